@@ -1,0 +1,116 @@
+// Wendrake.cpp -- start-up, the frame loop, shut-down, and the arrow keys that steer the player.
+#include "app/Wendrake.h"
+
+#include "entity/GEntityCol.h"
+#include "view/GCamera.h"
+#include "world/GArea.h"
+
+Wendrake::Wendrake() : GEvent(), Player() {
+    Display = nullptr;
+    Running = true;
+}
+
+Wendrake::~Wendrake() {}
+
+int Wendrake::Run() {
+    if (!Init()) return -1;  // Cleanup is not called on this path
+
+    SDL_Event Event;
+    while (Running) {
+        // A quit event clears Running, but the events queued behind it are
+        // still dispatched, and this pass still updates and renders.
+        while (SDL_PollEvent(&Event)) Dispatch(&Event);
+        Update();
+        Render();
+    }
+
+    Cleanup();
+    return 0;
+}
+
+// The first step that fails ends start-up, leaving what earlier steps did.
+bool Wendrake::Init() {
+    if (SDL_Init(SDL_INIT_EVERYTHING) < 0) return false;
+
+    Display = SDL_SetVideoMode(DisplayWidth, DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (Display == nullptr) return false;
+
+    if (!theArea.Load("./Maps/test.area")) return false;
+
+    SDL_EnableKeyRepeat(1, 10);  // a held key repeats after 1 ms, then every 10 ms
+
+    if (!Player.Load("./Resource/ninja.bmp", 64, 75, 8)) return false;  // 64 x 75 pixel frames
+
+    theEntities.push_back(&Player);
+    theCamera.TargetMode = 1;  // centred; the first entity update aims the camera
+    return true;
+}
+
+void Wendrake::Update() {
+    for (size_t I = 0; I < theEntities.size(); I++) {
+        if (theEntities[I] != nullptr) theEntities[I]->Update();
+    }
+
+    // The contact pass: each record is passed on, even when a pair appears
+    // many times in one frame.
+    for (size_t I = 0; I < theContacts.size(); I++) {
+        GEntity* Mover = theContacts[I].Mover;
+        GEntity* Other = theContacts[I].Other;
+        if (Mover != nullptr && Other != nullptr && Mover->Collide(Other)) Other->Collide(Mover);
+    }
+    theContacts.clear();
+}
+
+// The display is never cleared: pixels no tile or sprite covers keep what the
+// back buffer held.
+void Wendrake::Render() {
+    // World pixel (0, 0) is drawn at minus the camera's raw view origin.
+    theArea.Render(Display, static_cast<int>(-theCamera.GetRawX()), static_cast<int>(-theCamera.GetRawY()));
+
+    for (size_t I = 0; I < theEntities.size(); I++) {
+        if (theEntities[I] != nullptr) theEntities[I]->Render(Display);
+    }
+
+    SDL_Flip(Display);
+}
+
+void Wendrake::Cleanup() {
+    SDL_FreeSurface(Display);  // SDL ignores this for its video surface; harmless
+    for (size_t I = 0; I < theEntities.size(); I++) {
+        if (theEntities[I] != nullptr) theEntities[I]->Cleanup();
+    }
+    theEntities.clear();
+    theArea.Cleanup();
+    SDL_Quit();
+}
+
+// Extends nothing: the dispatcher does all the routing.
+void Wendrake::Dispatch(const SDL_Event* Event) {
+    GEvent::Dispatch(Event);
+}
+
+void Wendrake::QuitRequested() {
+    Running = false;
+}
+
+// The arrow keys set and clear the player's move flags; they are levels, not
+// edges, so key repeat changes nothing.
+void Wendrake::KeyPressed(SDLKey sym, SDLMod, Uint16) {
+    switch (sym) {
+    case SDLK_UP: Player.MoveUp = true; break;
+    case SDLK_DOWN: Player.MoveDown = true; break;
+    case SDLK_RIGHT: Player.MoveRight = true; break;
+    case SDLK_LEFT: Player.MoveLeft = true; break;
+    default: break;
+    }
+}
+
+void Wendrake::KeyReleased(SDLKey sym, SDLMod, Uint16) {
+    switch (sym) {
+    case SDLK_UP: Player.MoveUp = false; break;
+    case SDLK_DOWN: Player.MoveDown = false; break;
+    case SDLK_RIGHT: Player.MoveRight = false; break;
+    case SDLK_LEFT: Player.MoveLeft = false; break;
+    default: break;
+    }
+}

@@ -1,0 +1,27 @@
+// GClock.cpp -- the millisecond clock seam.
+#include "platform/GClock.h"
+
+bool GClock::Frozen = false;
+Uint32 GClock::FrozenTicks = 0;
+
+Uint32 GClock::GetTicks() {
+    return Frozen ? FrozenTicks : SDL_GetTicks();
+}
+
+void GClock::Set(Uint32 ms) {
+    Frozen = true;
+    FrozenTicks = ms;
+}
+
+void GClock::Advance(Uint32 ms) {
+    Frozen = true;
+    FrozenTicks += ms;
+}
+
+void GClock::UseSystem() {
+    Frozen = false;
+}
+
+bool GClock::IsFrozen() {
+    return Frozen;
+}

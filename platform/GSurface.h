@@ -1,0 +1,23 @@
+// GSurface.h -- image helpers: load a bitmap, copy all or part of a surface, set a transparent colour.
+#ifndef WENDRAKE_PLATFORM_GSURFACE_H
+#define WENDRAKE_PLATFORM_GSURFACE_H
+
+#include <SDL.h>
+
+// Static helpers on SDL surfaces; callers own every surface they pass in.
+// Positions are pixels on the destination surface, source rectangles pixels on
+// the source; blits that fall partly or wholly outside are clipped by SDL.
+class GSurface {
+public:
+    // Load a BMP and convert it to the display's format; null on failure.
+    static SDL_Surface* LoadImage(const char* file);
+    // Copy all of `src` with its top-left at (x, y) of `dest`.
+    static bool Draw(SDL_Surface* dest, SDL_Surface* src, int x, int y);
+    // Copy the w x h rectangle of `src` at (srcX, srcY) to (x, y) of `dest`.
+    static bool DrawPart(SDL_Surface* dest, SDL_Surface* src, int x, int y,
+                         int srcX, int srcY, int w, int h);
+    // Make the colour (r, g, b) of `surface` transparent when it is blitted.
+    static bool MakeTransparent(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b);
+};
+
+#endif

@@ -1,0 +1,48 @@
+// GCamera.h -- which part of the world the 640 x 480 display shows.
+#ifndef WENDRAKE_VIEW_GCAMERA_H
+#define WENDRAKE_VIEW_GCAMERA_H
+
+// The camera either stands at its own position or follows two float variables
+// (normally an entity's X and Y). What it follows, or its own position, is the
+// raw view origin; in centred mode (TargetMode 1) each followed axis also gets
+// a centring offset of half the display (320, 240).
+//
+// Coordinate rule of the whole game: world pixel GetRawX() + sx is shown at
+// screen column sx, and an entity's sprite is at world X + OffsetX().
+class GCamera {
+public:
+    static constexpr int CentreX = 320;  // half the display width, pixels
+    static constexpr int CentreY = 240;  // half the display height, pixels
+
+    GCamera();
+
+    float OffsetX();  // 320 when following on x in mode 1, else 0
+    float OffsetY();  // 240 when following on y in mode 1, else 0
+    float GetRawX();  // the followed value, or X
+    float GetRawY();
+    float GetX();     // GetRawX() - OffsetX()
+    float GetY();     // GetRawY() - OffsetY()
+
+    void SetPos(int x, int y);  // own position, world pixels
+    void SetTarget(float* px, float* py);
+    void FollowX(float* px);    // follow px, hold own Y
+    void FollowY(float* py);    // hold own X, follow py
+    void Hold();                // follow own X and Y
+    // Pin to a corner of the world: the largest view origin that keeps the
+    // 640 x 480 view inside theArea.
+    void PinTopLeft();
+    void PinBottomRight();
+    void PinBottomLeft();
+    void PinTopRight();
+
+    float X, Y;               ///< own position, world pixels
+    float* TargetX;           ///< followed x, or null
+    float* TargetY;           ///< followed y, or null
+    int TargetMode;           ///< 1 = centred; any other value = plain
+};
+
+// The one camera: set to centred mode by the application's Init and aimed
+// every frame by the entities' area-bounding step.
+extern GCamera theCamera;
+
+#endif

@@ -1,0 +1,151 @@
+// GArea.cpp -- loading, drawing and looking up the world of maps.
+#include "world/GArea.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/GSurface.h"
+
+GArea theArea __attribute__((init_priority(1001)));
+
+GArea::GArea() : Size(0), Tileset(nullptr) {}
+
+namespace {
+
+// Read one whitespace-free word of at most GArea::MaxPathLength characters into
+// Path (which holds MaxPathLength + 1). 1 when a word was read, 0 at the end of
+// the file, -1 when the word is longer than the game accepts. A longer word is
+// refused rather than cut short: a cut path could name some other file.
+int ReadPath(FILE* FileHandle, char* Path) {
+    if (std::fscanf(FileHandle, "%254s", Path) != 1) return 0;
+    const int Next = std::fgetc(FileHandle);
+    if (Next != EOF && !std::isspace(Next)) return -1;
+    if (Next != EOF) std::ungetc(Next, FileHandle);
+    return 1;
+}
+
+void SkipWhitespace(FILE* FileHandle) {
+    if (std::fscanf(FileHandle, "\n") < 0) {
+        // End of file here is fine: the next read reports it.
+    }
+}
+
+}  // namespace
+
+// What a failed Load leaves behind: when the area file cannot be opened, no
+// maps and the tileset untouched; when the tileset cannot be loaded (or is
+// narrower than one cell), no maps and no tileset; when a map cannot be
+// loaded, the maps read so far and the tileset stay.
+bool GArea::Load(const char* file) {
+    static_assert(MaxPathLength == 254, "ReadPath's scan width must match MaxPathLength");
+    char TilesetFile[MaxPathLength + 1] = "";
+    char MapFile[MaxPathLength + 1] = "";
+
+    Maps.clear();
+
+    FILE* FileHandle = std::fopen(file, "r");
+    if (FileHandle == nullptr) return false;
+
+    // A second Load replaces the tileset: free the old one once, here.
+    if (Tileset != nullptr) {
+        SDL_FreeSurface(Tileset);
+        Tileset = nullptr;
+    }
+
+    if (ReadPath(FileHandle, TilesetFile) != 1) {
+        std::fclose(FileHandle);
+        return false;
+    }
+    SkipWhitespace(FileHandle);
+
+    Tileset = GSurface::LoadImage(TilesetFile);
+    if (Tileset == nullptr || Tileset->w < TileSize) {
+        // A tileset narrower than one cell has nothing to draw tiles from.
+        if (Tileset != nullptr) SDL_FreeSurface(Tileset);
+        Tileset = nullptr;
+        std::fclose(FileHandle);
+        return false;
+    }
+
+    // A missing Size deliberately leaves the previous value (0 at first):
+    // the area then simply has no maps.
+    if (std::fscanf(FileHandle, "%d\n", &Size) < 0) {
+        // End of file: Size stays as it was.
+    }
+    if (Size > MaxSize) {
+        std::fclose(FileHandle);
+        return false;
+    }
+
+    bool HavePath = false;
+    for (int Row = 0; Row < Size; Row++) {
+        for (int Col = 0; Col < Size; Col++) {
+            // Deliberate: when the file runs out of paths, the last path read
+            // is used again for every remaining map.
+            const int Read = ReadPath(FileHandle, MapFile);
+            if (Read < 0 || (Read == 0 && !HavePath)) {
+                std::fclose(FileHandle);
+                return false;
+            }
+            HavePath = true;
+            SkipWhitespace(FileHandle);
+
+            GMap tempMap;
+            if (!tempMap.Load(MapFile)) {
+                std::fclose(FileHandle);
+                return false;
+            }
+            tempMap.Tileset = Tileset;
+            Maps.push_back(tempMap);
+        }
+        SkipWhitespace(FileHandle);
+    }
+
+    std::fclose(FileHandle);
+    return true;
+}
+
+void GArea::Render(SDL_Surface* display, int offsetX, int offsetY) {
+    const long long MapCount = static_cast<long long>(Maps.size());
+    // The map under the view's top-left corner, then its right neighbour, the
+    // map below and the map below-right. The right neighbour is taken by index:
+    // past the last column it is the next row's first map, drawn at its own
+    // (off-screen) place, so nothing appears beyond the world's right edge.
+    const long long FirstId = (-static_cast<long long>(offsetX)) / MapPixels +
+                              ((-static_cast<long long>(offsetY)) / MapPixels) * Size;
+    for (int I = 0; I < 4; I++) {
+        const long long Id = FirstId + (I / 2) * static_cast<long long>(Size) + (I % 2);
+        if (Id < 0 || Id >= MapCount) continue;
+        const long long MapX = (Id % Size) * MapPixels + offsetX;
+        const long long MapY = (Id / Size) * MapPixels + offsetY;
+        // A map more than 32767 pixels away is off any screen.
+        if (MapX < -32768 || MapX > 32767 || MapY < -32768 || MapY > 32767) continue;
+        Maps[Id].Render(display, static_cast<int>(MapX), static_cast<int>(MapY));
+    }
+}
+
+GMap* GArea::GetMap(int x, int y) {
+    // The range test comes before any use of Size as a divisor, so an area
+    // without maps answers null for every pixel.
+    const long long Id = x / MapPixels + static_cast<long long>(y / MapPixels) * Size;
+    if (Id < 0 || Id >= static_cast<long long>(Maps.size())) return nullptr;
+    return &Maps[Id];
+}
+
+GTile* GArea::GetTile(int x, int y) {
+    GMap* Map = GetMap(x, y);
+    if (Map == nullptr) return nullptr;
+    return Map->GetTile(x % MapPixels, y % MapPixels);
+}
+
+int GArea::GetSize() {
+    return Size;
+}
+
+void GArea::Cleanup() {
+    if (Tileset != nullptr) {
+        SDL_FreeSurface(Tileset);
+        Tileset = nullptr;  // so that a second Cleanup or a later Load cannot free it again
+    }
+    Maps.clear();
+}
