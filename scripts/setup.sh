@@ -2,14 +2,15 @@
 # setup.sh -- install what building, testing or benchmarking the game needs, on Debian or Ubuntu.
 #
 # Usage: scripts/setup.sh build|test|bench
-#   build: scripts/packages/build.txt
-#   test:  build.txt and every scripts/packages/test-*.txt (one per test stage)
-#   bench: build.txt and bench.txt
+#   build: scripts/packages/build*.txt (the game, its tools and tests)
+#   test:  those and every scripts/packages/test-*.txt (one per test stage)
+#   bench: those and bench.txt
 # Installs only what is missing, through sudo when not root, and says what and why.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-lists=("$here/packages/build.txt")
+lists=()
+for f in "$here"/packages/build*.txt; do [ -e "$f" ] && lists+=("$f"); done
 case "${1:-build}" in
   build) ;;
   test) for f in "$here"/packages/test-*.txt; do [ -e "$f" ] && lists+=("$f"); done ;;
