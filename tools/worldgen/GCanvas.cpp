@@ -1,0 +1,64 @@
+// GCanvas.cpp -- RGB picture and its BMP output.
+#include "GCanvas.h"
+
+#include <SDL.h>
+
+GCanvas::GCanvas(int width, int height, uint32_t fill)
+    : W(width), H(height), Pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
+
+void GCanvas::Set(int x, int y, uint32_t rgb) {
+    if (x < 0 || y < 0 || x >= W || y >= H) return;
+    Pixels[static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)] = rgb & 0xFFFFFFu;
+}
+
+uint32_t GCanvas::Get(int x, int y) const {
+    if (x < 0 || y < 0 || x >= W || y >= H) return 0;
+    return Pixels[static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)];
+}
+
+void GCanvas::Blit(const GCanvas& src, int srcX, int srcY, int w, int h, int x, int y) {
+    for (int Row = 0; Row < h; Row++)
+        for (int Col = 0; Col < w; Col++) Set(x + Col, y + Row, src.Get(srcX + Col, srcY + Row));
+}
+
+bool GCanvas::SaveBmp(const std::string& path) const {
+    SDL_Surface* S = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    if (S == nullptr) return false;
+    if (SDL_MUSTLOCK(S)) SDL_LockSurface(S);
+    for (int Y = 0; Y < H; Y++) {
+        Uint8* Row = static_cast<Uint8*>(S->pixels) + Y * S->pitch;
+        for (int X = 0; X < W; X++) {
+            const uint32_t C = Get(X, Y);
+            // Byte order from the surface's own masks, so the file is the same on
+            // either byte order.
+            const Uint32 Value = SDL_MapRGB(S->format, (C >> 16) & 255, (C >> 8) & 255, C & 255);
+            Uint8* P = Row + X * 3;
+            if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+                P[0] = Value & 255;
+                P[1] = (Value >> 8) & 255;
+                P[2] = (Value >> 16) & 255;
+            } else {
+                P[0] = (Value >> 16) & 255;
+                P[1] = (Value >> 8) & 255;
+                P[2] = Value & 255;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(S)) SDL_UnlockSurface(S);
+    const bool Saved = SDL_SaveBMP(S, path.c_str()) == 0;
+    SDL_FreeSurface(S);
+    return Saved;
+}
+
+uint32_t Rgb(int r, int g, int b) {
+    auto Clamp = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+    return (Clamp(r) << 16) | (Clamp(g) << 8) | Clamp(b);
+}
+
+uint32_t Mix(uint32_t a, uint32_t b, int t) {
+    auto Ch = [&](int shift) {
+        const int A = static_cast<int>((a >> shift) & 255), B = static_cast<int>((b >> shift) & 255);
+        return A + (B - A) * t / 256;
+    };
+    return Rgb(Ch(16), Ch(8), Ch(0));
+}

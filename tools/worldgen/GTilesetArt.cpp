@@ -1,0 +1,586 @@
+// GTilesetArt.cpp -- the tileset's pixel art: ground textures, edge sets, plants, stone, water and the bridge.
+#include "GTilesetArt.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "GCellSet.h"
+#include "GPaintBuffer.h"
+#include "GRandom.h"
+#include "world/GTile.h"
+
+namespace {
+
+// Palette: five tones per material, darkest first.
+const uint32_t Grass[5] = {0x2C5C30, 0x3C7434, 0x549440, 0x70AC4C, 0x96C860};
+const uint32_t Dirt[5] = {0x60422C, 0x825E3C, 0xA0784E, 0xBA9464, 0xD0B07E};
+const uint32_t Sand[5] = {0xB09660, 0xCEB67A, 0xE2CE92, 0xF0E2AC, 0xFAF0C8};
+const uint32_t Shallow[5] = {0x28689C, 0x4088B8, 0x56A4CC, 0x82C4E0, 0xC8E8F0};
+const uint32_t Deep[5] = {0x162E62, 0x1E3E7C, 0x2A5294, 0x4674B0, 0x6A98C8};
+const uint32_t Stone[5] = {0x343442, 0x5A5A68, 0x7E7E8A, 0xA0A0AA, 0xC4C4CC};
+const uint32_t Leaf[5] = {0x163624, 0x22542C, 0x347434, 0x50963E, 0x7EBC54};
+const uint32_t Pine[5] = {0x122E2A, 0x1C4A3C, 0x286648, 0x3E8454, 0x64A464};
+const uint32_t Wood[5] = {0x3A241A, 0x5C3C26, 0x7C5434, 0x9C7046, 0xBC9260};
+const uint32_t Moss[5] = {0x2C4A26, 0x40662E, 0x5A8436, 0x78A044, 0x9CBC5C};
+const uint32_t Petal[4][3] = {{0x9C2830, 0xD8464A, 0xF07C70},   // red
+                              {0xA8A8B4, 0xE4E4EC, 0xFCFCFC},   // white
+                              {0x3C4CA0, 0x5C74D4, 0x90A8F0},   // blue
+                              {0xB0487C, 0xE070A8, 0xF8A8CC}};  // pink
+const uint32_t Sun[2] = {0xD8A020, 0xF8D848};
+
+enum Material { MatGrass = 1, MatDirt, MatSand, MatShallow, MatDeep, MatStone, MatLeaf, MatPine, MatWood, MatMoss };
+
+const uint32_t* Tones(int material) {
+    switch (material) {
+    case MatGrass: return Grass;
+    case MatDirt: return Dirt;
+    case MatSand: return Sand;
+    case MatShallow: return Shallow;
+    case MatDeep: return Deep;
+    case MatStone: return Stone;
+    case MatLeaf: return Leaf;
+    case MatPine: return Pine;
+    case MatWood: return Wood;
+    default: return Moss;
+    }
+}
+
+uint32_t ToneOf(int material, int shade, int, int) { return Tones(material)[shade]; }
+
+// ---- ground textures: pixel (x, y) of a 16 x 16 cell, salt picks the variant ----
+
+uint32_t GrassAt(int x, int y, uint32_t salt) {
+    const int H = GRandom::HashBelow(x, y, salt, 100);
+    // Short blades: a light tip over a dark root, on a loose diagonal lattice so
+    // the texture reads as grass rather than noise.
+    if ((x * 3 + y * 5 + static_cast<int>(salt % 7)) % 11 == 0) return Grass[3];
+    if ((x * 3 + (y - 1) * 5 + static_cast<int>(salt % 7)) % 11 == 0) return Grass[1];
+    if (H < 7) return Grass[3];
+    if (H < 13) return Grass[1];
+    return Grass[2];
+}
+
+uint32_t DirtAt(int x, int y, uint32_t salt) {
+    const int H = GRandom::HashBelow(x, y, salt + 11, 100);
+    // Pebbles: a light pixel with its shadow to the lower right.
+    if (GRandom::HashBelow(x, y, salt + 12, 100) < 4) return Dirt[4];
+    if (GRandom::HashBelow(x - 1, y - 1, salt + 12, 100) < 4) return Dirt[1];
+    if (H < 10) return Dirt[3];
+    if (H < 20) return Dirt[1];
+    return Dirt[2];
+}
+
+uint32_t SandAt(int x, int y, uint32_t salt) {
+    const int H = GRandom::HashBelow(x, y, salt + 21, 100);
+    // Faint wind ripples: short light/dark diagonal pairs.
+    const int R = (x + 2 * y + static_cast<int>(salt % 5)) % 13;
+    if (R == 0 && (x / 4 + y / 3) % 2 == 0) return Sand[3];
+    if (R == 1 && (x / 4 + y / 3) % 2 == 0) return Sand[1];
+    if (H < 8) return Sand[4];
+    if (H < 16) return Sand[1];
+    return Sand[2];
+}
+
+uint32_t ShallowAt(int x, int y, uint32_t salt) {
+    // Horizontal ripple strokes, a few pixels long, staggered row to row.
+    const int Row = y % 8;
+    const int Phase = (x + (y / 8) * 5 + static_cast<int>(salt % 3) * 3) % 16;
+    if (Row == 2 && Phase >= 3 && Phase <= 6) return Shallow[3];
+    if (Row == 3 && Phase >= 2 && Phase <= 7) return Shallow[1];
+    if (Row == 6 && Phase >= 11 && Phase <= 13) return Shallow[3];
+    if (GRandom::HashBelow(x, y, salt + 31, 100) < 6) return Shallow[1];
+    return Shallow[2];
+}
+
+uint32_t DeepAt(int x, int y, uint32_t salt) {
+    const int Row = y % 8;
+    const int Phase = (x + (y / 8) * 7 + static_cast<int>(salt % 3) * 5) % 16;
+    if (Row == 1 && Phase >= 9 && Phase <= 12) return Deep[3];
+    if (Row == 2 && Phase >= 8 && Phase <= 13) return Deep[0];
+    if (Row == 5 && Phase >= 1 && Phase <= 3) return Deep[2];
+    if (GRandom::HashBelow(x, y, salt + 41, 100) < 8) return Deep[2];
+    return Deep[1];
+}
+
+using TextureFn = uint32_t (*)(int, int, uint32_t);
+
+// ---- placing cells ----
+
+void PutCell(GCanvas& sheet, int cell, const GCanvas& art, int artX = 0, int artY = 0) {
+    sheet.Blit(art, artX, artY, TileSize, TileSize, (cell % GCellSet::Columns) * TileSize,
+               (cell / GCellSet::Columns) * TileSize);
+}
+
+GCanvas Textured(int w, int h, TextureFn fn, uint32_t salt) {
+    GCanvas C(w, h, 0);
+    for (int Y = 0; Y < h; Y++)
+        for (int X = 0; X < w; X++) C.Set(X, Y, fn(X % TileSize, Y % TileSize, salt));
+    return C;
+}
+
+// ---- edge sets ----
+
+// How far the covering terrain reaches in from a side, in pixels, along that
+// side. The table wraps around after 16 pixels, so neighbouring cells with the
+// same side covered join without a step.
+int Reach(int side, int along, int base) {
+    static const int Wobble[16] = {0, 0, 1, 1, 1, 0, 0, -1, -1, 0, 1, 1, 0, 0, -1, 0};
+    return base + Wobble[(along + side * 5) % 16];
+}
+
+enum EdgeStyle { GrassOverDirt, GrassOverSand, SandShore, ShallowOverDeep };
+
+GCanvas EdgeCell(int mask, EdgeStyle style) {
+    GCanvas C(TileSize, TileSize, 0);
+    for (int Y = 0; Y < TileSize; Y++)
+        for (int X = 0; X < TileSize; X++) {
+            // e < 0: inside the covering terrain; e counts pixels beyond its rim.
+            int E = 99;
+            const int Dist[4] = {Y, 15 - X, 15 - Y, X};          // N, E, S, W
+            const int Along[4] = {X, Y, X, Y};
+            for (int Side = 0; Side < 4; Side++) {
+                if ((mask & (1 << Side)) == 0) continue;
+                const int Base = style == SandShore ? 4 : 3;
+                E = std::min(E, Dist[Side] - Reach(Side, Along[Side], Base));
+            }
+            uint32_t Colour = 0;
+            switch (style) {
+            case GrassOverDirt:
+            case GrassOverSand: {
+                const uint32_t* Under = style == GrassOverDirt ? Dirt : Sand;
+                const TextureFn UnderFn = style == GrassOverDirt ? DirtAt : SandAt;
+                if (E < -1) Colour = GrassAt(X, Y, 1);
+                else if (E == -1) Colour = ((X + Y) % 3 == 0) ? Grass[3] : Grass[1];  // blade tips on a dark rim
+                else if (E == 0) Colour = Under[0];                                  // the grass's shadow
+                else if (E == 1) Colour = Under[1];
+                else Colour = UnderFn(X, Y, 3);
+                break;
+            }
+            case SandShore:
+                if (E < -1) Colour = SandAt(X, Y, 2);
+                else if (E == -1) Colour = Sand[0];      // wet sand
+                else if (E == 0) Colour = Shallow[4];    // foam line
+                else if (E == 1) Colour = Shallow[3];
+                else Colour = ShallowAt(X, Y, 0);
+                break;
+            case ShallowOverDeep:
+                if (E < -1) Colour = ShallowAt(X, Y, 0);
+                else if (E == -1) Colour = Shallow[1];
+                else if (E == 0) Colour = Shallow[0];
+                else if (E == 1) Colour = Deep[2];
+                else Colour = DeepAt(X, Y, 0);
+                break;
+            }
+            C.Set(X, Y, Colour);
+        }
+    return C;
+}
+
+// ---- plants and stone ----
+
+// A 4-petal flower with a sun-yellow middle centred on (x, y).
+void Flower(GCanvas& c, int x, int y, int colour) {
+    c.Set(x, y + 2, Grass[0]);  // stem shadow
+    c.Set(x - 1, y, Petal[colour][1]);
+    c.Set(x + 1, y, Petal[colour][0]);
+    c.Set(x, y - 1, Petal[colour][2]);
+    c.Set(x, y + 1, Petal[colour][0]);
+    c.Set(x, y, Sun[1]);
+}
+
+GCanvas FlowerCell(int colourA, int colourB, uint32_t salt) {
+    GCanvas C = Textured(TileSize, TileSize, GrassAt, salt);
+    // Fixed spots spread over the cell, so a field of these reads as scattered.
+    static const int Spots[5][2] = {{3, 3}, {11, 2}, {7, 8}, {2, 12}, {12, 11}};
+    for (int I = 0; I < 5; I++) Flower(C, Spots[I][0], Spots[I][1], I % 2 == 0 ? colourA : colourB);
+    return C;
+}
+
+GCanvas Tufts(uint32_t salt, int count, bool tall) {
+    GCanvas C = Textured(TileSize, TileSize, GrassAt, salt);
+    GRandom R(salt * 7 + 3);
+    for (int I = 0; I < count; I++) {
+        const int X = 2 + R.Below(12), Y = 2 + R.Below(11);
+        // A small fan of blades with a shadow at its foot.
+        C.Set(X, Y, Grass[4]);
+        C.Set(X - 1, Y + 1, Grass[3]);
+        C.Set(X + 1, Y + 1, Grass[3]);
+        C.Set(X, Y + 1, Grass[2]);
+        C.Set(X - 1, Y + 2, Grass[1]);
+        C.Set(X, Y + 2, Grass[0]);
+        C.Set(X + 1, Y + 2, Grass[1]);
+        if (tall) {
+            C.Set(X - 2, Y, Grass[3]);
+            C.Set(X + 2, Y - 1, Grass[4]);
+            C.Set(X + 2, Y, Grass[3]);
+        }
+    }
+    return C;
+}
+
+GCanvas PatchyGrass() {
+    GCanvas C = Textured(TileSize, TileSize, GrassAt, 5);
+    for (int Y = 0; Y < TileSize; Y++)
+        for (int X = 0; X < TileSize; X++) {
+            const int DX = X - 9, DY = Y - 7;
+            if (DX * DX * 2 + DY * DY * 3 < 60 && GRandom::HashBelow(X, Y, 51, 100) < 70)
+                C.Set(X, Y, GRandom::HashBelow(X, Y, 52, 100) < 25 ? Grass[0] : Grass[1]);
+        }
+    return C;
+}
+
+GCanvas CloverGrass() {
+    GCanvas C = Textured(TileSize, TileSize, GrassAt, 6);
+    static const int Spots[3][2] = {{4, 4}, {11, 8}, {5, 12}};
+    for (const auto& S : Spots) {
+        C.Set(S[0], S[1] - 1, Grass[4]);
+        C.Set(S[0] - 1, S[1], Grass[3]);
+        C.Set(S[0] + 1, S[1], Grass[3]);
+        C.Set(S[0], S[1], Grass[1]);
+        C.Set(S[0], S[1] + 1, Grass[0]);
+    }
+    // Two pebbles.
+    C.Set(13, 3, Stone[4]);
+    C.Set(14, 3, Stone[2]);
+    C.Set(14, 4, Stone[0]);
+    C.Set(2, 8, Stone[3]);
+    C.Set(3, 9, Stone[0]);
+    return C;
+}
+
+// A ground shadow ellipse under an object: darken grass under it.
+void GroundShadow(GCanvas& c, int cx, int cy, int rx, int ry) {
+    for (int Y = cy - ry; Y <= cy + ry; Y++)
+        for (int X = cx - rx; X <= cx + rx; X++) {
+            const int DX = X - cx, DY = Y - cy;
+            if (DX * DX * ry * ry + DY * DY * rx * rx <= rx * rx * ry * ry) c.Set(X, Y, Mix(c.Get(X, Y), Grass[0], 150));
+        }
+}
+
+GCanvas OakArt() {
+    GCanvas C = Textured(32, 32, GrassAt, 8);
+    GroundShadow(C, 17, 27, 12, 4);
+    GPaintBuffer B(32, 32);
+    // Trunk first (behind), then leaf clusters from the back to the front.
+    B.Capsule(4 * 16, 4 * 20, 4 * 16, 4 * 28, 10, MatWood, 1);
+    B.Ellipse(4 * 13 + 2, 4 * 29, 8, 5, MatWood, 1, GPaintBuffer::Dark);
+    B.Ellipse(4 * 19, 4 * 29, 8, 5, MatWood, 1, GPaintBuffer::Dark);
+    static const int Blobs[][3] = {{10, 10, 6}, {21, 9, 6}, {16, 7, 6}, {6, 15, 5}, {26, 15, 5},
+                                   {11, 18, 6}, {21, 18, 6}, {16, 13, 7}};
+    int Part = 2;
+    for (const auto& Bl : Blobs) B.Ellipse(4 * Bl[0] + 2, 4 * Bl[1] + 2, 4 * Bl[2], 4 * Bl[2], MatLeaf, Part++);
+    B.Contour(GPaintBuffer::Dark);
+    // Leaf texture: scattered light flecks on the lit side, dark ones in shade.
+    for (int Y = 0; Y < 32; Y++)
+        for (int X = 0; X < 32; X++) {
+            if (B.MaterialAt(X, Y) != MatLeaf) continue;
+            const int H = GRandom::HashBelow(X, Y, 61, 100);
+            const int S = B.ShadeAt(X, Y);
+            if (H < 12 && S >= GPaintBuffer::Mid && S < GPaintBuffer::Highlight) B.SetShade(X, Y, S + 1);
+            else if (H > 90 && S > GPaintBuffer::Dark) B.SetShade(X, Y, S - 1);
+        }
+    B.Outline(MatLeaf, 100);
+    // The trunk's outline is bark-dark, not leaf-dark.
+    GCanvas Out = C;
+    B.Resolve(Out, 0, 0, [&](int m, int s, int x, int y) {
+        if (s == GPaintBuffer::Line && y >= 21 && x >= 12 && x <= 20 && B.MaterialAt(x, y - 1) != MatLeaf) return Wood[0];
+        return Tones(m)[s];
+    });
+    return Out;
+}
+
+GCanvas PineArt() {
+    GCanvas C = Textured(32, 32, GrassAt, 9);
+    GroundShadow(C, 17, 28, 10, 3);
+    GPaintBuffer B(32, 32);
+    B.Rect(15, 24, 17, 29, MatWood, 1, GPaintBuffer::Mid);
+    B.Rect(17, 24, 17, 29, MatWood, 1, GPaintBuffer::Dark);
+    // Three tiers, each a triangle wider at its foot, the lowest in front.
+    static const int Tiers[3][3] = {{2, 12, 6}, {7, 19, 9}, {12, 26, 12}};  // top y, foot y, half width
+    int Part = 2;
+    for (const auto& T : Tiers) {
+        for (int Y = T[0]; Y <= T[1]; Y++) {
+            const int Half = 1 + (Y - T[0]) * T[2] / (T[1] - T[0]);
+            for (int X = 16 - Half; X <= 15 + Half; X++) {
+                // Light on the left flank, dark on the right; the foot of a tier is shaded.
+                int S = GPaintBuffer::Mid;
+                if (X < 16 - Half / 2) S = GPaintBuffer::Light;
+                if (X > 15 + Half / 3) S = GPaintBuffer::Dark;
+                if (Y >= T[1] - 1 && S > GPaintBuffer::Dark) S--;
+                if (X == 16 - Half + 1 && Y < T[1] - 1) S = GPaintBuffer::Highlight;
+                B.Pixel(X, Y, MatPine, Part, S);
+            }
+        }
+        Part++;
+    }
+    // Jagged hem: notch the feet of the tiers.
+    for (const auto& T : Tiers)
+        for (int X = 0; X < 32; X++)
+            if (X % 3 == 1 && B.MaterialAt(X, T[1]) == MatPine) B.Pixel(X, T[1], 0, 0, 0);
+    B.Contour(GPaintBuffer::Dark);
+    B.Outline(MatPine, 100);
+    GCanvas Out = C;
+    B.Resolve(Out, 0, 0, ToneOf);
+    return Out;
+}
+
+GCanvas BoulderArt() {
+    GCanvas C = Textured(32, 32, GrassAt, 10);
+    GroundShadow(C, 17, 25, 14, 5);
+    GPaintBuffer B(32, 32);
+    B.Ellipse(4 * 11, 4 * 16, 4 * 9, 4 * 8, MatStone, 1);
+    B.Ellipse(4 * 19, 4 * 14, 4 * 11, 4 * 10, MatStone, 2);
+    B.Ellipse(4 * 22, 4 * 20, 4 * 7, 4 * 6, MatStone, 3);
+    B.Contour(GPaintBuffer::Dark);
+    // Moss on the top, cracks on the face.
+    for (int Y = 0; Y < 32; Y++)
+        for (int X = 0; X < 32; X++) {
+            if (B.MaterialAt(X, Y) != MatStone) continue;
+            if (Y < 9 + GRandom::HashBelow(X, 0, 71, 3) && B.ShadeAt(X, Y) >= GPaintBuffer::Mid)
+                B.Pixel(X, Y, MatMoss, B.PartAt(X, Y), B.ShadeAt(X, Y));
+        }
+    for (int I = 0; I < 5; I++) B.Pixel(15 + I, 18 + I / 2, MatStone, 9, GPaintBuffer::Dark);
+    B.Outline(MatStone, 100);
+    GCanvas Out = C;
+    B.Resolve(Out, 0, 0, ToneOf);
+    return Out;
+}
+
+GCanvas BushCell() {
+    GCanvas C = Textured(TileSize, TileSize, GrassAt, 12);
+    GroundShadow(C, 8, 13, 7, 2);
+    GPaintBuffer B(16, 16);
+    B.Ellipse(4 * 5, 4 * 9, 4 * 4, 4 * 4, MatLeaf, 1);
+    B.Ellipse(4 * 11, 4 * 9, 4 * 4, 4 * 4, MatLeaf, 2);
+    B.Ellipse(4 * 8, 4 * 6, 4 * 5, 4 * 4, MatLeaf, 3);
+    B.Contour(GPaintBuffer::Dark);
+    B.Outline(MatLeaf, 100);
+    GCanvas Out = C;
+    B.Resolve(Out, 0, 0, ToneOf);
+    // Berries.
+    Out.Set(5, 8, Petal[0][1]);
+    Out.Set(10, 6, Petal[0][1]);
+    Out.Set(8, 10, Petal[0][0]);
+    Out.Set(11, 10, Petal[0][1]);
+    return Out;
+}
+
+GCanvas RockCell(bool mossy) {
+    GCanvas C = Textured(TileSize, TileSize, GrassAt, mossy ? 14 : 13);
+    GroundShadow(C, 8, 12, 7, 3);
+    GPaintBuffer B(16, 16);
+    B.Ellipse(4 * 7 + 2, 4 * 8, 4 * 6, 4 * 5, MatStone, 1);
+    if (mossy) B.Ellipse(4 * 11, 4 * 10, 4 * 3, 4 * 3, MatStone, 2);
+    B.Contour(GPaintBuffer::Dark);
+    if (mossy)
+        for (int X = 0; X < 16; X++)
+            for (int Y = 0; Y < 7; Y++)
+                if (B.MaterialAt(X, Y) == MatStone && (Y < 5 || X % 2 == 0)) B.Pixel(X, Y, MatMoss, 1, B.ShadeAt(X, Y));
+    B.Outline(MatStone, 100);
+    GCanvas Out = C;
+    B.Resolve(Out, 0, 0, ToneOf);
+    return Out;
+}
+
+// Dense treetops seen from above; tiles seamlessly with itself on all sides.
+GCanvas CanopyCell() {
+    GCanvas C(TileSize, TileSize, Leaf[1]);
+    static const int Blobs[5][3] = {{4, 4, 5}, {12, 3, 5}, {8, 10, 6}, {0, 12, 5}, {15, 12, 4}};
+    for (int Y = 0; Y < 16; Y++)
+        for (int X = 0; X < 16; X++) {
+            int Best = -1, BestDX = 0, BestDY = 0;
+            for (int I = 0; I < 5; I++) {
+                // Wrap-around distance, so blobs continue into the next cell.
+                int DX = X - Blobs[I][0], DY = Y - Blobs[I][1];
+                if (DX > 8) DX -= 16;
+                if (DX < -8) DX += 16;
+                if (DY > 8) DY -= 16;
+                if (DY < -8) DY += 16;
+                if (DX * DX + DY * DY <= Blobs[I][2] * Blobs[I][2]) {
+                    Best = I;
+                    BestDX = DX;
+                    BestDY = DY;
+                }
+            }
+            if (Best < 0) {
+                C.Set(X, Y, Leaf[0]);
+                continue;
+            }
+            const int R = Blobs[Best][2];
+            const int Score = (BestDX + BestDY) * 100 / R;
+            int S = Score < -80 ? 4 : (Score < -25 ? 3 : (Score < 50 ? 2 : 1));
+            if (GRandom::HashBelow(X, Y, 81, 100) < 10 && S < 4) S++;
+            C.Set(X, Y, Leaf[S]);
+        }
+    return C;
+}
+
+GCanvas StoneFloorCell() {
+    GCanvas C(TileSize, TileSize, Stone[3]);
+    for (int Y = 0; Y < 16; Y++)
+        for (int X = 0; X < 16; X++) {
+            const int LX = X % 8, LY = Y % 8;
+            uint32_t Col = Stone[3];
+            if (LX == 7 || LY == 7) Col = Stone[1];                      // joint
+            else if (LX == 0 || LY == 0) Col = Stone[4];                 // lit edge of the slab
+            else if (LX == 6 || LY == 6) Col = Stone[2];                 // shaded edge
+            else if (GRandom::HashBelow(X, Y, 91, 100) < 12) Col = Stone[2];
+            C.Set(X, Y, Col);
+        }
+    // A little moss in one joint.
+    C.Set(7, 3, Moss[2]);
+    C.Set(7, 4, Moss[3]);
+    C.Set(12, 15, Moss[2]);
+    return C;
+}
+
+// Stone courses seen from the side: 4-pixel bricks, offset every course.
+GCanvas WallFaceCell() {
+    GCanvas C(TileSize, TileSize, Stone[2]);
+    for (int Y = 0; Y < 16; Y++)
+        for (int X = 0; X < 16; X++) {
+            const int Course = Y / 4, LY = Y % 4;
+            const int LX = (X + (Course % 2) * 4) % 8;
+            uint32_t Col = Stone[2];
+            if (LY == 3 || LX == 7) Col = Stone[0];
+            else if (LY == 0) Col = Stone[3];
+            else if (LX == 0) Col = Stone[3];
+            else if (LY == 2 || LX == 6) Col = Stone[1];
+            else if (GRandom::HashBelow(X, Y, 93, 100) < 10) Col = Stone[3];
+            C.Set(X, Y, Col);
+        }
+    return C;
+}
+
+// The top of a wall seen from above: broad capstones with dark sides.
+GCanvas WallTopCell() {
+    GCanvas C(TileSize, TileSize, Stone[3]);
+    for (int Y = 0; Y < 16; Y++)
+        for (int X = 0; X < 16; X++) {
+            uint32_t Col = Stone[3];
+            const int LY = Y % 8;
+            if (X == 0 || X == 15) Col = Stone[0];
+            else if (X == 1) Col = Stone[4];
+            else if (X == 14) Col = Stone[1];
+            else if (LY == 7) Col = Stone[1];
+            else if (LY == 0) Col = Stone[4];
+            else if (GRandom::HashBelow(X, Y, 95, 100) < 12) Col = Stone[2];
+            C.Set(X, Y, Col);
+        }
+    return C;
+}
+
+// A stone lantern on the wall's capstones, a warm light in its window.
+GCanvas LanternCell() {
+    GCanvas C = WallTopCell();
+    GPaintBuffer B(16, 16);
+    B.Rect(3, 2, 12, 3, MatStone, 1, GPaintBuffer::Light);   // roof
+    B.Rect(2, 4, 13, 4, MatStone, 1, GPaintBuffer::Dark);
+    B.Rect(5, 5, 10, 10, MatStone, 2, GPaintBuffer::Mid);    // body
+    B.Rect(4, 11, 11, 12, MatStone, 3, GPaintBuffer::Light); // base
+    B.Rect(10, 5, 10, 10, MatStone, 2, GPaintBuffer::Dark);
+    B.Outline(MatStone, 100);
+    B.Resolve(C, 0, 0, ToneOf);
+    for (int Y = 6; Y <= 8; Y++)
+        for (int X = 7; X <= 8; X++) C.Set(X, Y, Y == 6 ? Sun[1] : 0xF09030);
+    C.Set(7, 1, Stone[0]);
+    C.Set(8, 1, Stone[0]);
+    return C;
+}
+
+GCanvas LilyCell() {
+    GCanvas C = Textured(TileSize, TileSize, ShallowAt, 1);
+    for (int Y = 0; Y < 16; Y++)
+        for (int X = 0; X < 16; X++) {
+            const int DX = X - 7, DY = Y - 8;
+            const int D = DX * DX + DY * DY * 2;
+            if (D <= 26 && !(DX > 0 && DY < 0 && DX >= -DY)) {  // a round pad with a notch
+                C.Set(X, Y, D > 16 ? Moss[1] : (DX + DY < -2 ? Moss[4] : Moss[3]));
+            }
+        }
+    Flower(C, 5, 7, 3);
+    C.Set(12, 3, Moss[3]);  // a second small pad
+    C.Set(13, 3, Moss[2]);
+    C.Set(12, 4, Moss[1]);
+    return C;
+}
+
+// Planks laid across the bridge (north to south), four pixels wide.
+uint32_t PlankAt(int x, int y) {
+    const int LX = x % 4;
+    if (LX == 3) return Wood[0];
+    if (LX == 0) return Wood[4];
+    // Each plank ends somewhere along the deck: a dark seam across it.
+    if ((y + (x / 4) * 5) % 16 == 0) return Wood[1];
+    if ((y + (x / 4) * 5) % 16 == 1 && LX == 1) return Sun[0];  // a nail head
+    const int Grain = GRandom::HashBelow(x, y / 3, 97, 100);
+    if (Grain < 18) return Wood[2];
+    return Wood[3];
+}
+
+GCanvas PlankCell() {
+    GCanvas C(TileSize, TileSize, 0);
+    for (int Y = 0; Y < 16; Y++)
+        for (int X = 0; X < 16; X++) C.Set(X, Y, PlankAt(X, Y));
+    return C;
+}
+
+// The railing along one edge of the bridge: a beam on posts over the planks.
+GCanvas RailCell(bool north) {
+    GCanvas C = PlankCell();
+    for (int Y = 0; Y < 16; Y++)
+        for (int X = 0; X < 16; X++) {
+            const int LY = north ? Y : 15 - Y;   // 0 at the bridge's outer edge
+            uint32_t Col = 0;
+            if (LY <= 1) Col = Wood[0];                                   // edge beam, in shadow
+            else if (LY <= 4) Col = LY == 2 ? Wood[4] : (LY == 3 ? Wood[3] : Wood[1]);  // hand rail
+            else if ((X % 8 == 2 || X % 8 == 3) && LY <= 10) Col = X % 8 == 2 ? Wood[3] : Wood[1];  // posts
+            else if ((X % 8 == 4) && LY <= 10) Col = Wood[0];             // post shadow
+            else if (LY == 11 && X % 8 >= 1 && X % 8 <= 4) Col = Wood[0];
+            if (Col != 0) C.Set(X, Y, Col);
+        }
+    return C;
+}
+
+}  // namespace
+
+GCanvas GTilesetArt::Paint() {
+    GCanvas Sheet(GCellSet::Columns * TileSize, GCellSet::Rows * TileSize, Grass[2]);
+
+    PutCell(Sheet, GCellSet::GrassPlain, Textured(16, 16, GrassAt, 1));
+    PutCell(Sheet, GCellSet::GrassTufts, Tufts(2, 3, false));
+    PutCell(Sheet, GCellSet::GrassPatchy, PatchyGrass());
+    PutCell(Sheet, GCellSet::GrassClover, CloverGrass());
+    PutCell(Sheet, GCellSet::GrassTall, Tufts(4, 6, true));
+    PutCell(Sheet, GCellSet::FlowersRed, FlowerCell(0, 1, 21));
+    PutCell(Sheet, GCellSet::FlowersWhite, FlowerCell(1, 3, 22));
+    PutCell(Sheet, GCellSet::FlowersBlue, FlowerCell(2, 1, 23));
+    PutCell(Sheet, GCellSet::StoneFloor, StoneFloorCell());
+    PutCell(Sheet, GCellSet::Bush, BushCell());
+    PutCell(Sheet, GCellSet::RockSmall, RockCell(false));
+    PutCell(Sheet, GCellSet::RockMossy, RockCell(true));
+    PutCell(Sheet, GCellSet::WallTop, WallTopCell());
+    PutCell(Sheet, GCellSet::WallFace, WallFaceCell());
+    PutCell(Sheet, GCellSet::Lantern, LanternCell());
+    PutCell(Sheet, GCellSet::LilyPad, LilyCell());
+
+    const GCanvas Oak = OakArt(), PineTree = PineArt(), Boulder = BoulderArt();
+    for (int I = 0; I < 4; I++) {
+        const int AX = (I % 2) * 16, AY = (I / 2) * 16;
+        PutCell(Sheet, GCellSet::OakTopLeft + I, Oak, AX, AY);
+        PutCell(Sheet, GCellSet::PineTopLeft + I, PineTree, AX, AY);
+        PutCell(Sheet, GCellSet::BoulderTopLeft + I, Boulder, AX, AY);
+    }
+    PutCell(Sheet, GCellSet::BridgePlanks, PlankCell());
+    PutCell(Sheet, GCellSet::BridgeRailNorth, RailCell(true));
+    PutCell(Sheet, GCellSet::BridgeRailSouth, RailCell(false));
+    PutCell(Sheet, GCellSet::Canopy, CanopyCell());
+
+    for (int Mask = 0; Mask < 16; Mask++) {
+        PutCell(Sheet, GCellSet::PathEdges + Mask, EdgeCell(Mask, GrassOverDirt));
+        PutCell(Sheet, GCellSet::SandEdges + Mask, EdgeCell(Mask, GrassOverSand));
+        PutCell(Sheet, GCellSet::ShallowEdges + Mask, EdgeCell(Mask, SandShore));
+        PutCell(Sheet, GCellSet::DeepEdges + Mask, EdgeCell(Mask, ShallowOverDeep));
+    }
+    return Sheet;
+}
