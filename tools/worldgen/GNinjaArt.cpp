@@ -102,7 +102,7 @@ void PaintFrontOrBack(GPaintBuffer& b, const Pose& p, bool back) {
     // Legs: in these views a step shows as feet rising and the forward foot
     // lower on the frame.
     auto Leg = [&](int hipX, int swing, int lift, int legPart, int footPart) {
-        const int FootY = Q(67) + swing * 6 / 1000 - lift * 18 / 1000 + (back ? 0 : 0);
+        const int FootY = Q(65) + swing * 6 / 1000 - lift * 18 / 1000;
         const int KneeY = (Q(50) + B + FootY) / 2 - lift * 6 / 1000;
         Limb(b, Q(hipX), Q(50) + B, Q(hipX) + (hipX < 32 ? -2 : 2), KneeY, 18, 100, legPart);
         Limb(b, Q(hipX) + (hipX < 32 ? -2 : 2), KneeY, Q(hipX), FootY, 17, 50, legPart);
@@ -177,7 +177,7 @@ void PaintSide(GPaintBuffer& b, const Pose& p) {
     // The leg's knee bends forward (left) more when the foot is lifted.
     auto Leg = [&](int swing, int lift, int legPart, int footPart) {
         const int HipX = Q(32), HipY = Q(49) + B;
-        const int FootX = HipX - swing * 40 / 1000, FootY = Q(67) - lift * 16 / 1000;
+        const int FootX = HipX - swing * 40 / 1000, FootY = Q(66) - lift * 16 / 1000;
         const int KneeX = (HipX + FootX) / 2 - 6 - lift * 16 / 1000, KneeY = (HipY + FootY) / 2 - lift * 4 / 1000;
         Limb(b, HipX, HipY, KneeX, KneeY, 19, 100, legPart);
         Limb(b, KneeX, KneeY, FootX, FootY, 17, 50, legPart);

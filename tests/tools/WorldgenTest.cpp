@@ -1,0 +1,67 @@
+// WorldgenTest.cpp -- the world generator reproduces the committed world and sprite sheet byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "support/GameFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream In(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+// Every regular file below root/sub, as paths relative to root.
+std::set<std::string> FilesUnder(const fs::path& root, const std::string& sub) {
+    std::set<std::string> Names;
+    std::error_code Ignored;
+    if (!fs::is_directory(root / sub, Ignored)) return Names;
+    for (const auto& Entry : fs::recursive_directory_iterator(root / sub))
+        if (Entry.is_regular_file()) Names.insert(fs::relative(Entry.path(), root).generic_string());
+    return Names;
+}
+
+int RunGenerator(const std::string& args) {
+    const std::string Command = std::string(WENDRAKE_BIN_DIR) + "/wendrake-worldgen " + args + " >/dev/null 2>&1";
+    return std::system(Command.c_str());
+}
+
+TEST(WorldgenTest, WritesExactlyTheCommittedWorldAndSpriteSheet) {
+    TempDir Out;
+    ASSERT_EQ(RunGenerator("'" + Out.Path() + "'"), 0);
+
+    const fs::path Source = WENDRAKE_SOURCE_DIR;
+    std::set<std::string> Written = FilesUnder(Out.Path(), "Maps");
+    const std::set<std::string> WrittenResources = FilesUnder(Out.Path(), "Resource");
+    Written.insert(WrittenResources.begin(), WrittenResources.end());
+    ASSERT_TRUE(Written.count("Maps/test.area"));
+    ASSERT_TRUE(Written.count("Maps/tileset.bmp"));
+    ASSERT_TRUE(Written.count("Resource/ninja.bmp"));
+
+    for (const std::string& Name : Written) {
+        SCOPED_TRACE(Name);
+        ASSERT_TRUE(fs::exists(Source / Name)) << "generated but not committed";
+        // Compare as strings, but report only whether they match: these are big.
+        EXPECT_TRUE(ReadAll(Source / Name) == ReadAll(fs::path(Out.Path()) / Name)) << "differs from the committed file";
+    }
+    // No stale committed map or bitmap that the generator no longer writes.
+    for (const std::string& Name : FilesUnder(Source, "Maps"))
+        EXPECT_TRUE(Written.count(Name)) << Name << " is committed but not generated";
+    for (const std::string& Name : FilesUnder(Source, "Resource"))
+        EXPECT_TRUE(Written.count(Name)) << Name << " is committed but not generated";
+}
+
+TEST(WorldgenTest, RefusesToRunWithoutAnOutputFolder) {
+    EXPECT_NE(RunGenerator(""), 0);
+    EXPECT_NE(RunGenerator("a b"), 0);
+}
+
+}  // namespace
