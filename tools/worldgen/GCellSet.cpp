@@ -10,7 +10,7 @@ int GCellSet::Kind(int cell) {
     case OakTopLeft: case OakTopRight: case OakBottomLeft: case OakBottomRight:
     case PineTopLeft: case PineTopRight: case PineBottomLeft: case PineBottomRight:
     case BoulderTopLeft: case BoulderTopRight: case BoulderBottomLeft: case BoulderBottomRight:
-    case BridgeRailNorth: case BridgeRailSouth: case Canopy:
+    case BridgeRailNorth: case BridgeRailSouth: case Canopy: case BridgePostNorth: case BridgePostSouth: case Stump:
         return TileKindBlocking;
     default:
         return TileKindOrdinary;

@@ -11,7 +11,7 @@
 class GCellSet {
 public:
     static constexpr int Columns = 16;
-    static constexpr int Rows = 6;
+    static constexpr int Rows = 7;
     static constexpr int Count = Columns * Rows;
 
     enum Cell {
@@ -26,6 +26,8 @@ public:
         SandEdges = 48,     // sand; grass over the masked sides
         ShallowEdges = 64,  // shallow water; sandy shore on the masked sides
         DeepEdges = 80,     // deep water; shallow water on the masked sides
+        PlanksWorn = 96, BridgePostNorth, BridgePostSouth, Stump, Mushrooms, Reeds,
+        Used = Reeds + 1,   // cells past this are left blank
     };
 
     static constexpr int North = 1, East = 2, South = 4, West = 8;

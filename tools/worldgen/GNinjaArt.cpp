@@ -104,18 +104,18 @@ void PaintFrontOrBack(GPaintBuffer& b, const Pose& p, bool back) {
     auto Leg = [&](int hipX, int swing, int lift, int legPart, int footPart) {
         const int FootY = Q(65) + swing * 6 / 1000 - lift * 18 / 1000;
         const int KneeY = (Q(50) + B + FootY) / 2 - lift * 6 / 1000;
-        Limb(b, Q(hipX), Q(50) + B, Q(hipX) + (hipX < 32 ? -2 : 2), KneeY, 18, 100, legPart);
-        Limb(b, Q(hipX) + (hipX < 32 ? -2 : 2), KneeY, Q(hipX), FootY, 17, 50, legPart);
-        b.Ellipse(Q(hipX), FootY + 10, 22, 12 - lift * 4 / 1000, Sole, footPart);
+        Limb(b, Q(hipX), Q(50) + B, Q(hipX) + (hipX < 32 ? -2 : 2), KneeY, 21, 100, legPart);
+        Limb(b, Q(hipX) + (hipX < 32 ? -2 : 2), KneeY, Q(hipX), FootY, 19, 50, legPart);
+        b.Ellipse(Q(hipX), FootY + 10, 25, 12 - lift * 4 / 1000, Sole, footPart);
     };
     auto Arm = [&](int shoulderX, int swing, int armPart, int handPart) {
         const int Dir = shoulderX < 32 ? -1 : 1;
         const int HandY = Q(46) + B + swing * 8 / 1000 * (back ? -1 : 1);
-        const int HandX = Q(shoulderX) + Dir * 6;
-        const int ElbowX = Q(shoulderX) + Dir * 8, ElbowY = Q(39) + B;
-        Limb(b, Q(shoulderX), Q(31) + B, ElbowX, ElbowY, 15, 100, armPart);
-        Limb(b, ElbowX, ElbowY, HandX, HandY, 14, 55, armPart);
-        b.Ellipse(HandX, HandY + 4, 12, 12, back ? Suit : Skin, handPart);
+        const int HandX = Q(shoulderX) + Dir * 10;
+        const int ElbowX = Q(shoulderX) + Dir * 10, ElbowY = Q(39) + B;
+        Limb(b, Q(shoulderX), Q(31) + B, ElbowX, ElbowY, 17, 100, armPart);
+        Limb(b, ElbowX, ElbowY, HandX, HandY, 16, 55, armPart);
+        b.Ellipse(HandX, HandY + 4, 13, 13, back ? Suit : Skin, handPart);
     };
 
     if (!back) {
@@ -125,29 +125,29 @@ void PaintFrontOrBack(GPaintBuffer& b, const Pose& p, bool back) {
         b.Ellipse(Q(23), Q(26) + B, 10, 6, Gold, PScabbard);
     }
     // Leg A is the figure's right leg: on the viewer's left from the front.
-    const int HipA = back ? 37 : 27, HipB = back ? 27 : 37;
+    const int HipA = back ? 38 : 26, HipB = back ? 26 : 38;
     Leg(HipA, p.SwingA, p.LiftA, PLegA, PFootA);
     Leg(HipB, p.SwingB, p.LiftB, PLegB, PFootB);
-    b.Ellipse(Q(32), Q(48) + B, 44, 22, Suit, PHips);
-    b.Capsule(Q(32), Q(33) + B, Q(32), Q(42) + B, 40, Suit, PTorso);
-    b.Ellipse(Q(32), Q(31) + B, 52, 22, Suit, PTorso);
+    b.Ellipse(Q(32), Q(48) + B, 50, 22, Suit, PHips);
+    b.Capsule(Q(32), Q(33) + B, Q(32), Q(42) + B, 46, Suit, PTorso);
+    b.Ellipse(Q(32), Q(31) + B, 60, 24, Suit, PTorso);
     // The sash, knotted at the front (or seen from behind, at the back).
-    b.Rect(23, 44 + B / 4, 41, 46 + B / 4, Scarf, PBelt, GPaintBuffer::Mid);
-    b.Rect(23, 44 + B / 4, 41, 44 + B / 4, Scarf, PBelt, GPaintBuffer::Light);
+    b.Rect(21, 44 + B / 4, 43, 46 + B / 4, Scarf, PBelt, GPaintBuffer::Mid);
+    b.Rect(21, 44 + B / 4, 43, 44 + B / 4, Scarf, PBelt, GPaintBuffer::Light);
     b.Ellipse(Q(back ? 32 : 35), Q(45) + B, 9, 9, Scarf, PBelt);
     if (!back) {
         b.Capsule(Q(35), Q(46) + B, Q(36) + p.Flutter2 * 3 / 1000, Q(51) + B, 5, Scarf, PBelt);
         // A fold of the jacket crossing the chest.
         for (int I = 0; I < 9; I++) b.Pixel(28 + I / 2 + (I > 4 ? 0 : 0), 33 + I + B / 4, Suit, PTorso, GPaintBuffer::Dark);
     }
-    Arm(HipA == 27 ? 20 : 44, -p.SwingA, PArmA, PHandA);
-    Arm(HipA == 27 ? 44 : 20, -p.SwingB, PArmB, PHandB);
+    Arm(back ? 46 : 18, -p.SwingA, PArmA, PHandA);
+    Arm(back ? 18 : 46, -p.SwingB, PArmB, PHandB);
 
-    b.Ellipse(Q(32), Q(16) + B, 46, 46, Suit, PHead);
+    b.Ellipse(Q(32), Q(16) + B, 50, 46, Suit, PHead);
     Headband(b, 8 + B / 4, 11 + B / 4);
     if (!back) {
         // Eyes in a slit of skin between headband and mask.
-        b.Ellipse(Q(32), Q(17) + B, 32, 13, Skin, PFace);
+        b.Ellipse(Q(32), Q(17) + B, 36, 13, Skin, PFace);
         b.Rect(25, 16 + B / 4, 29, 17 + B / 4, EyeWhite, PFace + 1, GPaintBuffer::Mid);
         b.Rect(35, 16 + B / 4, 39, 17 + B / 4, EyeWhite, PFace + 1, GPaintBuffer::Mid);
         b.Rect(28, 16 + B / 4, 29, 17 + B / 4, Ink, PFace + 2, GPaintBuffer::Mid);
@@ -177,19 +177,19 @@ void PaintSide(GPaintBuffer& b, const Pose& p) {
     // The leg's knee bends forward (left) more when the foot is lifted.
     auto Leg = [&](int swing, int lift, int legPart, int footPart) {
         const int HipX = Q(32), HipY = Q(49) + B;
-        const int FootX = HipX - swing * 40 / 1000, FootY = Q(66) - lift * 16 / 1000;
+        const int FootX = HipX - swing * 48 / 1000, FootY = Q(66) - lift * 16 / 1000;
         const int KneeX = (HipX + FootX) / 2 - 6 - lift * 16 / 1000, KneeY = (HipY + FootY) / 2 - lift * 4 / 1000;
-        Limb(b, HipX, HipY, KneeX, KneeY, 19, 100, legPart);
-        Limb(b, KneeX, KneeY, FootX, FootY, 17, 50, legPart);
-        b.Ellipse(FootX - 8, FootY + 10, 26, 11, Sole, footPart);
+        Limb(b, HipX, HipY, KneeX, KneeY, 21, 100, legPart);
+        Limb(b, KneeX, KneeY, FootX, FootY, 19, 50, legPart);
+        b.Ellipse(FootX - 8, FootY + 10, 28, 11, Sole, footPart);
     };
     auto Arm = [&](int swing, int armPart, int handPart) {
         const int SX = Q(32), SY = Q(31) + B;
-        const int EX = SX - swing * 14 / 1000, EY = Q(39) + B;
-        const int HX = SX - swing * 30 / 1000 - 4, HY = Q(46) + B - std::abs(swing) * 6 / 1000;
-        Limb(b, SX, SY, EX, EY, 15, 100, armPart);
-        Limb(b, EX, EY, HX, HY, 14, 55, armPart);
-        b.Ellipse(HX, HY + 4, 12, 12, Skin, handPart);
+        const int EX = SX - swing * 18 / 1000, EY = Q(39) + B;
+        const int HX = SX - swing * 38 / 1000 - 4, HY = Q(46) + B - std::abs(swing) * 6 / 1000;
+        Limb(b, SX, SY, EX, EY, 17, 100, armPart);
+        Limb(b, EX, EY, HX, HY, 16, 55, armPart);
+        b.Ellipse(HX, HY + 4, 13, 13, Skin, handPart);
     };
 
     Tails(b, p, Q(40), Q(11) + B, 1, PTailBack);
@@ -201,15 +201,15 @@ void PaintSide(GPaintBuffer& b, const Pose& p) {
     b.Capsule(Q(39), Q(26) + B, Q(44), Q(18) + B, 7, Hilt, PScabbard);
     b.Ellipse(Q(39), Q(26) + B, 9, 7, Gold, PScabbard);
 
-    b.Ellipse(Q(32), Q(48) + B, 34, 22, Suit, PHips);
-    b.Capsule(Q(32), Q(33) + B, Q(32), Q(42) + B, 32, Suit, PTorso);
-    b.Ellipse(Q(31), Q(31) + B, 36, 22, Suit, PTorso);
-    b.Rect(24, 44 + B / 4, 40, 46 + B / 4, Scarf, PBelt, GPaintBuffer::Mid);
-    b.Rect(24, 44 + B / 4, 40, 44 + B / 4, Scarf, PBelt, GPaintBuffer::Light);
+    b.Ellipse(Q(32), Q(48) + B, 38, 22, Suit, PHips);
+    b.Capsule(Q(32), Q(33) + B, Q(32), Q(42) + B, 36, Suit, PTorso);
+    b.Ellipse(Q(31), Q(31) + B, 40, 23, Suit, PTorso);
+    b.Rect(23, 44 + B / 4, 41, 46 + B / 4, Scarf, PBelt, GPaintBuffer::Mid);
+    b.Rect(23, 44 + B / 4, 41, 44 + B / 4, Scarf, PBelt, GPaintBuffer::Light);
     Leg(p.SwingA, p.LiftA, PNearLeg, PNearFoot);
     Arm(-p.SwingA, PNearArm, PNearHand);
 
-    b.Ellipse(Q(30), Q(16) + B, 42, 46, Suit, PHead);
+    b.Ellipse(Q(30), Q(16) + B, 46, 46, Suit, PHead);
     Headband(b, 8 + B / 4, 11 + B / 4);
     b.Ellipse(Q(39), Q(11) + B, 10, 10, Scarf, PBand + 1);  // the knot
     // Face to the left: a slit of skin with one eye.

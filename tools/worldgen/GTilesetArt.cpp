@@ -22,9 +22,9 @@ const uint32_t Leaf[5] = {0x163624, 0x22542C, 0x347434, 0x50963E, 0x7EBC54};
 const uint32_t Pine[5] = {0x122E2A, 0x1C4A3C, 0x286648, 0x3E8454, 0x64A464};
 const uint32_t Wood[5] = {0x3A241A, 0x5C3C26, 0x7C5434, 0x9C7046, 0xBC9260};
 const uint32_t Moss[5] = {0x2C4A26, 0x40662E, 0x5A8436, 0x78A044, 0x9CBC5C};
-const uint32_t Petal[4][3] = {{0x9C2830, 0xD8464A, 0xF07C70},   // red
-                              {0xA8A8B4, 0xE4E4EC, 0xFCFCFC},   // white
-                              {0x3C4CA0, 0x5C74D4, 0x90A8F0},   // blue
+const uint32_t Petal[4][3] = {{0xA82438, 0xE4404A, 0xFC8C7C},   // red
+                              {0xA0A4B8, 0xE8E8F0, 0xFCFCFC},   // white
+                              {0x4858B8, 0x6C84E4, 0xA4BCF8},   // blue
                               {0xB0487C, 0xE070A8, 0xF8A8CC}};  // pink
 const uint32_t Sun[2] = {0xD8A020, 0xF8D848};
 
@@ -178,21 +178,36 @@ GCanvas EdgeCell(int mask, EdgeStyle style) {
 
 // ---- plants and stone ----
 
-// A 4-petal flower with a sun-yellow middle centred on (x, y).
+// A flower, five pixels across, with (x, y) its yellow heart: petals lit
+// from the top left, a leaf at its foot.
 void Flower(GCanvas& c, int x, int y, int colour) {
-    c.Set(x, y + 2, Grass[0]);  // stem shadow
-    c.Set(x - 1, y, Petal[colour][1]);
-    c.Set(x + 1, y, Petal[colour][0]);
-    c.Set(x, y - 1, Petal[colour][2]);
-    c.Set(x, y + 1, Petal[colour][0]);
-    c.Set(x, y, Sun[1]);
+    static const char* const Shape[5] = {
+        ".LM..",
+        "LLCM.",
+        ".MDDg",
+        "..gG.",
+        ".....",
+    };
+    for (int Row = 0; Row < 5; Row++)
+        for (int Col = 0; Col < 5; Col++) {
+            const int PX = x - 2 + Col, PY = y - 1 + Row;
+            switch (Shape[Row][Col]) {
+            case 'L': c.Set(PX, PY, Petal[colour][2]); break;
+            case 'M': c.Set(PX, PY, Petal[colour][1]); break;
+            case 'D': c.Set(PX, PY, Petal[colour][0]); break;
+            case 'C': c.Set(PX, PY, Sun[1]); break;
+            case 'g': c.Set(PX, PY, Grass[4]); break;
+            case 'G': c.Set(PX, PY, Grass[0]); break;
+            default: break;
+            }
+        }
 }
 
 GCanvas FlowerCell(int colourA, int colourB, uint32_t salt) {
     GCanvas C = Textured(TileSize, TileSize, GrassAt, salt);
-    // Fixed spots spread over the cell, so a field of these reads as scattered.
-    static const int Spots[5][2] = {{3, 3}, {11, 2}, {7, 8}, {2, 12}, {12, 11}};
-    for (int I = 0; I < 5; I++) Flower(C, Spots[I][0], Spots[I][1], I % 2 == 0 ? colourA : colourB);
+    // Spots spread over the cell, so a field of these reads as scattered.
+    static const int Spots[4][2] = {{4, 2}, {12, 4}, {7, 10}, {13, 12}};
+    for (int I = 0; I < 4; I++) Flower(C, Spots[I][0], Spots[I][1], I % 2 == 0 ? colourA : colourB);
     return C;
 }
 
@@ -403,13 +418,15 @@ GCanvas CanopyCell() {
                 }
             }
             if (Best < 0) {
-                C.Set(X, Y, Leaf[0]);
+                C.Set(X, Y, GRandom::HashBelow(X, Y, 82, 100) < 50 ? Leaf[0] : Leaf[1]);
                 continue;
             }
+            // Low contrast, so that a wood of these reads as one mass of leaves
+            // rather than a grid of cells.
             const int R = Blobs[Best][2];
             const int Score = (BestDX + BestDY) * 100 / R;
-            int S = Score < -80 ? 4 : (Score < -25 ? 3 : (Score < 50 ? 2 : 1));
-            if (GRandom::HashBelow(X, Y, 81, 100) < 10 && S < 4) S++;
+            int S = Score < -55 ? 3 : (Score < 45 ? 2 : 1);
+            if (GRandom::HashBelow(X, Y, 81, 100) < 12 && S < 3) S++;
             C.Set(X, Y, Leaf[S]);
         }
     return C;
@@ -542,6 +559,89 @@ GCanvas RailCell(bool north) {
     return C;
 }
 
+GCanvas WornPlankCell() {
+    GCanvas C = PlankCell();
+    // A knot, a patch of old weathered boards and a fleck of moss.
+    C.Set(6, 4, Wood[0]);
+    C.Set(5, 4, Wood[1]);
+    C.Set(6, 5, Wood[1]);
+    for (int Y = 9; Y <= 13; Y++)
+        for (int X = 8; X <= 10; X++) C.Set(X, Y, (X + Y) % 3 == 0 ? Wood[1] : Wood[2]);
+    C.Set(13, 10, Moss[2]);
+    C.Set(13, 11, Moss[1]);
+    return C;
+}
+
+// A railing cell with a stout post rising from the deck.
+GCanvas BridgePostCell(bool north) {
+    GCanvas C = RailCell(north);
+    for (int Y = 0; Y < 16; Y++)
+        for (int X = 5; X <= 10; X++) {
+            const int LY = north ? Y : 15 - Y;
+            if (LY > 12) continue;
+            uint32_t Col = X == 5 ? Wood[0] : (X == 10 ? Wood[0] : (X == 6 ? Wood[4] : (X == 9 ? Wood[1] : Wood[2])));
+            if (LY <= 1) Col = X == 5 || X == 10 ? Wood[0] : Wood[4];  // the post's cap
+            if (LY == 12) Col = Wood[0];
+            C.Set(X, Y, Col);
+        }
+    return C;
+}
+
+GCanvas StumpCell() {
+    GCanvas C = Textured(TileSize, TileSize, GrassAt, 15);
+    GroundShadow(C, 8, 12, 7, 3);
+    GPaintBuffer B(16, 16);
+    B.Rect(3, 7, 12, 11, MatWood, 1, GPaintBuffer::Mid);
+    B.Rect(3, 7, 4, 11, MatWood, 1, GPaintBuffer::Light);
+    B.Rect(11, 7, 12, 11, MatWood, 1, GPaintBuffer::Dark);
+    B.Rect(2, 11, 3, 12, MatWood, 1, GPaintBuffer::Dark);   // roots
+    B.Rect(12, 11, 13, 12, MatWood, 1, GPaintBuffer::Dark);
+    B.Ellipse(4 * 8, 4 * 7, 4 * 5, 4 * 3, MatWood, 2, GPaintBuffer::Highlight);
+    B.Outline(MatWood, 100);
+    GCanvas Out = C;
+    B.Resolve(Out, 0, 0, ToneOf);
+    // Year rings on the cut.
+    for (int X = 5; X <= 10; X++) Out.Set(X, 7, Wood[3]);
+    Out.Set(7, 6, Wood[3]);
+    Out.Set(8, 8, Wood[3]);
+    Out.Set(8, 7, Wood[2]);
+    return Out;
+}
+
+GCanvas MushroomCell() {
+    GCanvas C = Textured(TileSize, TileSize, GrassAt, 16);
+    static const int Spots[3][2] = {{4, 5}, {11, 8}, {6, 12}};
+    for (const auto& S : Spots) {
+        const int X = S[0], Y = S[1];
+        // Cap (red with a white fleck) over a pale stem.
+        C.Set(X - 1, Y, Petal[0][0]);
+        C.Set(X, Y, Petal[0][1]);
+        C.Set(X + 1, Y, Petal[0][0]);
+        C.Set(X, Y - 1, Petal[0][2]);
+        C.Set(X - 1, Y - 1, Petal[0][1]);
+        C.Set(X + 1, Y - 1, Petal[0][1]);
+        C.Set(X - 1, Y - 1, Petal[1][2]);
+        C.Set(X, Y + 1, Sand[3]);
+        C.Set(X, Y + 2, Grass[0]);
+        C.Set(X + 1, Y + 1, Grass[0]);
+    }
+    return C;
+}
+
+GCanvas ReedCell() {
+    GCanvas C = Textured(TileSize, TileSize, ShallowAt, 2);
+    static const int Stems[6][2] = {{3, 6}, {5, 4}, {6, 7}, {10, 5}, {12, 3}, {13, 6}};  // x, top y
+    for (const auto& S : Stems) {
+        for (int Y = S[1]; Y <= 13; Y++) C.Set(S[0], Y, Y < S[1] + 3 ? Moss[3] : Moss[2]);
+        C.Set(S[0] + 1, 13, Shallow[1]);  // a ripple at the stem's foot
+        C.Set(S[0] - 1, 14, Shallow[3]);
+    }
+    // Two cattail heads.
+    for (int Y = 2; Y <= 4; Y++) C.Set(5, Y + 1, Wood[1]);
+    for (int Y = 1; Y <= 3; Y++) C.Set(12, Y, Wood[2]);
+    return C;
+}
+
 }  // namespace
 
 GCanvas GTilesetArt::Paint() {
@@ -575,6 +675,13 @@ GCanvas GTilesetArt::Paint() {
     PutCell(Sheet, GCellSet::BridgeRailNorth, RailCell(true));
     PutCell(Sheet, GCellSet::BridgeRailSouth, RailCell(false));
     PutCell(Sheet, GCellSet::Canopy, CanopyCell());
+    PutCell(Sheet, GCellSet::PlanksWorn, WornPlankCell());
+    PutCell(Sheet, GCellSet::BridgePostNorth, BridgePostCell(true));
+    PutCell(Sheet, GCellSet::BridgePostSouth, BridgePostCell(false));
+    PutCell(Sheet, GCellSet::Stump, StumpCell());
+    PutCell(Sheet, GCellSet::Mushrooms, MushroomCell());
+    PutCell(Sheet, GCellSet::Reeds, ReedCell());
+    for (int Spare = GCellSet::Used; Spare < GCellSet::Count; Spare++) PutCell(Sheet, Spare, Textured(16, 16, GrassAt, 1));
 
     for (int Mask = 0; Mask < 16; Mask++) {
         PutCell(Sheet, GCellSet::PathEdges + Mask, EdgeCell(Mask, GrassOverDirt));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "GCellSet.h"
@@ -162,6 +163,37 @@ void LayGround(Plan& P) {
             if (DX * DX + DY * DY <= 4 * 30) P.G(X, Y) = Path;
         }
 
+    // A brook runs out of the northern forest into the lake; where the north
+    // road crosses it, a plank footbridge carries the road over.
+    int FootWest = N, FootEast = -1, FootTop = N, FootBottom = -1;
+    static const int Brook[][2] = {{97, 0}, {94, 10}, {99, 22}, {93, 36}, {88, 50}, {84, 64}};
+    for (int Y = 0; Y < N; Y++)
+        for (int X = 0; X < N; X++) {
+            int Best = 1 << 30;
+            for (size_t I = 0; I + 1 < std::size(Brook); I++)
+                Best = std::min(Best, SegmentDistance2(X, Y, Brook[I][0], Brook[I][1], Brook[I + 1][0], Brook[I + 1][1]));
+            const int Half = 24 + Noise(X, Y, 4, 304) / 12;  // x16: 1.5 to 2.8 tiles
+            if (Best > Half * Half / 16) continue;
+            if (P.G(X, Y) == Path) {
+                FootWest = std::min(FootWest, X);
+                FootEast = std::max(FootEast, X);
+                FootTop = std::min(FootTop, Y);
+                FootBottom = std::max(FootBottom, Y);
+            }
+            if (P.G(X, Y) != Deep) P.G(X, Y) = Shallow;
+        }
+    // The footbridge: a clean deck over the box where road and brook meet.
+    for (int Y = FootTop; Y <= FootBottom; Y++)
+        for (int X = FootWest; X <= FootEast; X++) P.G(X, Y) = Bridge;
+    // A round pond in the western meadow: shallow rim, a deep eye.
+    for (int Y = 36; Y <= 56; Y++)
+        for (int X = 36; X <= 58; X++) {
+            const int DX = X - 47, DY = Y - 46;
+            const int D = DX * DX * 100 / 49 + DY * DY * 100 / 36 + (Noise(X, Y, 3, 305) - 128) / 3;
+            if (D < 35) P.G(X, Y) = Deep;
+            else if (D < 100) P.G(X, Y) = Shallow;
+        }
+
     // The bridge: from the last dry tile on the west to the first on the east.
     int West = N, East = -1;
     for (int Y = BridgeTop; Y <= BridgeBottom; Y++)
@@ -256,8 +288,26 @@ void ScatterStones(Plan& P) {
             if (!BlockFree(P, X, Y, 4 * 4 * 16)) continue;
             const int What = GRandom::HashBelow(LX, LY, 604, 100);
             if (Rocky && What < 45) PlaceTree(P, X, Y, GCellSet::BoulderTopLeft);
-            else if (What < 60) P.O(X, Y) = GRandom::HashBelow(X, Y, 605, 2) ? GCellSet::RockSmall : GCellSet::RockMossy;
+            else if (What < 50) P.O(X, Y) = GRandom::HashBelow(X, Y, 605, 2) ? GCellSet::RockSmall : GCellSet::RockMossy;
+            else if (What < 80 && !Rocky) PlaceTree(P, X, Y, GCellSet::OakTopLeft);  // a lone shade tree
+            else if (What < 88) P.O(X, Y) = GCellSet::Stump;
             else P.O(X, Y) = GCellSet::Bush;
+        }
+    // The ruin of an old wall in the north meadow, to walk and slide along.
+    for (int X = 58; X <= 71; X++)
+        if (X != 65 && X != 66) P.O(X, 31) = GCellSet::WallFace;
+    for (int Y = 32; Y <= 38; Y++) P.O(58, Y) = GCellSet::WallTop;
+    for (int Y = 27; Y <= 30; Y++) P.O(71, Y) = GCellSet::WallTop;
+    P.O(65, 33) = GCellSet::RockSmall;
+    P.O(61, 35) = GCellSet::RockMossy;
+    // The stony south-west: a closer scatter of rocks between the boulders.
+    for (int LY = 0; LY < 10; LY++)
+        for (int LX = 0; LX < 8; LX++) {
+            const int X = 6 + LX * 6 + GRandom::HashBelow(LX, LY, 611, 4);
+            const int Y = 94 + LY * 6 + GRandom::HashBelow(LX, LY, 612, 4);
+            if (GRandom::HashBelow(LX, LY, 613, 100) < 45 && P.Free(X, Y) && PathDistance2(X, Y) >= 4 * 4 * 16 &&
+                P.Free(X + 1, Y) && P.Free(X - 1, Y) && P.Free(X, Y + 1) && P.Free(X, Y - 1))
+                P.O(X, Y) = GRandom::HashBelow(X, Y, 614, 3) ? GCellSet::RockSmall : GCellSet::RockMossy;
         }
     // A ring of boulders and rocks in the forest clearing.
     PlaceTree(P, 137, 37, GCellSet::BoulderTopLeft);
@@ -318,6 +368,26 @@ int GrassCell(int x, int y) {
     return GCellSet::FlowersWhite;
 }
 
+// Land within two tiles: reeds grow along the shore.
+bool NearLand(const Plan& P, int x, int y) {
+    for (int DY = -2; DY <= 2; DY++)
+        for (int DX = -2; DX <= 2; DX++) {
+            const int Q = P.GroundOr(x + DX, y + DY, Shallow);
+            if (Q == Grass || Q == Sand || Q == Path) return true;
+        }
+    return false;
+}
+
+// Mushrooms in the shade beside trees.
+bool BesideTrees(const Plan& P, int x, int y) {
+    auto Tree = [&](int nx, int ny) {
+        if (nx < 0 || ny < 0 || nx >= N || ny >= N) return false;
+        const int O = P.Object[static_cast<size_t>(ny * N + nx)];
+        return O >= GCellSet::OakTopLeft && O <= GCellSet::PineBottomRight;
+    };
+    return Tree(x - 1, y) || Tree(x + 1, y) || Tree(x, y - 1) || Tree(x, y + 1);
+}
+
 int ResolveCell(const Plan& P, int x, int y) {
     const int O = P.Object[static_cast<size_t>(y * N + x)];
     if (O >= 0) return O;
@@ -327,16 +397,23 @@ int ResolveCell(const Plan& P, int x, int y) {
     case Sand: return GCellSet::SandEdges + EdgeMask(P, x, y, Sand);
     case Shallow: {
         const int Mask = EdgeMask(P, x, y, Shallow);
+        if (Mask == 0 && NearLand(P, x, y) && GRandom::HashBelow(x, y, 803, 100) < 16) return GCellSet::Reeds;
         if (Mask == 0 && GRandom::HashBelow(x, y, 801, 100) < 6) return GCellSet::LilyPad;
         return GCellSet::ShallowEdges + Mask;
     }
     case Deep: return GCellSet::DeepEdges + EdgeMask(P, x, y, Deep);
-    case Bridge:
-        if (y == BridgeTop) return GCellSet::BridgeRailNorth;
-        if (y == BridgeBottom) return GCellSet::BridgeRailSouth;
-        return GCellSet::BridgePlanks;
+    case Bridge: {
+        // The lake bridge has railings, a stout post every 8 tiles; the
+        // footbridge over the brook has none (the road is only 5 tiles wide).
+        const bool Post = x % 8 == 0;
+        if (y == BridgeTop) return Post ? GCellSet::BridgePostNorth : GCellSet::BridgeRailNorth;
+        if (y == BridgeBottom) return Post ? GCellSet::BridgePostSouth : GCellSet::BridgeRailSouth;
+        return GRandom::HashBelow(x, y, 802, 100) < 12 ? GCellSet::PlanksWorn : GCellSet::BridgePlanks;
+    }
     case Floor: return GCellSet::StoneFloor;
-    default: return GrassCell(x, y);
+    default:
+        if (BesideTrees(P, x, y) && GRandom::HashBelow(x, y, 804, 100) < 8) return GCellSet::Mushrooms;
+        return GrassCell(x, y);
     }
 }
 
