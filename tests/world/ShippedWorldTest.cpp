@@ -133,29 +133,28 @@ TEST_F(ShippedWorldTest, TheSpriteSheetHasEightDistinctWalkFramesPerFacingInside
     ASSERT_EQ(Player.Image->w, 8 * BoxW);
     ASSERT_EQ(Player.Image->h, 4 * BoxH);
 
-    // frames[row][col]: true where the figure is (not pure black).
-    std::vector<std::vector<std::vector<bool>>> Frames(4, std::vector<std::vector<bool>>(8));
+    // Frames[row][col]: the frame's pixels as 0xRRGGBB; 0 is background.
+    std::vector<std::vector<std::vector<Uint32>>> Frames(4, std::vector<std::vector<Uint32>>(8));
     for (int Row = 0; Row < 4; Row++)
         for (int Col = 0; Col < 8; Col++) {
             SCOPED_TRACE(testing::Message() << "row " << Row << " frame " << Col);
-            std::vector<bool>& F = Frames[Row][Col];
-            F.assign(size_t(BoxW * BoxH), false);
+            std::vector<Uint32>& F = Frames[Row][Col];
+            F.assign(size_t(BoxW * BoxH), 0);
             int Figure = 0;
             for (int Y = 0; Y < BoxH; Y++)
                 for (int X = 0; X < BoxW; X++) {
-                    const bool On = PixelAt(Player.Image, Col * BoxW + X, Row * BoxH + Y) != 0;
-                    F[size_t(Y * BoxW + X)] = On;
-                    Figure += On;
+                    F[size_t(Y * BoxW + X)] = PixelAt(Player.Image, Col * BoxW + X, Row * BoxH + Y);
+                    Figure += F[size_t(Y * BoxW + X)] != 0;
                 }
             EXPECT_GT(Figure, 900);
             EXPECT_LT(Figure, BoxW * BoxH / 2);
             // The frame's edge is background, so no figure is cut off or
             // touches its neighbour on the sheet.
-            for (int X = 0; X < BoxW; X++) EXPECT_FALSE(F[size_t(X)] || F[size_t((BoxH - 1) * BoxW + X)]) << "column " << X;
-            for (int Y = 0; Y < BoxH; Y++) EXPECT_FALSE(F[size_t(Y * BoxW)] || F[size_t(Y * BoxW + BoxW - 1)]) << "row " << Y;
+            for (int X = 0; X < BoxW; X++) EXPECT_TRUE(F[size_t(X)] == 0 && F[size_t((BoxH - 1) * BoxW + X)] == 0) << "column " << X;
+            for (int Y = 0; Y < BoxH; Y++) EXPECT_TRUE(F[size_t(Y * BoxW)] == 0 && F[size_t(Y * BoxW + BoxW - 1)] == 0) << "row " << Y;
         }
 
-    auto Differ = [&](const std::vector<bool>& A, const std::vector<bool>& B) {
+    auto Differ = [&](const std::vector<Uint32>& A, const std::vector<Uint32>& B) {
         int N = 0;
         for (size_t I = 0; I < A.size(); I++) N += A[I] != B[I];
         return N;
