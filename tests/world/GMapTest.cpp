@@ -24,6 +24,7 @@ struct LoadCase {
     std::vector<std::pair<int, TileValue>> Expected;
     int FirstEmpty;
 };
+void PrintTo(const LoadCase& C, std::ostream* Out) { *Out << C.Name; }
 
 std::string FullMapWithFirstCell(const std::string& first) {
     std::string Text = UniformMapText("1:1");
