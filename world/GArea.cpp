@@ -2,6 +2,7 @@
 #include "world/GArea.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 #include "platform/GSurface.h"
@@ -68,9 +69,17 @@ bool GArea::Load(const char* file) {
     }
 
     // A missing Size deliberately leaves the previous value (0 at first):
-    // the area then simply has no maps.
-    if (std::fscanf(FileHandle, "%d\n", &Size) < 0) {
-        // End of file: Size stays as it was.
+    // the area then simply has no maps. The number is read wide so that one
+    // past the range of an int is refused instead of wrapping into some other
+    // Size (4294967297 would otherwise load a 1 x 1 area); a refused Size is
+    // not kept.
+    long long ReadSize = 0;
+    if (std::fscanf(FileHandle, "%lld\n", &ReadSize) == 1) {
+        if (ReadSize < INT_MIN || ReadSize > MaxSize) {
+            std::fclose(FileHandle);
+            return false;
+        }
+        Size = static_cast<int>(ReadSize);
     }
     if (Size > MaxSize) {
         std::fclose(FileHandle);

@@ -1,6 +1,7 @@
 // GMap.cpp -- reading, drawing and looking up one map.
 #include "world/GMap.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "platform/GSurface.h"
@@ -40,6 +41,9 @@ void GMap::Render(SDL_Surface* display, int mapX, int mapY) {
 
     const int Columns = Tileset->w / TileSize;  // the tileset's height is not consulted
     if (Columns <= 0) return;  // narrower than one cell: there is nothing to draw from
+    // A map this far right or down is off every surface; stopping here also
+    // keeps mapX + col * 16 (screen pixels) from overflowing.
+    if (mapX > INT_MAX - MapPixels || mapY > INT_MAX - MapPixels) return;
 
     // A map that has not been loaded whole has fewer than 1600 tiles; never
     // walk past the ones it has.
