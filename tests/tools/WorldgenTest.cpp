@@ -29,12 +29,15 @@ std::set<std::string> FilesUnder(const fs::path& root, const std::string& sub) {
     return Names;
 }
 
+const std::string Generator = std::string(WENDRAKE_BIN_DIR) + "/wendrake-worldgen";
+
 int RunGenerator(const std::string& args) {
-    const std::string Command = std::string(WENDRAKE_BIN_DIR) + "/wendrake-worldgen " + args + " >/dev/null 2>&1";
+    const std::string Command = "'" + Generator + "' " + args + " >/dev/null 2>&1";
     return std::system(Command.c_str());
 }
 
 TEST(WorldgenTest, WritesExactlyTheCommittedWorldAndSpriteSheet) {
+    if (!fs::exists(Generator)) GTEST_SKIP() << "built without the tools (WENDRAKE_TOOLS=OFF)";
     TempDir Out;
     ASSERT_EQ(RunGenerator("'" + Out.Path() + "'"), 0);
 
@@ -60,6 +63,7 @@ TEST(WorldgenTest, WritesExactlyTheCommittedWorldAndSpriteSheet) {
 }
 
 TEST(WorldgenTest, RefusesToRunWithoutAnOutputFolder) {
+    if (!fs::exists(Generator)) GTEST_SKIP() << "built without the tools (WENDRAKE_TOOLS=OFF)";
     EXPECT_NE(RunGenerator(""), 0);
     EXPECT_NE(RunGenerator("a b"), 0);
 }

@@ -7,7 +7,8 @@
 //
 // Rows 2 to 5 are edge sets: cell base + mask, where the mask's bits say which
 // sides meet the terrain drawn over this one's edge (1 north, 2 east, 4 south,
-// 8 west). Mask 0 is the plain cell.
+// 8 west). Mask 0 is the plain cell. Row 6 holds extras; its unused cells are
+// plain grass.
 class GCellSet {
 public:
     static constexpr int Columns = 16;

@@ -138,7 +138,7 @@ void PaintFrontOrBack(GPaintBuffer& b, const Pose& p, bool back) {
     if (!back) {
         b.Capsule(Q(35), Q(46) + B, Q(36) + p.Flutter2 * 3 / 1000, Q(51) + B, 5, Scarf, PBelt);
         // A fold of the jacket crossing the chest.
-        for (int I = 0; I < 9; I++) b.Pixel(28 + I / 2 + (I > 4 ? 0 : 0), 33 + I + B / 4, Suit, PTorso, GPaintBuffer::Dark);
+        for (int I = 0; I < 9; I++) b.Pixel(28 + I / 2, 33 + I + B / 4, Suit, PTorso, GPaintBuffer::Dark);
     }
     Arm(back ? 46 : 18, -p.SwingA, PArmA, PHandA);
     Arm(back ? 18 : 46, -p.SwingB, PArmB, PHandB);
@@ -174,6 +174,8 @@ void PaintFrontOrBack(GPaintBuffer& b, const Pose& p, bool back) {
 // Facing left; the right-facing row is this mirrored.
 void PaintSide(GPaintBuffer& b, const Pose& p) {
     const int B = p.Bob;
+    // Walking, the upper body leans a pixel into the step.
+    const int L = p.Standing ? 0 : -4, LP = L / 4;
     // The leg's knee bends forward (left) more when the foot is lifted.
     auto Leg = [&](int swing, int lift, int legPart, int footPart) {
         const int HipX = Q(32), HipY = Q(49) + B;
@@ -184,7 +186,7 @@ void PaintSide(GPaintBuffer& b, const Pose& p) {
         b.Ellipse(FootX - 8, FootY + 10, 28, 11, Sole, footPart);
     };
     auto Arm = [&](int swing, int armPart, int handPart) {
-        const int SX = Q(32), SY = Q(31) + B;
+        const int SX = Q(32) + L, SY = Q(31) + B;
         const int EX = SX - swing * 18 / 1000, EY = Q(39) + B;
         const int HX = SX - swing * 38 / 1000 - 4, HY = Q(46) + B - std::abs(swing) * 6 / 1000;
         Limb(b, SX, SY, EX, EY, 17, 100, armPart);
@@ -192,36 +194,37 @@ void PaintSide(GPaintBuffer& b, const Pose& p) {
         b.Ellipse(HX, HY + 4, 13, 13, Skin, handPart);
     };
 
-    Tails(b, p, Q(40), Q(11) + B, 1, PTailBack);
-    // Far arm and leg behind the body (leg B, arm A swings against leg A).
-    Arm(-p.SwingA * -1, PFarArm, PFarArm);
+    Tails(b, p, Q(40) + L, Q(11) + B, 1, PTailBack);
+    // Far arm and leg behind the body: the far arm swings against the far
+    // leg (B), that is, with the near leg (A).
+    Arm(p.SwingA, PFarArm, PFarArm);
     Leg(p.SwingB, p.LiftB, PFarLeg, PFarFoot);
     // The sword on the back, grip up behind the shoulder.
-    b.Capsule(Q(39), Q(26) + B, Q(24), Q(47) + B, 9, Hilt, PScabbard);
-    b.Capsule(Q(39), Q(26) + B, Q(44), Q(18) + B, 7, Hilt, PScabbard);
-    b.Ellipse(Q(39), Q(26) + B, 9, 7, Gold, PScabbard);
+    b.Capsule(Q(39) + L, Q(26) + B, Q(42), Q(46) + B, 9, Hilt, PScabbard);  // along the back
+    b.Capsule(Q(39) + L, Q(26) + B, Q(44) + L, Q(18) + B, 7, Hilt, PScabbard);
+    b.Ellipse(Q(39) + L, Q(26) + B, 9, 7, Gold, PScabbard);
 
     b.Ellipse(Q(32), Q(48) + B, 38, 22, Suit, PHips);
-    b.Capsule(Q(32), Q(33) + B, Q(32), Q(42) + B, 36, Suit, PTorso);
-    b.Ellipse(Q(31), Q(31) + B, 40, 23, Suit, PTorso);
+    b.Capsule(Q(32) + L, Q(33) + B, Q(32), Q(42) + B, 36, Suit, PTorso);
+    b.Ellipse(Q(31) + L, Q(31) + B, 40, 23, Suit, PTorso);
     b.Rect(23, 44 + B / 4, 41, 46 + B / 4, Scarf, PBelt, GPaintBuffer::Mid);
     b.Rect(23, 44 + B / 4, 41, 44 + B / 4, Scarf, PBelt, GPaintBuffer::Light);
     Leg(p.SwingA, p.LiftA, PNearLeg, PNearFoot);
     Arm(-p.SwingA, PNearArm, PNearHand);
 
-    b.Ellipse(Q(30), Q(16) + B, 46, 46, Suit, PHead);
+    b.Ellipse(Q(30) + L, Q(16) + B, 46, 46, Suit, PHead);
     Headband(b, 8 + B / 4, 11 + B / 4);
-    b.Ellipse(Q(39), Q(11) + B, 10, 10, Scarf, PBand + 1);  // the knot
+    b.Ellipse(Q(39) + L, Q(11) + B, 10, 10, Scarf, PBand + 1);  // the knot
     // Face to the left: a slit of skin with one eye.
     for (int Y = 14; Y <= 19; Y++)
         for (int X = 18; X <= 28; X++) {
-            const int YY = Y + B / 4;
-            if (b.PartAt(X, YY) == PHead && (X - 18) * (X - 18) / 4 + (Y - 16) * (Y - 16) * 2 <= 18)
-                b.Pixel(X, YY, Skin, PFace, X < 21 ? GPaintBuffer::Light : GPaintBuffer::Mid);
+            const int XX = X + LP, YY = Y + B / 4;
+            if (b.PartAt(XX, YY) == PHead && (X - 18) * (X - 18) / 4 + (Y - 16) * (Y - 16) * 2 <= 18)
+                b.Pixel(XX, YY, Skin, PFace, X < 21 ? GPaintBuffer::Light : GPaintBuffer::Mid);
         }
-    b.Rect(21, 16 + B / 4, 24, 17 + B / 4, EyeWhite, PFace + 1, GPaintBuffer::Mid);
-    b.Rect(21, 16 + B / 4, 22, 17 + B / 4, Ink, PFace + 2, GPaintBuffer::Mid);
-    b.Rect(21, 15 + B / 4, 24, 15 + B / 4, Skin, PFace + 2, GPaintBuffer::Dark);
+    b.Rect(21 + LP, 16 + B / 4, 24 + LP, 17 + B / 4, EyeWhite, PFace + 1, GPaintBuffer::Mid);
+    b.Rect(21 + LP, 16 + B / 4, 22 + LP, 17 + B / 4, Ink, PFace + 2, GPaintBuffer::Mid);
+    b.Rect(21 + LP, 15 + B / 4, 24 + LP, 15 + B / 4, Skin, PFace + 2, GPaintBuffer::Dark);
 }
 
 GPaintBuffer PaintFrame(int facing, int frame) {
