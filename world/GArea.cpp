@@ -1,51 +1,29 @@
 // GArea.cpp -- loading, drawing and looking up the world of maps.
 #include "world/GArea.h"
 
-#include <cctype>
 #include <climits>
-#include <cstdio>
 
 #include "platform/GSurface.h"
+#include "world/GAreaReader.h"
 
 GArea theArea __attribute__((init_priority(1001)));
 
 GArea::GArea() : Size(0), Tileset(nullptr) {}
 
-namespace {
-
-// Read one whitespace-free word of at most GArea::MaxPathLength characters into
-// Path (which holds MaxPathLength + 1). 1 when a word was read, 0 at the end of
-// the file, -1 when the word is longer than the game accepts. A longer word is
-// refused rather than cut short: a cut path could name some other file.
-int ReadPath(FILE* FileHandle, char* Path) {
-    if (std::fscanf(FileHandle, "%254s", Path) != 1) return 0;
-    const int Next = std::fgetc(FileHandle);
-    if (Next != EOF && !std::isspace(Next)) return -1;
-    if (Next != EOF) std::ungetc(Next, FileHandle);
-    return 1;
-}
-
-void SkipWhitespace(FILE* FileHandle) {
-    if (std::fscanf(FileHandle, "\n") < 0) {
-        // End of file here is fine: the next read reports it.
-    }
-}
-
-}  // namespace
-
 // What a failed Load leaves behind: when the area file cannot be opened, no
 // maps and the tileset untouched; when the tileset cannot be loaded (or is
 // narrower than one cell), no maps and no tileset; when a map cannot be
-// loaded, the maps read so far and the tileset stay.
+// loaded, the maps read so far and the tileset stay. The reading itself is
+// GAreaReader's, which the map tools share.
 bool GArea::Load(const char* file) {
-    static_assert(MaxPathLength == 254, "ReadPath's scan width must match MaxPathLength");
+    static_assert(MaxPathLength == GAreaReader::MaxPathLength, "one limit for the game and its reader");
     char TilesetFile[MaxPathLength + 1] = "";
     char MapFile[MaxPathLength + 1] = "";
 
     Maps.clear();
 
-    FILE* FileHandle = std::fopen(file, "r");
-    if (FileHandle == nullptr) return false;
+    GAreaReader Reader;
+    if (!Reader.Open(file)) return false;
 
     // A second Load replaces the tileset: free the old one once, here.
     if (Tileset != nullptr) {
@@ -53,18 +31,13 @@ bool GArea::Load(const char* file) {
         Tileset = nullptr;
     }
 
-    if (ReadPath(FileHandle, TilesetFile) != 1) {
-        std::fclose(FileHandle);
-        return false;
-    }
-    SkipWhitespace(FileHandle);
+    if (Reader.ReadTilesetPath(TilesetFile) != GAreaReader::PathRead) return false;
 
     Tileset = GSurface::LoadImage(TilesetFile);
     if (Tileset == nullptr || Tileset->w < TileSize) {
         // A tileset narrower than one cell has nothing to draw tiles from.
         if (Tileset != nullptr) SDL_FreeSurface(Tileset);
         Tileset = nullptr;
-        std::fclose(FileHandle);
         return false;
     }
 
@@ -74,43 +47,25 @@ bool GArea::Load(const char* file) {
     // Size (4294967297 would otherwise load a 1 x 1 area); a refused Size is
     // not kept.
     long long ReadSize = 0;
-    if (std::fscanf(FileHandle, "%lld\n", &ReadSize) == 1) {
-        if (ReadSize < INT_MIN || ReadSize > MaxSize) {
-            std::fclose(FileHandle);
-            return false;
-        }
+    if (Reader.ReadSize(ReadSize)) {
+        if (ReadSize < INT_MIN || ReadSize > MaxSize) return false;
         Size = static_cast<int>(ReadSize);
     }
-    if (Size > MaxSize) {
-        std::fclose(FileHandle);
-        return false;
+    if (Size > MaxSize) return false;
+    Reader.BeginMaps(Size);
+
+    for (int Id = 0; Id < Reader.MapCount(); Id++) {
+        // The reader hands out the last path again when the file runs out of
+        // them (deliberate); it fails only before the first one or on a path
+        // that is too long.
+        const GAreaReader::PathResult Read = Reader.ReadMapPath(MapFile);
+        if (Read == GAreaReader::PathMissing || Read == GAreaReader::PathTooLong) return false;
+
+        GMap tempMap;
+        if (!tempMap.Load(MapFile)) return false;
+        tempMap.Tileset = Tileset;
+        Maps.push_back(tempMap);
     }
-
-    bool HavePath = false;
-    for (int Row = 0; Row < Size; Row++) {
-        for (int Col = 0; Col < Size; Col++) {
-            // Deliberate: when the file runs out of paths, the last path read
-            // is used again for every remaining map.
-            const int Read = ReadPath(FileHandle, MapFile);
-            if (Read < 0 || (Read == 0 && !HavePath)) {
-                std::fclose(FileHandle);
-                return false;
-            }
-            HavePath = true;
-            SkipWhitespace(FileHandle);
-
-            GMap tempMap;
-            if (!tempMap.Load(MapFile)) {
-                std::fclose(FileHandle);
-                return false;
-            }
-            tempMap.Tileset = Tileset;
-            Maps.push_back(tempMap);
-        }
-        SkipWhitespace(FileHandle);
-    }
-
-    std::fclose(FileHandle);
     return true;
 }
 

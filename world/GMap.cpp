@@ -2,48 +2,42 @@
 #include "world/GMap.h"
 
 #include <climits>
-#include <cstdio>
 
 #include "platform/GSurface.h"
+#include "world/GMapReader.h"
 
 GMap::GMap() : Tileset(nullptr) {}
 
-// The cells are read with fscanf and its results are deliberately not
-// examined: a cell that does not parse leaves its unread fields at 0 and, as
-// the offending character is never skipped, every later cell reads as (0, 0).
-// Stored map files may rely on this, so it stays.
+// The reading itself, quirks and all, is GMapReader's, which the map tools
+// share: a cell that does not parse leaves its unread fields at 0 and every
+// later cell of the file reads as (0, 0).
 bool GMap::Load(const char* file) {
     Tiles.clear();
-    FILE* FileHandle = std::fopen(file, "r");
-    if (FileHandle == nullptr) return false;
+    GMapReader Reader;
+    if (!Reader.Open(file)) return false;
 
-    Tiles.reserve(MapTiles * MapTiles);
-    for (int Row = 0; Row < MapTiles; Row++) {
-        for (int Col = 0; Col < MapTiles; Col++) {
-            GTile tempTile;
-            if (std::fscanf(FileHandle, "%d:%d", &tempTile.TileIndex, &tempTile.TileKind) < 0) {
-                // End of file: fscanf would only say so again for every
-                // remaining cell, each of which reads as (0, 0).
-            }
-            Tiles.push_back(tempTile);
-        }
-        if (std::fscanf(FileHandle, "\n") < 0) {
-            // Whitespace between rows is optional; nothing to check.
-        }
-    }
-
-    std::fclose(FileHandle);
+    Tiles.reserve(GMapReader::CellCount);
+    GTile tempTile;
+    while (Reader.Next(tempTile)) Tiles.push_back(tempTile);
     return true;
+}
+
+int GMap::TilesetCells(const SDL_Surface* tileset) {
+    if (tileset == nullptr) return 0;
+    const int Columns = tileset->w / TileSize;
+    const int Rows = (tileset->h + TileSize - 1) / TileSize;
+    return Columns * Rows;
 }
 
 void GMap::Render(SDL_Surface* display, int mapX, int mapY) {
     if (Tileset == nullptr) return;
 
-    const int Columns = Tileset->w / TileSize;  // the tileset's height is not consulted
+    const int Columns = Tileset->w / TileSize;  // the tileset's height is only used to bound the indices
     if (Columns <= 0) return;  // narrower than one cell: there is nothing to draw from
     // A map this far right or down is off every surface; stopping here also
     // keeps mapX + col * 16 (screen pixels) from overflowing.
     if (mapX > INT_MAX - MapPixels || mapY > INT_MAX - MapPixels) return;
+    const int Cells = TilesetCells(Tileset);
 
     // A map that has not been loaded whole has fewer than 1600 tiles; never
     // walk past the ones it has.
@@ -56,14 +50,12 @@ void GMap::Render(SDL_Surface* display, int mapX, int mapY) {
         if (Tile.TileKind == TileKindEmpty) continue;
         // Indices that name no cell of the tileset (negative, or below its
         // last row) are drawn as empty rather than from outside the image.
-        if (Tile.TileIndex < 0) continue;
-        const int CellRow = Tile.TileIndex / Columns;
-        if (CellRow >= (Tileset->h + TileSize - 1) / TileSize) continue;
+        if (Tile.TileIndex < 0 || Tile.TileIndex >= Cells) continue;
 
         const int Row = Id / MapTiles;
         const int Col = Id % MapTiles;
         GSurface::DrawPart(display, Tileset, mapX + Col * TileSize, mapY + Row * TileSize,
-                           (Tile.TileIndex % Columns) * TileSize, CellRow * TileSize,
+                           (Tile.TileIndex % Columns) * TileSize, (Tile.TileIndex / Columns) * TileSize,
                            TileSize, TileSize);
     }
 }

@@ -28,6 +28,11 @@ public:
     // or more spills into a following row.
     GTile* GetTile(int x, int y);
 
+    // How many cells of `tileset` a tile index can name: 16 x 16 pixels each,
+    // numbered left to right then top to bottom, a partial last row counting.
+    // Render draws other indices as empty. 0 for null or narrower than 16 px.
+    static int TilesetCells(const SDL_Surface* tileset);
+
     SDL_Surface* Tileset;     ///< not owned: the area's one tileset
     std::vector<GTile> Tiles; ///< 1600 tiles after a successful Load
 };
