@@ -1,0 +1,470 @@
+// GAreaCheck.cpp -- every check the map maker is told about, in the order the game reads its files.
+#include "GAreaCheck.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+#include "entity/GPlayer.h"
+#include "platform/GSurface.h"
+#include "world/GArea.h"
+#include "world/GAreaReader.h"
+#include "world/GMap.h"
+#include "world/GMapReader.h"
+
+namespace {
+
+const std::string ExitsAtStart = "the game will exit with status 255 at start-up";
+
+// The player's frame (and so its collision box) in pixels, and the sheet's layout.
+constexpr int PlayerWidth = 64;
+constexpr int PlayerHeight = 75;
+constexpr int SheetColumns = 8;
+constexpr int SheetRows = 4;
+
+bool CanOpen(const std::string& path) {
+    std::FILE* F = std::fopen(path.c_str(), "rb");
+    if (F == nullptr) return false;
+    std::fclose(F);
+    return true;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Plural(int n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+void GAreaCheck::Report(const std::string& file, const GSourceText* text, long offset, bool error,
+                        const std::string& message) {
+    const int Line = text != nullptr ? text->Line(offset) : 1;
+    const int Column = text != nullptr ? text->Column(offset) : 1;
+    const std::string Text = file + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " +
+                             (error ? "error: " : "warning: ") + message;
+    if (!Seen.insert(Text).second) return;
+    Lines.push_back(Text);
+    (error ? ErrorCount : WarningCount)++;
+}
+
+void GAreaCheck::Run(const std::string& areaFile) {
+    CheckArea(areaFile);
+    CheckSpriteSheet();
+}
+
+void GAreaCheck::CheckArea(const std::string& areaFile) {
+    GAreaReader Reader;
+    if (!Reader.Open(areaFile.c_str())) {
+        Report(areaFile, nullptr, 0, true, "cannot open the area file: " + ExitsAtStart);
+        return;
+    }
+    const GSourceText Text(areaFile);
+    char Path[GAreaReader::MaxPathLength + 1] = "";
+
+    const GAreaReader::PathResult TilesetRead = Reader.ReadTilesetPath(Path);
+    const long TilesetAt = Text.SkipSpace(Reader.ScanStart());
+    if (TilesetRead == GAreaReader::PathMissing) {
+        Report(areaFile, &Text, TilesetAt, true, "the area file is empty: it names no tileset; " + ExitsAtStart);
+        return;
+    }
+    if (TilesetRead == GAreaReader::PathTooLong) {
+        Report(areaFile, &Text, TilesetAt, true,
+               "path longer than 254 characters: the game refuses it and " + ExitsAtStart.substr(9));
+        return;
+    }
+    CheckTileset(areaFile, Text, TilesetAt, Path);
+
+    // The game reads Size into an area that starts at 0.
+    int Size = 0;
+    const bool SizeRead = Reader.ReadSize(Size);
+    const long SizeAt = Text.SkipSpace(Reader.ScanStart());
+    if (!SizeRead) {
+        const std::string There = Text.WordAt(SizeAt);
+        Report(areaFile, &Text, SizeAt, true,
+               std::string("Size is missing") + (There.empty() ? " (the file ends here)" : " (" + Quoted(There) + " is not a number)") +
+                   ": the area has no maps and the game starts in an empty world");
+        return;
+    }
+    if (Size <= 0) {
+        Report(areaFile, &Text, SizeAt, true,
+               "Size " + std::to_string(Size) + ": the area has no maps and the game starts in an empty world");
+        return;
+    }
+    if (Size > GArea::MaxSize) {
+        Report(areaFile, &Text, SizeAt, true,
+               "Size " + std::to_string(Size) + " is more than the " + std::to_string(GArea::MaxSize) +
+                   " the game accepts: " + ExitsAtStart);
+        return;
+    }
+
+    theArea.Size = Size;
+    long LastPathAt = SizeAt;
+    int PathsRead = 0;
+    for (int Id = 0; Id < Reader.MapCount(); Id++) {
+        const GAreaReader::PathResult Read = Reader.ReadMapPath(Path);
+        const long PathAt = Text.SkipSpace(Reader.ScanStart());
+        if (Read == GAreaReader::PathMissing) {
+            Report(areaFile, &Text, PathAt, true,
+                   "the area file ends before its first map path (Size " + std::to_string(Size) + " needs " +
+                       std::to_string(Size * Size) + "): " + ExitsAtStart);
+            return;
+        }
+        if (Read == GAreaReader::PathTooLong) {
+            Report(areaFile, &Text, PathAt, true,
+                   "path longer than 254 characters: the game refuses it and " + ExitsAtStart.substr(9));
+            return;
+        }
+        if (Read == GAreaReader::PathReused && PathsRead == Id) {
+            const int Missing = Size * Size - PathsRead;
+            Report(areaFile, &Text, LastPathAt, true,
+                   "only " + Plural(PathsRead, "map path", "map paths") + " where Size " + std::to_string(Size) +
+                       " needs " + std::to_string(Size * Size) + ": the game loads " + Quoted(Path) +
+                       " again for the other " + Plural(Missing, "map", "maps"));
+        }
+        if (Read == GAreaReader::PathRead) {
+            PathsRead++;
+            LastPathAt = PathAt;
+        }
+
+        MapFile& Map = ReadMap(Path, areaFile, Text, LastPathAt);
+        GMap tempMap;
+        tempMap.Tiles = Map.Tiles;
+        tempMap.Tileset = theArea.Tileset;
+        theArea.Maps.push_back(tempMap);
+        MapOfId.push_back(&Map);
+    }
+
+    const long After = Text.SkipSpace(Reader.ScanEnd());
+    if (After < Text.Size()) {
+        const int Extra = Text.WordsFrom(After);
+        Report(areaFile, &Text, After, false,
+               Plural(Extra, "word", "words") + " after the " + std::to_string(Size * Size) +
+                   " map paths Size " + std::to_string(Size) + " needs: the game ignores " +
+                   (Extra == 1 ? "it" : "them"));
+    }
+
+    CheckStartBoxes();
+    CheckEdges();
+}
+
+void GAreaCheck::CheckTileset(const std::string& areaFile, const GSourceText& text, long offset,
+                              const std::string& path) {
+    SDL_Surface* Tileset = GSurface::LoadImage(path.c_str());
+    if (Tileset == nullptr) {
+        Report(areaFile, &text, offset, true,
+               (CanOpen(path) ? "cannot load the tileset " + Quoted(path) + " as a BMP: "
+                              : "cannot open the tileset " + Quoted(path) + ": ") + ExitsAtStart);
+        return;
+    }
+    const int W = Tileset->w;
+    const int H = Tileset->h;
+    if (W < TileSize) {
+        SDL_FreeSurface(Tileset);
+        Report(areaFile, &text, offset, true,
+               "the tileset " + Quoted(path) + " is " + std::to_string(W) +
+                   " pixels wide, narrower than one 16-pixel cell: " + ExitsAtStart);
+        return;
+    }
+    if (W % TileSize != 0 || H % TileSize != 0) {
+        std::string Effects;
+        if (W % TileSize != 0) Effects = "its right " + Plural(W % TileSize, "pixel is", "pixels are") + " never drawn";
+        if (H % TileSize != 0) {
+            if (!Effects.empty()) Effects += " and ";
+            Effects += "its last row of cells is " + std::to_string(H % TileSize) +
+                       " pixels high, so tiles drawn from it are cut short";
+        }
+        Report(areaFile, &text, offset, false,
+               "the tileset " + Quoted(path) + " is " + std::to_string(W) + " x " + std::to_string(H) +
+                   " pixels, not a multiple of 16: " + Effects);
+    }
+    theArea.Tileset = Tileset;
+    TilesetCells = GMap::TilesetCells(Tileset);
+}
+
+GAreaCheck::MapFile& GAreaCheck::ReadMap(const std::string& path, const std::string& areaFile,
+                                         const GSourceText& areaText, long pathOffset) {
+    auto Found = Files.find(path);
+    if (Found != Files.end()) return Found->second;
+    MapFile& Map = Files[path];
+    Map.Path = path;
+    Map.Text = std::make_unique<GSourceText>(path);
+    {
+        GMapReader Probe;
+        Map.Opened = Probe.Open(path.c_str());
+    }
+    if (!Map.Opened) {
+        Report(areaFile, &areaText, pathOffset, true, "cannot open the map " + Quoted(path) + ": " + ExitsAtStart);
+        return Map;
+    }
+    CheckCells(Map);
+    return Map;
+}
+
+// Follows the game's reader cell by cell. A cell the reader cannot take whole
+// starts a run of misread cells: every later scan that gets no further than
+// the same character reads (0, 0), and so does every scan at the end of the file.
+void GAreaCheck::CheckCells(MapFile& map) {
+    const GSourceText& Text = *map.Text;
+    struct Pending {
+        long At;
+        bool Error;
+        std::string Message;
+    };
+    std::vector<Pending> Found;
+
+    struct Misread {
+        long At;
+        std::string Cell;
+        std::string Reads;
+        std::string Why;
+        int EmptyAfter;
+    };
+    std::vector<Misread> Misreads;
+    bool InRun = false;
+    int CellsBeforeEnd = -1;  // cells read before the file ran out, when none was misread
+
+    GMapReader Reader(true);
+    Reader.Open(map.Path.c_str());
+    GTile Tile;
+    while (Reader.Next(Tile)) {
+        const int Result = Reader.ScanResult();
+        const long Start = Text.SkipSpace(Reader.ScanStart());
+        const long End = Reader.ScanEnd();
+        map.Tiles.push_back(Tile);
+        map.CellStarts.push_back(Start);
+
+        if (Result == 2) {
+            InRun = false;
+        } else if (Result == EOF) {
+            if (InRun) Misreads.back().EmptyAfter++;
+            else if (CellsBeforeEnd < 0 && Misreads.empty()) CellsBeforeEnd = Reader.CellsRead() - 1;
+        } else if (InRun && Result == 0 && End == Start) {
+            Misreads.back().EmptyAfter++;
+        } else {
+            Misread M;
+            M.At = Start;
+            M.Cell = Text.Between(Start, Text.SkipSpace(End)) + Text.WordAt(Text.SkipSpace(End));
+            if (M.Cell.size() > 24) M.Cell = M.Cell.substr(0, 24) + "...";
+            M.Reads = std::to_string(Tile.TileIndex) + ":" + std::to_string(Tile.TileKind);
+            if (Result == 0) M.Why = "not a number";
+            else if (Text.At(End - 1) == ':') M.Why = "the kind after the colon is not a number";
+            else if (Text.At(Text.SkipSpace(End)) == ':' && End < Text.Size()) M.Why = "a space before the colon";
+            else M.Why = "no colon after the tile index";
+            M.EmptyAfter = 0;
+            Misreads.push_back(M);
+            InRun = true;
+        }
+    }
+
+    for (const Misread& M : Misreads) {
+        std::string Message = "cell " + Quoted(M.Cell) + " is misread as " + M.Reads + " (" + M.Why + ")";
+        if (M.EmptyAfter > 0) {
+            Message += "; the game reads the " + Plural(M.EmptyAfter, "cell", "cells") + " after it as empty (0:0)";
+        }
+        Found.push_back({M.At, true, Message});
+    }
+    if (Misreads.empty() && CellsBeforeEnd >= 0) {
+        const int Missing = GMapReader::CellCount - CellsBeforeEnd;
+        Found.push_back({Text.Size(), false,
+                         "the map has " + Plural(CellsBeforeEnd, "cell", "cells") + ", fewer than 1600: the game reads the last " +
+                             std::to_string(Missing) + " as empty (0:0)"});
+    }
+    if (Misreads.empty() && CellsBeforeEnd < 0) {
+        const long After = Text.SkipSpace(Reader.Offset());
+        if (After < Text.Size()) {
+            const int Extra = Text.WordsFrom(After);
+            Found.push_back({After, false,
+                             "the map has " + std::to_string(GMapReader::CellCount + Extra) +
+                                 " cells, more than 1600: the game ignores the last " + std::to_string(Extra)});
+        }
+    }
+
+    // Odd kinds and indices: once per value, at its first tile, with how many tiles use it.
+    std::map<int, std::pair<long, int>> Kinds;
+    std::map<int, std::pair<long, int>> Indices;
+    for (size_t I = 0; I < map.Tiles.size(); I++) {
+        const GTile& T = map.Tiles[I];
+        if (T.TileKind != TileKindEmpty && T.TileKind != TileKindOrdinary && T.TileKind != TileKindBlocking) {
+            auto& K = Kinds.emplace(T.TileKind, std::make_pair(map.CellStarts[I], 0)).first->second;
+            K.second++;
+        }
+        if (TilesetCells > 0 && T.TileKind != TileKindEmpty && (T.TileIndex < 0 || T.TileIndex >= TilesetCells)) {
+            auto& X = Indices.emplace(T.TileIndex, std::make_pair(map.CellStarts[I], 0)).first->second;
+            X.second++;
+        }
+    }
+    for (const auto& [Kind, Where] : Kinds) {
+        Found.push_back({Where.first, false,
+                         "tile kind " + std::to_string(Kind) +
+                             " is not 0, 1 or 2: the game draws it as ordinary ground (walkable; " +
+                             Plural(Where.second, "tile", "tiles") + " of this map)"});
+    }
+    for (const auto& [Index, Where] : Indices) {
+        Found.push_back({Where.first, false,
+                         "tile index " + std::to_string(Index) + " is outside the tileset's " +
+                             std::to_string(TilesetCells) + " cells (0 to " + std::to_string(TilesetCells - 1) +
+                             "): the game draws nothing there (" + Plural(Where.second, "tile", "tiles") +
+                             " of this map)"});
+    }
+
+    std::stable_sort(Found.begin(), Found.end(), [](const Pending& A, const Pending& B) { return A.At < B.At; });
+    for (const Pending& P : Found) Report(map.Path, &Text, P.At, P.Error, P.Message);
+}
+
+bool GAreaCheck::Locate(const GTile* tile, const MapFile** file, int* cell) const {
+    if (tile == nullptr) return false;
+    for (size_t Id = 0; Id < theArea.Maps.size(); Id++) {
+        const std::vector<GTile>& Tiles = theArea.Maps[Id].Tiles;
+        if (Tiles.empty() || tile < Tiles.data() || tile >= Tiles.data() + Tiles.size()) continue;
+        const MapFile* F = MapOfId[Id];
+        const int C = static_cast<int>(tile - Tiles.data());
+        if (C >= static_cast<int>(F->CellStarts.size())) return false;
+        *file = F;
+        *cell = C;
+        return true;
+    }
+    return false;
+}
+
+// The game's own test, on a player of the game's size: the start box is where
+// the player stands once the camera follows it (world (320, 240)); the
+// first-frame box is where the very first movement test looks, before the
+// camera has a target and its offsets are still 0.
+void GAreaCheck::CheckStartBoxes() {
+    struct Box {
+        int X, Y;  // world pixels of the box's top-left
+        std::string What;
+    };
+    const Box Boxes[] = {
+        {320, 240, "under the player's start box (64 x 75 pixels at world (320, 240)): the player cannot move"},
+        {0, 0,
+         "under the player's first-frame box (64 x 75 pixels at world (0, 0)): the first movement test, "
+         "made before the camera follows the player, is refused"},
+    };
+    GPlayer Player;
+    Player.Width = PlayerWidth;
+    Player.Height = PlayerHeight;
+    for (const Box& B : Boxes) {
+        if (Player.CanOccupy(B.X, B.Y)) continue;
+        // The tiles CanOccupy looked at: the box's left to right column and top to bottom row.
+        std::map<const MapFile*, std::pair<int, int>> FirstAndCount;
+        std::vector<const MapFile*> Order;
+        for (int Row = B.Y / TileSize; Row <= (B.Y + PlayerHeight - 1) / TileSize; Row++) {
+            for (int Col = B.X / TileSize; Col <= (B.X + PlayerWidth - 1) / TileSize; Col++) {
+                GTile* Tile = theArea.GetTile(Col * TileSize, Row * TileSize);
+                const MapFile* F = nullptr;
+                int Cell = 0;
+                if (Player.TileAllows(Tile) || !Locate(Tile, &F, &Cell)) continue;
+                auto Inserted = FirstAndCount.emplace(F, std::make_pair(Cell, 0));
+                if (Inserted.second) Order.push_back(F);
+                Inserted.first->second.second++;
+            }
+        }
+        for (const MapFile* F : Order) {
+            const auto& [Cell, Count] = FirstAndCount[F];
+            Report(F->Path, F->Text.get(), F->CellStarts[Cell], false,
+                   (Count == 1 ? std::string("blocking tile ") : std::to_string(Count) + " blocking tiles from here ") + B.What);
+        }
+    }
+}
+
+// Open ground that the player can reach from its start box and that lies on
+// the world's outermost tiles lets it walk out of the world. The walk is
+// followed tile by tile (4 ways, through every tile that is not blocking);
+// open corners walled off from the start, such as a pocket kept for the
+// first-frame test, are not reported.
+void GAreaCheck::CheckEdges() {
+    const int Side = theArea.Size * MapTiles;  // tiles per world side
+    if (Side <= 0) return;
+    auto Open = [](int Col, int Row) {
+        const GTile* T = theArea.GetTile(Col * TileSize, Row * TileSize);
+        return T == nullptr || T->TileKind != TileKindBlocking;
+    };
+    std::vector<char> Reached(static_cast<size_t>(Side) * Side, 0);
+    std::deque<std::pair<int, int>> Queue;
+    for (int Row = 240 / TileSize; Row <= (240 + PlayerHeight - 1) / TileSize; Row++) {
+        for (int Col = 320 / TileSize; Col <= (320 + PlayerWidth - 1) / TileSize; Col++) {
+            if (Col < Side && Row < Side && Open(Col, Row)) {
+                Reached[static_cast<size_t>(Row) * Side + Col] = 1;
+                Queue.emplace_back(Col, Row);
+            }
+        }
+    }
+    while (!Queue.empty()) {
+        const auto [Col, Row] = Queue.front();
+        Queue.pop_front();
+        const int Steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& S : Steps) {
+            const int C = Col + S[0];
+            const int R = Row + S[1];
+            if (C < 0 || R < 0 || C >= Side || R >= Side) continue;
+            char& Been = Reached[static_cast<size_t>(R) * Side + C];
+            if (Been || !Open(C, R)) continue;
+            Been = 1;
+            Queue.emplace_back(C, R);
+        }
+    }
+
+    // Each edge, walked in reading order; a run of reached tiles within one map is one finding.
+    struct Edge {
+        const char* Name;
+        int Col0, Row0, DCol, DRow;
+    };
+    const Edge Edges[] = {
+        {"top", 0, 0, 1, 0},
+        {"left", 0, 0, 0, 1},
+        {"right", Side - 1, 0, 0, 1},
+        {"bottom", 0, Side - 1, 1, 0},
+    };
+    for (const Edge& E : Edges) {
+        int RunStart = -1;
+        int RunLength = 0;
+        auto Flush = [&]() {
+            if (RunLength == 0) return;
+            const GTile* T = theArea.GetTile((E.Col0 + E.DCol * RunStart) * TileSize, (E.Row0 + E.DRow * RunStart) * TileSize);
+            const MapFile* F = nullptr;
+            int Cell = 0;
+            if (Locate(T, &F, &Cell)) {
+                Report(F->Path, F->Text.get(), F->CellStarts[Cell], false,
+                       std::string("the world's ") + E.Name + " edge is open here (" +
+                           Plural(RunLength, "tile", "tiles") + " the player can reach): the player can walk out of the world");
+            }
+            RunLength = 0;
+        };
+        for (int I = 0; I < Side; I++) {
+            if (I % MapTiles == 0) Flush();
+            const int Col = E.Col0 + E.DCol * I;
+            const int Row = E.Row0 + E.DRow * I;
+            if (Reached[static_cast<size_t>(Row) * Side + Col]) {
+                if (RunLength == 0) RunStart = I;
+                RunLength++;
+            } else {
+                Flush();
+            }
+        }
+        Flush();
+    }
+}
+
+void GAreaCheck::CheckSpriteSheet() {
+    const std::string File = SpriteSheetFile;
+    GPlayer Player;
+    // As the game loads it: 64 x 75 pixel frames, 8 to a row.
+    if (!Player.Load(SpriteSheetFile, PlayerWidth, PlayerHeight, GPlayer::WalkFrames)) {
+        Report(File, nullptr, 0, true,
+               (CanOpen(File) ? "cannot load the player's sprite sheet as a BMP: " : "cannot open the player's sprite sheet: ") +
+                   ExitsAtStart);
+        return;
+    }
+    const int W = Player.Image->w;
+    const int H = Player.Image->h;
+    Player.Cleanup();
+    if (W != SheetColumns * PlayerWidth || H != SheetRows * PlayerHeight) {
+        Report(File, nullptr, 0, false,
+               "the sprite sheet is " + std::to_string(W) + " x " + std::to_string(H) + " pixels, not 512 x 300 " +
+                   "(8 frames of 64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same");
+    }
+}
