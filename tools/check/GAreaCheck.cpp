@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <deque>
 
@@ -77,28 +78,32 @@ void GAreaCheck::CheckArea(const std::string& areaFile) {
     }
     CheckTileset(areaFile, Text, TilesetAt, Path);
 
-    // The game reads Size into an area that starts at 0.
-    int Size = 0;
-    const bool SizeRead = Reader.ReadSize(Size);
+    // The game reads Size into an area that starts at 0, wide, so that it can
+    // refuse numbers outside an int.
+    long long Wide = 0;
+    const bool SizeRead = Reader.ReadSize(Wide);
     const long SizeAt = Text.SkipSpace(Reader.ScanStart());
     if (!SizeRead) {
         const std::string There = Text.WordAt(SizeAt);
         Report(areaFile, &Text, SizeAt, true,
-               std::string("Size is missing") + (There.empty() ? " (the file ends here)" : " (" + Quoted(There) + " is not a number)") +
+               std::string("Size is missing") +
+                   (There.empty() ? " (the file ends here)" : " (" + Quoted(There) + " is not a number)") +
                    ": the area has no maps and the game starts in an empty world");
         return;
     }
-    if (Size <= 0) {
+    if (Wide > GArea::MaxSize || Wide < INT_MIN) {
         Report(areaFile, &Text, SizeAt, true,
-               "Size " + std::to_string(Size) + ": the area has no maps and the game starts in an empty world");
+               "Size " + std::to_string(Wide) + " is outside what the game accepts (at most " +
+                   std::to_string(GArea::MaxSize) + "): " + ExitsAtStart);
         return;
     }
-    if (Size > GArea::MaxSize) {
+    if (Wide <= 0) {
         Report(areaFile, &Text, SizeAt, true,
-               "Size " + std::to_string(Size) + " is more than the " + std::to_string(GArea::MaxSize) +
-                   " the game accepts: " + ExitsAtStart);
+               "Size " + std::to_string(Wide) + ": the area has no maps and the game starts in an empty world");
         return;
     }
+    const int Size = static_cast<int>(Wide);
+    Reader.BeginMaps(Size);
 
     theArea.Size = Size;
     long LastPathAt = SizeAt;
