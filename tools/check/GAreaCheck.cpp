@@ -273,7 +273,7 @@ void GAreaCheck::CheckCells(MapFile& map) {
     }
     if (Misreads.empty() && CellsBeforeEnd >= 0) {
         const int Missing = GMapReader::CellCount - CellsBeforeEnd;
-        Found.push_back({Text.Size(), false,
+        Found.push_back({Text.EndOfWords(), false,
                          "the map has " + Plural(CellsBeforeEnd, "cell", "cells") + ", fewer than 1600: the game reads the last " +
                              std::to_string(Missing) + " as empty (0:0)"});
     }

@@ -34,6 +34,12 @@ long GSourceText::SkipSpace(long offset) const {
     return offset;
 }
 
+long GSourceText::EndOfWords() const {
+    long End = Size();
+    while (End > 0 && std::isspace(At(End - 1))) End--;
+    return End;
+}
+
 std::string GSourceText::WordAt(long offset, size_t limit) const {
     long End = offset;
     while (End < Size() && !std::isspace(At(End))) End++;

@@ -19,6 +19,8 @@ public:
 
     // The first offset at or after `offset` that is not whitespace (or Size()).
     long SkipSpace(long offset) const;
+    // Just after the last character that is not whitespace (0 for a blank file).
+    long EndOfWords() const;
     // The whitespace-free word starting at `offset`, at most `limit` characters.
     std::string WordAt(long offset, size_t limit = 24) const;
     // Bytes from `from` up to `to`, at most `limit` characters.

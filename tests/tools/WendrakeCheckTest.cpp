@@ -1,0 +1,190 @@
+// WendrakeCheckTest.cpp -- wendrake-check as a process: one small world per finding, with the exact line it must print.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/GameFixture.h"
+#include "tools/ToolProcess.h"
+
+namespace {
+
+// The cells of a map that checks clean: blocking all round the edge, open
+// ground inside, and an open pocket in the top-left corner (tiles 0 to 3
+// across, 0 to 4 down) for the first-frame test, walled off from the rest.
+std::vector<std::string> CleanCells() {
+    std::vector<std::string> Cells;
+    for (int Row = 0; Row < 40; Row++) {
+        for (int Col = 0; Col < 40; Col++) {
+            const bool Pocket = Col <= 3 && Row <= 4;
+            const bool PocketWall = (Row == 5 && Col <= 4) || (Col == 4 && Row <= 5);
+            const bool Edge = Row == 0 || Row == 39 || Col == 0 || Col == 39;
+            Cells.push_back(!Pocket && (Edge || PocketWall) ? "1:2" : "1:1");
+        }
+    }
+    return Cells;
+}
+
+// Cells joined 40 to a line (fewer or more cells simply run on).
+std::string MapText(const std::vector<std::string>& cells) {
+    std::string Text;
+    for (size_t I = 0; I < cells.size(); I++) {
+        Text += cells[I];
+        Text += (I % 40 == 39 || I + 1 == cells.size()) ? "\n" : " ";
+    }
+    return Text;
+}
+
+std::string MapWith(int row, int col, const std::string& cell) {
+    std::vector<std::string> Cells = CleanCells();
+    Cells[row * 40 + col] = cell;
+    return MapText(Cells);
+}
+
+// A 1 x 1 world the checker passes: Maps/test.area, its 64 x 64 tileset of
+// 16 cells, its map, and a 512 x 300 sprite sheet.
+void WriteCleanWorld(const TempDir& dir) {
+    dir.Write("Maps/test.area", "Maps/tiles.bmp\n1\nMaps/m.map\n");
+    dir.WriteTileset("Maps/tiles.bmp", 4, 4, {CellColour(0), CellColour(1), CellColour(2)});
+    dir.Write("Maps/m.map", MapText(CleanCells()));
+    dir.WriteBitmap("Resource/ninja.bmp", 512, 300, 0xFF00FF);
+}
+
+const std::string Exits = "the game will exit with status 255 at start-up";
+
+struct CheckCase {
+    const char* Name;
+    std::function<void(const TempDir&)> Change;  // applied to the clean world
+    std::string Args;
+    std::string Line;  // exactly as printed
+    int Status;
+};
+
+class WendrakeCheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+}  // namespace
+
+TEST(WendrakeCheck, CleanWorldPrintsOnlyTheSummary) {
+    TempDir Dir;
+    WriteCleanWorld(Dir);
+    const ToolRun Run = RunTool("wendrake-check", "", Dir.Path());
+    EXPECT_EQ(Run.Text(), "0 errors, 0 warnings\n");
+    EXPECT_EQ(Run.Status, 0);
+}
+
+TEST(WendrakeCheck, ShippedWorldChecksClean) {
+    const std::string Root = WENDRAKE_SOURCE_DIR;
+    if (!std::filesystem::exists(Root + "/Maps/test.area")) GTEST_SKIP() << "no shipped world in this checkout";
+    const ToolRun Run = RunTool("wendrake-check", "", Root);
+    EXPECT_EQ(Run.Text(), "0 errors, 0 warnings\n");
+    EXPECT_EQ(Run.Status, 0);
+}
+
+TEST(WendrakeCheck, SummaryCountsEveryFinding) {
+    TempDir Dir;
+    WriteCleanWorld(Dir);
+    // Two odd kinds (one line each), one misread cell and a sprite sheet of the wrong size.
+    std::vector<std::string> Cells = CleanCells();
+    Cells[41] = "1:7";
+    Cells[42] = "1:9";
+    Cells[43] = "1:9";
+    Cells[1599] = "1 :2";
+    Dir.Write("Maps/m.map", MapText(Cells));
+    Dir.WriteBitmap("Resource/ninja.bmp", 64, 75, 0xFF00FF);
+    const ToolRun Run = RunTool("wendrake-check", "", Dir.Path());
+    EXPECT_EQ(Run.Text(),
+              "Maps/m.map:2:5: warning: tile kind 7 is not 0, 1 or 2: the game draws it as ordinary ground (walkable; 1 tile of this map)\n"
+              "Maps/m.map:2:9: warning: tile kind 9 is not 0, 1 or 2: the game draws it as ordinary ground (walkable; 2 tiles of this map)\n"
+              "Maps/m.map:40:157: error: cell \"1 :2\" is misread as 1:0 (a space before the colon)\n"
+              "./Resource/ninja.bmp:1:1: warning: the sprite sheet is 64 x 75 pixels, not 512 x 300 (8 frames of 64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same\n"
+              "1 error, 3 warnings\n");
+    EXPECT_EQ(Run.Status, 1);
+}
+
+TEST_P(WendrakeCheckTest, PrintsTheFinding) {
+    const CheckCase& Case = GetParam();
+    TempDir Dir;
+    WriteCleanWorld(Dir);
+    Case.Change(Dir);
+    const ToolRun Run = RunTool("wendrake-check", Case.Args, Dir.Path());
+    EXPECT_NE(std::find(Run.Lines.begin(), Run.Lines.end(), Case.Line), Run.Lines.end())
+        << "expected: " << Case.Line << "\nprinted:\n" << Run.Text();
+    EXPECT_EQ(Run.Status, Case.Status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, WendrakeCheckTest,
+    ::testing::Values(
+        // Errors: the game fails at start-up, or misreads a file.
+        CheckCase{"AreaMissing", [](const TempDir&) {}, "Maps/none.area",
+                  "Maps/none.area:1:1: error: cannot open the area file: " + Exits, 1},
+        CheckCase{"AreaEmpty", [](const TempDir& D) { D.Write("Maps/test.area", "\n"); }, "",
+                  "./Maps/test.area:2:1: error: the area file is empty: it names no tileset; " + Exits, 1},
+        CheckCase{"TilesetMissing", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/gone.bmp\n1\nMaps/m.map\n"); }, "",
+                  "./Maps/test.area:1:1: error: cannot open the tileset \"Maps/gone.bmp\": " + Exits, 1},
+        CheckCase{"TilesetNotABitmap", [](const TempDir& D) { D.Write("Maps/tiles.bmp", "not a bitmap"); }, "",
+                  "./Maps/test.area:1:1: error: cannot load the tileset \"Maps/tiles.bmp\" as a BMP: " + Exits, 1},
+        CheckCase{"TilesetNarrow", [](const TempDir& D) { D.WriteBitmap("Maps/tiles.bmp", 8, 64, 0x00FF00); }, "",
+                  "./Maps/test.area:1:1: error: the tileset \"Maps/tiles.bmp\" is 8 pixels wide, narrower than one 16-pixel cell: " + Exits, 1},
+        CheckCase{"MapMissing", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n1\n  Maps/gone.map\n"); }, "",
+                  "./Maps/test.area:3:3: error: cannot open the map \"Maps/gone.map\": " + Exits, 1},
+        CheckCase{"SpriteSheetMissing", [](const TempDir& D) { std::filesystem::remove(D.File("Resource/ninja.bmp")); }, "",
+                  "./Resource/ninja.bmp:1:1: error: cannot open the player's sprite sheet: " + Exits, 1},
+        CheckCase{"SpaceBeforeColon", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "3 :2")); }, "",
+                  "Maps/m.map:2:5: error: cell \"3 :2\" is misread as 3:0 (a space before the colon); the game reads the 1558 cells after it as empty (0:0)", 1},
+        CheckCase{"NotANumber", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "x:1")); }, "",
+                  "Maps/m.map:2:5: error: cell \"x:1\" is misread as 0:0 (not a number); the game reads the 1558 cells after it as empty (0:0)", 1},
+        CheckCase{"KindNotANumber", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(39, 38, "1:y")); }, "",
+                  "Maps/m.map:40:153: error: cell \"1:y\" is misread as 1:0 (the kind after the colon is not a number); the game reads the 1 cell after it as empty (0:0)", 1},
+        CheckCase{"SizeMissing", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n"); }, "",
+                  "./Maps/test.area:2:1: error: Size is missing (the file ends here): the area has no maps and the game starts in an empty world", 1},
+        CheckCase{"SizeNotANumber", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\none\nMaps/m.map\n"); }, "",
+                  "./Maps/test.area:2:1: error: Size is missing (\"one\" is not a number): the area has no maps and the game starts in an empty world", 1},
+        CheckCase{"SizeZero", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n0\n"); }, "",
+                  "./Maps/test.area:2:1: error: Size 0: the area has no maps and the game starts in an empty world", 1},
+        CheckCase{"SizeNegative", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n-2\nMaps/m.map\n"); }, "",
+                  "./Maps/test.area:2:1: error: Size -2: the area has no maps and the game starts in an empty world", 1},
+        CheckCase{"SizeTooLarge", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n65\nMaps/m.map\n"); }, "",
+                  "./Maps/test.area:2:1: error: Size 65 is outside what the game accepts (at most 64): " + Exits, 1},
+        CheckCase{"SizeBeyondInt", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n4294967297\nMaps/m.map\n"); }, "",
+                  "./Maps/test.area:2:1: error: Size 4294967297 is outside what the game accepts (at most 64): " + Exits, 1},
+        CheckCase{"TooFewMapPaths", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n2\nMaps/m.map Maps/m.map\n"); }, "",
+                  "./Maps/test.area:3:12: error: only 2 map paths where Size 2 needs 4: the game loads \"Maps/m.map\" again for the other 2 maps", 1},
+        CheckCase{"NoMapPath", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n1\n"); }, "",
+                  "./Maps/test.area:3:1: error: the area file ends before its first map path (Size 1 needs 1): " + Exits, 1},
+        CheckCase{"PathTooLong", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n1\nMaps/" + std::string(250, 'm') + "\n"); }, "",
+                  "./Maps/test.area:3:1: error: path longer than 254 characters: the game refuses it and will exit with status 255 at start-up", 1},
+        // Warnings: what the game quietly does with odd data.
+        CheckCase{"FewerCells", [](const TempDir& D) { std::vector<std::string> C = CleanCells(); C.pop_back(); D.Write("Maps/m.map", MapText(C)); }, "",
+                  "Maps/m.map:40:156: warning: the map has 1599 cells, fewer than 1600: the game reads the last 1 as empty (0:0)", 0},
+        CheckCase{"MoreCells", [](const TempDir& D) { std::vector<std::string> C = CleanCells(); C.push_back("1:2"); C.push_back("1:2"); D.Write("Maps/m.map", MapText(C)); }, "",
+                  "Maps/m.map:41:1: warning: the map has 1602 cells, more than 1600: the game ignores the last 2", 0},
+        CheckCase{"MoreMapPaths", [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp\n1\nMaps/m.map\nMaps/m.map\n"); }, "",
+                  "./Maps/test.area:4:1: warning: 1 word after the 1 map paths Size 1 needs: the game ignores it", 0},
+        CheckCase{"IndexOutsideTileset", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "16:1")); }, "",
+                  "Maps/m.map:2:5: warning: tile index 16 is outside the tileset's 16 cells (0 to 15): the game draws nothing there (1 tile of this map)", 0},
+        CheckCase{"NegativeIndex", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "-1:2")); }, "",
+                  "Maps/m.map:2:5: warning: tile index -1 is outside the tileset's 16 cells (0 to 15): the game draws nothing there (1 tile of this map)", 0},
+        CheckCase{"OddKind", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "1:3")); }, "",
+                  "Maps/m.map:2:5: warning: tile kind 3 is not 0, 1 or 2: the game draws it as ordinary ground (walkable; 1 tile of this map)", 0},
+        CheckCase{"TilesetNotWholeCells", [](const TempDir& D) { D.WriteBitmap("Maps/tiles.bmp", 72, 40, 0x00FF00); }, "",
+                  "./Maps/test.area:1:1: warning: the tileset \"Maps/tiles.bmp\" is 72 x 40 pixels, not a multiple of 16: its right 8 pixels are never drawn and its last row of cells is 8 pixels high, so tiles drawn from it are cut short", 0},
+        CheckCase{"SpriteSheetSize", [](const TempDir& D) { D.WriteBitmap("Resource/ninja.bmp", 512, 75, 0xFF00FF); }, "",
+                  "./Resource/ninja.bmp:1:1: warning: the sprite sheet is 512 x 75 pixels, not 512 x 300 (8 frames of 64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same", 0},
+        CheckCase{"BlockedStartBox", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(19, 23, "1:2")); }, "",
+                  "Maps/m.map:20:93: warning: blocking tile under the player's start box (64 x 75 pixels at world (320, 240)): the player cannot move", 0},
+        CheckCase{"BlockedFirstFrameBox", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(4, 3, "1:2")); }, "",
+                  "Maps/m.map:5:13: warning: blocking tile under the player's first-frame box (64 x 75 pixels at world (0, 0)): the first movement test, made before the camera follows the player, is refused", 0},
+        CheckCase{"OpenEdge", [](const TempDir& D) {
+                      std::vector<std::string> C = CleanCells();
+                      C[39 * 40 + 10] = C[39 * 40 + 11] = "1:1";
+                      D.Write("Maps/m.map", MapText(C));
+                  }, "",
+                  "Maps/m.map:40:41: warning: the world's bottom edge is open here (2 tiles the player can reach): the player can walk out of the world", 0},
+        // Usage.
+        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [AREA]", 2},
+        CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [AREA]", 2}),
+    [](const ::testing::TestParamInfo<CheckCase>& Info) { return std::string(Info.param.Name); });
