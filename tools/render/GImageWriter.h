@@ -1,0 +1,42 @@
+// GImageWriter.h -- writes an RGB image row by row, top to bottom, as PNG (through libpng) or BMP.
+#ifndef WENDRAKE_TOOLS_RENDER_GIMAGEWRITER_H
+#define WENDRAKE_TOOLS_RENDER_GIMAGEWRITER_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Rows go out as they come, so an image far larger than memory (a 64 x 64
+// map world is 40960 pixels square) never has to be held whole. A file name
+// ending in ".bmp" gives a 24-bit BMP; anything else a PNG.
+class GImageWriter {
+public:
+    GImageWriter() = default;
+    ~GImageWriter();
+    GImageWriter(const GImageWriter&) = delete;
+    GImageWriter& operator=(const GImageWriter&) = delete;
+
+    // Start an image of width x height pixels; false (see Error) on failure.
+    bool Open(const std::string& file, int width, int height);
+    // The next row: width pixels of 3 bytes, red, green, blue.
+    bool WriteRow(const std::uint8_t* rgb);
+    // Finish the file; false when anything went wrong on the way.
+    bool Close();
+
+    const std::string& Error() const { return Message; }
+
+private:
+    bool Fail(const std::string& message);
+    bool WriteBmpHeader();
+
+    std::FILE* FileHandle = nullptr;
+    bool Bmp = false;
+    int Width = 0;
+    int Height = 0;
+    int RowsWritten = 0;
+    void* Png = nullptr;      ///< libpng's write structure (png_structp)
+    void* PngInfo = nullptr;  ///< libpng's info structure (png_infop)
+    std::string Message;
+};
+
+#endif

@@ -1,0 +1,226 @@
+// main.cpp -- wendrake-render: draws a whole area, exactly as the game draws it, into one PNG or BMP image.
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "GImageWriter.h"
+#include "app/Wendrake.h"
+#include "world/GArea.h"
+#include "world/GMap.h"
+
+namespace {
+
+const char* const DefaultArea = "./Maps/test.area";  // the game's own area file
+const char* const DefaultImage = "world.png";
+
+// Empty tiles (kind 0, and indices outside the tileset) are never drawn by the
+// game, which leaves whatever the display held there; the image shows them in
+// this mid grey instead.
+constexpr std::uint32_t EmptyColour = 0x808080;
+// --start: the player's start box and its first-frame box, outlined this many
+// pixels thick just inside each box.
+constexpr std::uint32_t StartColour = 0xFFFF00;
+constexpr std::uint32_t FirstFrameColour = 0x00FFFF;
+constexpr int OutlinePixels = 2;
+constexpr int PlayerWidth = 64;   // pixels, the player's frame and collision box
+constexpr int PlayerHeight = 75;
+// A world of more maps than this tells how far it has got.
+constexpr int QuietMaps = 4;
+
+void Usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start]\n"
+                 "Draws the whole area (default %s) as the game draws it into FILE\n"
+                 "(default %s; a BMP when FILE ends in .bmp, else a PNG).\n"
+                 "  --blocking  tint blocking tiles red\n"
+                 "  --start     outline the player's start box (yellow) and first-frame box (cyan)\n"
+                 "Empty tiles, which the game leaves undrawn, are shown mid grey (#808080).\n",
+                 DefaultArea, DefaultImage);
+}
+
+struct Options {
+    std::string Area = DefaultArea;
+    std::string Image = DefaultImage;
+    bool Blocking = false;
+    bool Start = false;
+};
+
+// A strip of the world image, one map high: world rows Top to Top + 639, RGB.
+struct Strip {
+    int Width = 0;  // pixels, the world's width
+    int Top = 0;    // world pixel row of the strip's first row
+    std::vector<std::uint8_t> Rgb;
+    std::uint8_t* At(int x, int y) { return &Rgb[(static_cast<size_t>(y - Top) * Width + x) * 3]; }
+};
+
+// Copy a map-sized surface into the strip at world column x0.
+void CopyMap(SDL_Surface* map, Strip& strip, int x0) {
+    if (SDL_MUSTLOCK(map)) SDL_LockSurface(map);
+    const SDL_PixelFormat* F = map->format;
+    for (int Y = 0; Y < map->h; Y++) {
+        const std::uint8_t* Row = static_cast<const std::uint8_t*>(map->pixels) + Y * map->pitch;
+        std::uint8_t* Out = strip.At(x0, strip.Top + Y);
+        for (int X = 0; X < map->w; X++) {
+            const std::uint8_t* P = Row + X * F->BytesPerPixel;
+            Uint32 Pixel = 0;
+            switch (F->BytesPerPixel) {
+            case 1: Pixel = *P; break;
+            case 2: Pixel = *reinterpret_cast<const Uint16*>(P); break;
+            case 3: Pixel = P[0] | (P[1] << 8) | (P[2] << 16); break;
+            default: Pixel = *reinterpret_cast<const Uint32*>(P); break;
+            }
+            SDL_GetRGB(Pixel, F, &Out[0], &Out[1], &Out[2]);
+            Out += 3;
+        }
+    }
+    if (SDL_MUSTLOCK(map)) SDL_UnlockSurface(map);
+}
+
+// Half-way towards pure red.
+void TintBlocking(const GMap& map, Strip& strip, int x0) {
+    for (size_t Id = 0; Id < map.Tiles.size(); Id++) {
+        if (map.Tiles[Id].TileKind != TileKindBlocking) continue;
+        const int Left = x0 + static_cast<int>(Id % MapTiles) * TileSize;
+        const int Top = strip.Top + static_cast<int>(Id / MapTiles) * TileSize;
+        for (int Y = Top; Y < Top + TileSize; Y++) {
+            std::uint8_t* P = strip.At(Left, Y);
+            for (int X = 0; X < TileSize; X++, P += 3) {
+                P[0] = static_cast<std::uint8_t>((P[0] + 255) / 2);
+                P[1] = static_cast<std::uint8_t>(P[1] / 2);
+                P[2] = static_cast<std::uint8_t>(P[2] / 2);
+            }
+        }
+    }
+}
+
+// The part of a box's outline (world pixels) that falls in this strip.
+void Outline(Strip& strip, int left, int top, int w, int h, std::uint32_t rgb) {
+    const int StripBottom = strip.Top + static_cast<int>(strip.Rgb.size() / 3 / strip.Width);
+    for (int Y = top; Y < top + h; Y++) {
+        if (Y < strip.Top || Y >= StripBottom) continue;
+        for (int X = left; X < left + w; X++) {
+            if (X < 0 || X >= strip.Width) continue;
+            const bool Border = Y < top + OutlinePixels || Y >= top + h - OutlinePixels ||
+                                X < left + OutlinePixels || X >= left + w - OutlinePixels;
+            if (!Border) continue;
+            std::uint8_t* P = strip.At(X, Y);
+            P[0] = (rgb >> 16) & 255;
+            P[1] = (rgb >> 8) & 255;
+            P[2] = rgb & 255;
+        }
+    }
+}
+
+bool ParseArguments(int argc, char** argv, Options& options, int& status) {
+    int Given = 0;
+    for (int I = 1; I < argc; I++) {
+        const std::string Arg = argv[I];
+        if (Arg == "-h" || Arg == "--help") {
+            Usage(stdout);
+            status = 0;
+            return false;
+        }
+        if (Arg == "--blocking") {
+            options.Blocking = true;
+        } else if (Arg == "--start") {
+            options.Start = true;
+        } else if (Arg == "-o" && I + 1 < argc) {
+            options.Image = argv[++I];
+        } else if ((Arg.size() > 1 && Arg[0] == '-') || ++Given > 1) {
+            Usage(stderr);
+            status = 2;
+            return false;
+        } else {
+            options.Area = Arg;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options Opt;
+    int Status = 0;
+    if (!ParseArguments(argc, argv, Opt, Status)) return Status;
+
+    // Tilesets load through SDL_DisplayFormat, which needs a video mode; the
+    // dummy driver gives one without a display.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_VIDEO_DRIVER", "dummy", 0);
+    SDL_Surface* Display = nullptr;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0 ||
+        (Display = SDL_SetVideoMode(Wendrake::DisplayWidth, Wendrake::DisplayHeight, Wendrake::DisplayBits,
+                                    SDL_HWSURFACE | SDL_DOUBLEBUF)) == nullptr) {
+        std::fprintf(stderr, "wendrake-render: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    // The game's own loader: what it cannot load, the game would not start with.
+    if (!theArea.Load(Opt.Area.c_str())) {
+        std::fprintf(stderr,
+                     "wendrake-render: cannot load the area \"%s\" (the game would exit with status 255); "
+                     "run wendrake-check %s to see why\n",
+                     Opt.Area.c_str(), Opt.Area.c_str());
+        theArea.Cleanup();
+        SDL_Quit();
+        return 1;
+    }
+    const int Size = theArea.GetSize();
+    if (Size <= 0 || static_cast<int>(theArea.Maps.size()) != Size * Size) {
+        std::fprintf(stderr, "wendrake-render: the area \"%s\" has no maps (Size %d): there is nothing to draw\n",
+                     Opt.Area.c_str(), Size);
+        theArea.Cleanup();
+        SDL_Quit();
+        return 1;
+    }
+
+    // Each map is drawn on its own map-sized surface at (0, 0), exactly as the
+    // game draws it on the display, then copied into the image: SDL's 16-bit
+    // rectangles could not place it in a world wider than 32767 pixels.
+    const SDL_PixelFormat* F = Display->format;
+    SDL_Surface* MapSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, MapPixels, MapPixels, F->BitsPerPixel, F->Rmask,
+                                                   F->Gmask, F->Bmask, F->Amask);
+    GImageWriter Image;
+    const int WorldPixels = Size * MapPixels;
+    bool Ok = MapSurface != nullptr && Image.Open(Opt.Image, WorldPixels, WorldPixels);
+
+    Strip Row;
+    Row.Width = WorldPixels;
+    if (Ok) Row.Rgb.assign(static_cast<size_t>(WorldPixels) * MapPixels * 3, 0);
+    const Uint32 Empty = MapSurface != nullptr ? SDL_MapRGB(MapSurface->format, (EmptyColour >> 16) & 255,
+                                                            (EmptyColour >> 8) & 255, EmptyColour & 255)
+                                               : 0;
+    for (int MapRow = 0; Ok && MapRow < Size; MapRow++) {
+        Row.Top = MapRow * MapPixels;
+        for (int MapCol = 0; MapCol < Size; MapCol++) {
+            GMap& Map = theArea.Maps[MapRow * Size + MapCol];
+            SDL_FillRect(MapSurface, nullptr, Empty);
+            Map.Render(MapSurface, 0, 0);
+            CopyMap(MapSurface, Row, MapCol * MapPixels);
+            if (Opt.Blocking) TintBlocking(Map, Row, MapCol * MapPixels);
+        }
+        if (Opt.Start) {
+            Outline(Row, 0, 0, PlayerWidth, PlayerHeight, FirstFrameColour);
+            Outline(Row, Wendrake::DisplayWidth / 2, Wendrake::DisplayHeight / 2, PlayerWidth, PlayerHeight, StartColour);
+        }
+        for (int Y = 0; Ok && Y < MapPixels; Y++) Ok = Image.WriteRow(Row.At(0, Row.Top + Y));
+        if (Size * Size > QuietMaps) std::fprintf(stderr, "wendrake-render: drawn map row %d of %d\n", MapRow + 1, Size);
+    }
+    Ok = Image.Close() && Ok;
+
+    if (MapSurface != nullptr) SDL_FreeSurface(MapSurface);
+    theArea.Cleanup();
+    SDL_Quit();
+    if (!Ok) {
+        std::fprintf(stderr, "wendrake-render: %s\n",
+                     Image.Error().empty() ? "cannot make a surface to draw on" : Image.Error().c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%d x %d pixels)\n", Opt.Image.c_str(), WorldPixels, WorldPixels);
+    return 0;
+}
