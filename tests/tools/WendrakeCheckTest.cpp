@@ -1,4 +1,6 @@
 // WendrakeCheckTest.cpp -- wendrake-check as a process: one small world per finding, with the exact line it must print.
+// Built only with the tools (WENDRAKE_TOOLS).
+#ifdef WENDRAKE_HAVE_TOOLS
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,3 +190,5 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [AREA]", 2},
         CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [AREA]", 2}),
     [](const ::testing::TestParamInfo<CheckCase>& Info) { return std::string(Info.param.Name); });
+
+#endif  // WENDRAKE_HAVE_TOOLS

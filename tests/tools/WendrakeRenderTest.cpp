@@ -1,0 +1,181 @@
+// WendrakeRenderTest.cpp -- wendrake-render as a process: its image against what the game draws on the dummy display.
+// Built only with the tools (WENDRAKE_TOOLS).
+#ifdef WENDRAKE_HAVE_TOOLS
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/GameFixture.h"
+#include "tools/ToolProcess.h"
+#include "world/GArea.h"
+
+namespace {
+
+constexpr Uint32 EmptyGrey = 0x808080;  // what the image shows where the game draws nothing
+
+struct Image {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Rgb;
+    Uint32 At(int x, int y) const {
+        const std::uint8_t* P = &Rgb[(static_cast<size_t>(y) * Width + x) * 3];
+        return (Uint32(P[0]) << 16) | (Uint32(P[1]) << 8) | P[2];
+    }
+};
+
+Image ReadPng(const std::string& file) {
+    Image Out;
+    png_image Png{};
+    Png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&Png, file.c_str())) return Out;
+    Png.format = PNG_FORMAT_RGB;
+    Out.Rgb.resize(PNG_IMAGE_SIZE(Png));
+    if (!png_image_finish_read(&Png, nullptr, Out.Rgb.data(), 0, nullptr)) return Image();
+    Out.Width = static_cast<int>(Png.width);
+    Out.Height = static_cast<int>(Png.height);
+    return Out;
+}
+
+// A 2 x 2 world of two maps over a 4 x 4 tileset: every cell of the tileset,
+// blocking and ordinary tiles, empty tiles and indices past the tileset.
+void WriteWorld(const TempDir& dir) {
+    std::vector<Uint32> Colours;
+    for (int N = 0; N < 16; N++) Colours.push_back(CellColour(N));
+    dir.WriteTileset("Maps/tiles.bmp", 4, 4, Colours);
+    std::string A, B;
+    for (int Id = 0; Id < 1600; Id++) {
+        const int Kind = Id % 7 == 0 ? 0 : (Id % 5 == 0 ? 2 : 1);
+        A += std::to_string(Id % 18) + ":" + std::to_string(Kind) + (Id % 40 == 39 ? "\n" : " ");
+        B += std::to_string((Id / 40) % 16) + ":" + (Id % 40 < 20 ? "2" : "1") + (Id % 40 == 39 ? "\n" : " ");
+    }
+    dir.Write("Maps/a.map", A);
+    dir.Write("Maps/b.map", B);
+    dir.Write("Maps/test.area", "Maps/tiles.bmp\n2\nMaps/a.map Maps/b.map\nMaps/b.map Maps/a.map\n");
+}
+
+class WendrakeRenderTest : public DisplayTest {};
+
+}  // namespace
+
+// The whole image, seen through the game's own 640 x 480 view at a few view
+// origins: every pixel as GArea::Render draws it over a display cleared to the
+// image's grey.
+TEST_F(WendrakeRenderTest, ImageIsWhatTheGameDraws) {
+    TempDir Dir;
+    WriteWorld(Dir);
+    const ToolRun Run = RunTool("wendrake-render", "", Dir.Path());
+    ASSERT_EQ(Run.Status, 0) << Run.Text();
+    EXPECT_EQ(Run.Text(), "wrote world.png (1280 x 1280 pixels)\n");
+    const Image World = ReadPng(Dir.File("world.png"));
+    ASSERT_EQ(World.Width, 1280);
+    ASSERT_EQ(World.Height, 1280);
+
+    ScopedChdir Here(Dir.Path());
+    ASSERT_TRUE(theArea.Load("Maps/test.area"));
+    const int Views[][2] = {{0, 0}, {300, 500}, {640, 800}};  // view origins, world pixels
+    for (const auto& V : Views) {
+        FillRect(Display, 0, 0, 640, 480, EmptyGrey);
+        theArea.Render(Display, -V[0], -V[1]);
+        int Wrong = 0;
+        for (int Y = 0; Y < 480; Y++) {
+            for (int X = 0; X < 640; X++) {
+                if (PixelAt(Display, X, Y) != World.At(V[0] + X, V[1] + Y) && Wrong++ == 0) {
+                    ADD_FAILURE() << "view (" << V[0] << ", " << V[1] << "): screen (" << X << ", " << Y << ")";
+                }
+            }
+        }
+        EXPECT_EQ(Wrong, 0);
+    }
+    // Spot checks in world pixels: map 0's tile 1 is cell 1 of the tileset, its
+    // tile 0 (kind 0) and tile 17 (index 17, past the 16 cells) are not drawn.
+    EXPECT_EQ(World.At(16 + 5, 5), CellColour(1));
+    EXPECT_EQ(World.At(5, 5), EmptyGrey);
+    EXPECT_EQ(World.At(17 * 16 + 5, 5), EmptyGrey);
+    EXPECT_EQ(World.At(640 + 5, 16 * 3 + 5), CellColour(3));  // map 1, row 3
+}
+
+// --blocking tints blocking tiles half-way to red; --start outlines the start
+// box at world (320, 240) in yellow and the first-frame box at (0, 0) in cyan,
+// 2 pixels thick inside each 64 x 75 box. BMP output holds the same pixels.
+TEST_F(WendrakeRenderTest, OptionsAndBmpOutput) {
+    TempDir Dir;
+    WriteWorld(Dir);
+    ASSERT_EQ(RunTool("wendrake-render", "-o plain.png", Dir.Path()).Status, 0);
+    ASSERT_EQ(RunTool("wendrake-render", "--blocking --start -o marked.png", Dir.Path()).Status, 0);
+    ASSERT_EQ(RunTool("wendrake-render", "Maps/test.area -o plain.bmp", Dir.Path()).Status, 0);
+    const Image Plain = ReadPng(Dir.File("plain.png"));
+    const Image Marked = ReadPng(Dir.File("marked.png"));
+    ASSERT_EQ(Marked.Width, 1280);
+
+    auto Tinted = [](Uint32 C) {
+        return (Uint32(((C >> 16) + 255) / 2) << 16) | (Uint32(((C >> 8) & 255) / 2) << 8) | ((C & 255) / 2);
+    };
+    // Map 1 (world x 640 to 1279, y 0 to 639): columns 0 to 19 block, 20 to 39 do not.
+    EXPECT_EQ(Marked.At(640 + 5, 300), Tinted(Plain.At(640 + 5, 300)));
+    EXPECT_EQ(Marked.At(640 + 25 * 16, 300), Plain.At(640 + 25 * 16, 300));
+    EXPECT_EQ(Marked.At(320, 240), 0xFFFF00u);
+    EXPECT_EQ(Marked.At(321, 314), 0xFFFF00u);
+    EXPECT_EQ(Marked.At(383, 300), 0xFFFF00u);
+    EXPECT_EQ(Marked.At(322, 242), Tinted(Plain.At(322, 242)));  // inside the outline: map 0's tile 620 blocks
+    EXPECT_EQ(Marked.At(1, 1), 0x00FFFFu);
+    EXPECT_EQ(Marked.At(63, 74), 0x00FFFFu);
+
+    SDL_Surface* Bmp = SDL_LoadBMP(Dir.File("plain.bmp").c_str());
+    ASSERT_NE(Bmp, nullptr);
+    ASSERT_EQ(Bmp->w, 1280);
+    ASSERT_EQ(Bmp->h, 1280);
+    int Wrong = 0;
+    for (int Y = 0; Y < 1280; Y += 7) {
+        for (int X = 0; X < 1280; X += 3) Wrong += PixelAt(Bmp, X, Y) != Plain.At(X, Y);
+    }
+    SDL_FreeSurface(Bmp);
+    EXPECT_EQ(Wrong, 0);
+}
+
+TEST_F(WendrakeRenderTest, ProgressOnLargerWorlds) {
+    TempDir Dir;
+    WriteWorld(Dir);
+    Dir.Write("Maps/big.area", "Maps/tiles.bmp\n3\nMaps/a.map\n");  // nine maps, all a.map
+    const ToolRun Run = RunTool("wendrake-render", "Maps/big.area -o big.png", Dir.Path());
+    EXPECT_EQ(Run.Text(),
+              "wendrake-render: drawn map row 1 of 3\n"
+              "wendrake-render: drawn map row 2 of 3\n"
+              "wendrake-render: drawn map row 3 of 3\n"
+              "wrote big.png (1920 x 1920 pixels)\n");
+    EXPECT_EQ(Run.Status, 0);
+}
+
+TEST(WendrakeRender, FailuresSayWhyAndExitNonZero) {
+    TempDir Dir;
+    WriteWorld(Dir);
+    Dir.Write("Maps/empty.area", "Maps/tiles.bmp\n0\n");
+    struct Case {
+        std::string Args;
+        std::string Line;
+        int Status;
+    };
+    const Case Cases[] = {
+        {"Maps/none.area",
+         "wendrake-render: cannot load the area \"Maps/none.area\" (the game would exit with status 255); run wendrake-check Maps/none.area to see why",
+         1},
+        {"Maps/empty.area",
+         "wendrake-render: the area \"Maps/empty.area\" has no maps (Size 0): there is nothing to draw", 1},
+        {"-o no/such/folder/w.png", "wendrake-render: cannot write no/such/folder/w.png: No such file or directory", 1},
+        {"a.area b.area", "usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start]", 2},
+    };
+    for (const Case& C : Cases) {
+        const ToolRun Run = RunTool("wendrake-render", C.Args, Dir.Path());
+        EXPECT_FALSE(Run.Lines.empty()) << C.Args;
+        if (!Run.Lines.empty()) {
+            EXPECT_EQ(Run.Lines[0], C.Line);
+        }
+        EXPECT_EQ(Run.Status, C.Status) << C.Args;
+    }
+}
+
+#endif  // WENDRAKE_HAVE_TOOLS
