@@ -65,6 +65,8 @@ struct CheckCase {
     int Status;
 };
 
+void PrintTo(const CheckCase& C, std::ostream* Out) { *Out << C.Name; }
+
 class WendrakeCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
 }  // namespace

@@ -251,8 +251,7 @@ void GAreaCheck::CheckCells(MapFile& map) {
         } else {
             Misread M;
             M.At = Start;
-            M.Cell = Text.Between(Start, Text.SkipSpace(End)) + Text.WordAt(Text.SkipSpace(End));
-            if (M.Cell.size() > 24) M.Cell = M.Cell.substr(0, 24) + "...";
+            M.Cell = Text.Between(Start, Text.WordEnd(Text.SkipSpace(End)));
             M.Reads = std::to_string(Tile.TileIndex) + ":" + std::to_string(Tile.TileKind);
             if (Result == 0) M.Why = "not a number";
             else if (Text.At(End - 1) == ':') M.Why = "the kind after the colon is not a number";

@@ -21,9 +21,12 @@ public:
     long SkipSpace(long offset) const;
     // Just after the last character that is not whitespace (0 for a blank file).
     long EndOfWords() const;
+    // Just after the whitespace-free run of characters starting at `offset`.
+    long WordEnd(long offset) const;
     // The whitespace-free word starting at `offset`, at most `limit` characters.
     std::string WordAt(long offset, size_t limit = 24) const;
-    // Bytes from `from` up to `to`, at most `limit` characters.
+    // Bytes from `from` up to `to`, at most `limit` characters (then "..."),
+    // control characters shown as \xNN.
     std::string Between(long from, long to, size_t limit = 24) const;
     // Whitespace-separated words from `offset` to the end.
     int WordsFrom(long offset) const;
@@ -31,6 +34,8 @@ public:
     int At(long offset) const;
 
 private:
+    long Clamp(long offset) const;
+
     std::string Bytes;
     std::vector<long> LineStarts;  ///< offset of the first byte of each line
 };
