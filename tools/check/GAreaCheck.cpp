@@ -18,6 +18,8 @@
 namespace {
 
 const std::string ExitsAtStart = "the game will exit with status 255 at start-up";
+const std::string TooLongPath =
+    "path longer than 254 characters: the game refuses it and will exit with status 255 at start-up";
 
 // The player's frame (and so its collision box) in pixels, and the sheet's layout.
 constexpr int PlayerWidth = 64;
@@ -72,8 +74,7 @@ void GAreaCheck::CheckArea(const std::string& areaFile) {
         return;
     }
     if (TilesetRead == GAreaReader::PathTooLong) {
-        Report(areaFile, &Text, TilesetAt, true,
-               "path longer than 254 characters: the game refuses it and " + ExitsAtStart.substr(9));
+        Report(areaFile, &Text, TilesetAt, true, TooLongPath);
         return;
     }
     CheckTileset(areaFile, Text, TilesetAt, Path);
@@ -118,8 +119,7 @@ void GAreaCheck::CheckArea(const std::string& areaFile) {
             return;
         }
         if (Read == GAreaReader::PathTooLong) {
-            Report(areaFile, &Text, PathAt, true,
-                   "path longer than 254 characters: the game refuses it and " + ExitsAtStart.substr(9));
+            Report(areaFile, &Text, PathAt, true, TooLongPath);
             return;
         }
         if (Read == GAreaReader::PathReused && PathsRead == Id) {
