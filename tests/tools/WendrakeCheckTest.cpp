@@ -80,9 +80,7 @@ TEST(WendrakeCheck, CleanWorldPrintsOnlyTheSummary) {
 }
 
 TEST(WendrakeCheck, ShippedWorldChecksClean) {
-    const std::string Root = WENDRAKE_SOURCE_DIR;
-    if (!std::filesystem::exists(Root + "/Maps/test.area")) GTEST_SKIP() << "no shipped world in this checkout";
-    const ToolRun Run = RunTool("wendrake-check", "", Root);
+    const ToolRun Run = RunTool("wendrake-check", "", WENDRAKE_SOURCE_DIR);
     EXPECT_EQ(Run.Text(), "0 errors, 0 warnings\n");
     EXPECT_EQ(Run.Status, 0);
 }
