@@ -1,0 +1,116 @@
+// GStagedFolder.cpp -- all-or-nothing writing of the imported world's files.
+#include "GStagedFolder.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "GImportError.h"
+
+namespace fs = std::filesystem;
+
+GStagedFolder::GStagedFolder(const std::string& folder) : Folder(folder) {}
+
+GStagedFolder::~GStagedFolder() {
+    if (Committed) return;
+    for (const Staged& File : Files) std::remove(File.Temporary.c_str());
+    for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) {
+        std::error_code Ignored;
+        fs::remove(*Made, Ignored);  // only removes it when empty
+    }
+}
+
+std::string GStagedFolder::PathOf(const std::string& name) const { return (fs::path(Folder) / name).string(); }
+
+// Make the folders on the way (remembering which, to undo them) and a unique
+// hidden file beside the final name, so the rename stays within one file system.
+std::string GStagedFolder::MakeTemporary(const std::string& name) {
+    const fs::path Final = PathOf(name);
+    const fs::path Parent = Final.parent_path();
+    std::vector<fs::path> Missing;
+    for (fs::path P = Parent; !P.empty(); P = P.parent_path()) {
+        std::error_code Error;
+        if (fs::exists(P, Error)) break;
+        Missing.push_back(P);
+        if (P == P.parent_path()) break;
+    }
+    for (auto P = Missing.rbegin(); P != Missing.rend(); ++P) {
+        std::error_code Error;
+        if (!fs::create_directory(*P, Error) && Error) {
+            throw GImportError(P->string(), "cannot make the folder: " + Error.message());
+        }
+        MadeFolders.push_back(P->string());
+    }
+    std::error_code Error;
+    if (!Parent.empty() && !fs::is_directory(Parent, Error)) {
+        throw GImportError(Parent.string(), "cannot write into it: not a folder");
+    }
+    std::string Template = (Parent / ("." + Final.filename().string() + ".import-XXXXXX")).string();
+    const int Descriptor = mkstemp(Template.data());
+    if (Descriptor < 0) throw GImportError(Final.string(), std::string("cannot write: ") + std::strerror(errno));
+    // Like any file the user makes, not mkstemp's owner-only permissions.
+    const mode_t Mask = umask(0);
+    umask(Mask);
+    if (fchmod(Descriptor, 0666 & ~Mask) != 0) {
+        // Owner-only is still a usable file.
+    }
+    close(Descriptor);
+    Files.push_back({Template, Final.string()});
+    return Template;
+}
+
+void GStagedFolder::StageText(const std::string& name, const std::string& text) {
+    const std::string Temporary = MakeTemporary(name);
+    FILE* Out = std::fopen(Temporary.c_str(), "wb");
+    bool Ok = Out != nullptr && std::fwrite(text.data(), 1, text.size(), Out) == text.size();
+    if (Out != nullptr && std::fclose(Out) != 0) Ok = false;
+    if (!Ok) throw GImportError(PathOf(name), std::string("cannot write: ") + std::strerror(errno));
+}
+
+void GStagedFolder::StageBitmap(const std::string& name, int w, int h, const std::vector<std::uint32_t>& pixels) {
+    const std::string Temporary = MakeTemporary(name);
+    SDL_Surface* Surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    if (Surface == nullptr) throw GImportError(PathOf(name), std::string("cannot make the bitmap: ") + SDL_GetError());
+    if (SDL_MUSTLOCK(Surface)) SDL_LockSurface(Surface);
+    for (int Y = 0; Y < h; Y++) {
+        Uint8* Row = static_cast<Uint8*>(Surface->pixels) + Y * Surface->pitch;
+        for (int X = 0; X < w; X++) {
+            const std::uint32_t Rgb = pixels[static_cast<size_t>(Y) * w + X];
+            const Uint32 Mapped = SDL_MapRGB(Surface->format, (Rgb >> 16) & 255, (Rgb >> 8) & 255, Rgb & 255);
+            Uint8* P = Row + X * 3;
+            if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+                P[0] = Mapped & 255;
+                P[1] = (Mapped >> 8) & 255;
+                P[2] = (Mapped >> 16) & 255;
+            } else {
+                P[0] = (Mapped >> 16) & 255;
+                P[1] = (Mapped >> 8) & 255;
+                P[2] = Mapped & 255;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(Surface)) SDL_UnlockSurface(Surface);
+    const int Saved = SDL_SaveBMP(Surface, Temporary.c_str());
+    SDL_FreeSurface(Surface);
+    if (Saved != 0) throw GImportError(PathOf(name), std::string("cannot write: ") + SDL_GetError());
+}
+
+// The area file is staged last, so a world whose renames stop half-way never
+// names a map that is not there yet.
+void GStagedFolder::Commit() {
+    for (size_t I = 0; I < Files.size(); I++) {
+        if (std::rename(Files[I].Temporary.c_str(), Files[I].Final.c_str()) != 0) {
+            const std::string Reason = std::strerror(errno);
+            for (size_t J = I; J < Files.size(); J++) std::remove(Files[J].Temporary.c_str());
+            Committed = true;
+            throw GImportError(Files[I].Final, "cannot write: " + Reason);
+        }
+    }
+    Committed = true;
+}

@@ -1,0 +1,16 @@
+// GTiledJsonReader.h -- read a Tiled map (.tmj) or tileset (.tsj) saved as JSON.
+#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDJSONREADER_H
+#define WENDRAKE_TOOLS_IMPORT_GTILEDJSONREADER_H
+
+#include <string>
+
+#include "GTiledMap.h"
+
+// Parses with nlohmann-json; every failure is a GImportError naming `file`.
+class GTiledJsonReader {
+public:
+    static GTiledMap ReadMap(const std::string& text, const std::string& file);
+    static GTiledTileset ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid);
+};
+
+#endif

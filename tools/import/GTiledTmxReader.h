@@ -1,0 +1,17 @@
+// GTiledTmxReader.h -- read a Tiled map (.tmx) or tileset (.tsx) saved as XML.
+#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDTMXREADER_H
+#define WENDRAKE_TOOLS_IMPORT_GTILEDTMXREADER_H
+
+#include <string>
+
+#include "GTiledMap.h"
+
+// Parses with tinyxml2. Layer data must be CSV (Tiled's default) or the old
+// one-element-per-tile XML; every failure is a GImportError naming `file`.
+class GTiledTmxReader {
+public:
+    static GTiledMap ReadMap(const std::string& text, const std::string& file);
+    static GTiledTileset ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid);
+};
+
+#endif

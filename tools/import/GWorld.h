@@ -1,0 +1,28 @@
+// GWorld.h -- an imported world in memory: the game's area file, map files and tileset, ready to write.
+#ifndef WENDRAKE_TOOLS_IMPORT_GWORLD_H
+#define WENDRAKE_TOOLS_IMPORT_GWORLD_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// File names are relative to the folder the game runs in ("Maps/r0c1.map");
+// the area file names them as the game resolves them ("./Maps/r0c1.map").
+struct GWorld {
+    struct File {
+        std::string Name;
+        std::string Text;
+    };
+
+    int Size = 0;              ///< maps per side
+    std::vector<File> Maps;    ///< Size x Size map files, row-major
+    File Area;                 ///< Maps/test.area
+    std::string TilesetName;   ///< Maps/tileset.bmp
+    int TilesetWidth = 0;      ///< pixels, a multiple of 16
+    int TilesetHeight = 0;     ///< pixels, a multiple of 16
+    std::vector<std::uint32_t> TilesetPixels; ///< 0xRRGGBB, row-major
+    int CellCount = 0;         ///< tileset cells holding a tile
+    std::vector<std::string> Warnings;
+};
+
+#endif
