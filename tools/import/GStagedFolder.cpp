@@ -104,6 +104,11 @@ void GStagedFolder::StageBitmap(const std::string& name, int w, int h, const std
 // The area file is staged last, so a world whose renames stop half-way never
 // names a map that is not there yet.
 void GStagedFolder::Commit() {
+    // A folder in the way would stop the renames half-way: refuse before the first.
+    for (const Staged& File : Files) {
+        std::error_code Error;
+        if (fs::is_directory(File.Final, Error)) throw GImportError(File.Final, "cannot write: it is a folder");
+    }
     for (size_t I = 0; I < Files.size(); I++) {
         if (std::rename(Files[I].Temporary.c_str(), Files[I].Final.c_str()) != 0) {
             const std::string Reason = std::strerror(errno);
