@@ -353,6 +353,60 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
     SDL_FreeSurface(Tileset);
 }
 
+// The JSON of a one-map world whose tileset is `image`, `columns` x 1 cells
+// with `count` tiles.
+std::string OneRowTilesetMap(const std::string& image, int columns, int count) {
+    std::string Text = AsJson(TiledCase());
+    const std::string From = "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\"";
+    Text.replace(Text.find(From), From.size(),
+                 "\"columns\": " + std::to_string(columns) + ", \"tilecount\": " + std::to_string(count) +
+                     ", \"image\": \"" + image + "\"");
+    return Text;
+}
+
+TEST_F(ImportTest, SeeThroughPixelsComeOutOverBlack) {
+    struct Row {
+        const char* Image;
+        int X, Y;        ///< pixel of the written tileset
+        Uint32 Expected; ///< 0xRRGGBB
+    };
+    const std::vector<Row> Rows = {
+        {"tileset-with-alpha.png", 0, 0, 0xC86432},    // opaque (200, 100, 50)
+        {"tileset-with-alpha.png", 12, 9, 0x643219},   // the same at alpha 128
+        {"tileset-with-alpha.png", 20, 3, 0x000000},   // white at alpha 0
+        {"tileset-paletted-see-through.png", 5, 5, 0x0A141E},
+        {"tileset-paletted-see-through.png", 16, 0, 0x000000},  // the see-through palette entry
+        {"tileset-paletted-see-through.png", 21, 5, 0x0A141E},
+    };
+    for (const char* Image : {"tileset-with-alpha.png", "tileset-paletted-see-through.png"}) {
+        fs::copy_file(std::string(WENDRAKE_SOURCE_DIR "/tests/data/") + Image, Dir.File(Image));
+        const std::string Folder = std::string("out-") + Image;
+        Dir.Write(Folder + ".tmj", OneRowTilesetMap(Image, 2, 2));
+        const RunResult Run = RunImport(Dir.Path(), Folder + ".tmj -o " + Folder);
+        ASSERT_EQ(Run.Status, 0) << Run.Err;
+        SDL_Surface* Tileset = LoadTileset(Dir.File(Folder));
+        ASSERT_NE(Tileset, nullptr);
+        EXPECT_EQ(Tileset->w, 32);
+        EXPECT_EQ(Tileset->h, 16);
+        for (const Row& R : Rows) {
+            if (std::string(R.Image) != Image) continue;
+            EXPECT_EQ(PixelAt(Tileset, R.X, R.Y), R.Expected) << Image << " " << R.X << ", " << R.Y;
+        }
+        SDL_FreeSurface(Tileset);
+    }
+}
+
+TEST_F(ImportTest, TheTilesetIsNoWiderThanItsTiles) {
+    Dir.Write("three.tmj", OneRowTilesetMap("tiles.bmp", 4, 3));
+    const RunResult Run = RunImport(Dir.Path(), "three.tmj -o out");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(Run.Out, "wendrake-import: wrote out/Maps/test.area: 1 x 1 maps, a tileset of 3 cells (48 x 16 pixels)\n");
+    SDL_Surface* Tileset = LoadTileset(Dir.File("out"));
+    ASSERT_NE(Tileset, nullptr);
+    EXPECT_EQ(PixelAt(Tileset, 47, 15), CellColour(2));
+    SDL_FreeSurface(Tileset);
+}
+
 TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
     struct Row {
         const char* Name;
