@@ -460,6 +460,13 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"two drawing layers", "m.tmx", [](TiledCase& c) { c.ExtraLayers = {"trees"}; }, "", "",
          "m.tmx: the map has 2 tile layers besides \"collision\" (\"ground\", \"trees\"); the game draws one tile per "
          "cell: merge them into one layer"},
+        {"only a collision layer (any case)", "m.tmj", None, "\"name\": \"ground\"", "\"name\": \"Collision\"",
+         "m.tmj: the map has no tile layer to draw"},
+        {"two collision layers", "m.tmx", [](TiledCase& c) { c.ExtraLayers = {"collision"}; c.Collision.assign(1600, 0); }, "", "",
+         "m.tmx: the map has more than one \"collision\" layer"},
+        {"layer narrower than the map", "m.tmj", None, "\"name\": \"ground\", \"width\": 40", "\"name\": \"ground\", \"width\": 20",
+         "m.tmj: layer \"ground\" is 20 x 40 tiles; the map is 40 x 40"},
+        {"firstgid 0", "m.tmj", None, "\"firstgid\": 1", "\"firstgid\": 0", "m.tmj: tileset \"tiles\": firstgid must be 1 or more"},
         {"no tileset", "m.tmj", None, "\"tilesets\": [{", "\"tilesets\": [], \"unused\": [{", "m.tmj: the map has no tileset"},
         {"32-pixel tileset", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" tilecount",
          "tilewidth=\"32\" tileheight=\"32\" tilecount",
