@@ -477,6 +477,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: not an image SDL_image reads (Unsupported image format)"},
         {"image too small", "m.tmx", None, "tilecount=\"8\"", "tilecount=\"12\"",
          "tiles.bmp: the image is 64 x 32 pixels, too small for tileset \"tiles\" (12 tiles in 4 columns)"},
+        {"image smaller than its margin", "m.tmj", None, "\"columns\": 4, ", "\"margin\": 100, ",
+         "tiles.bmp: the image is 64 x 32 pixels, too small for one tile of tileset \"tiles\" (margin 100)"},
         {"bad kind", "m.tmj", [](TiledCase& c) { c.Kinds = {{1, "lava"}}; }, "", "",
          "m.tmj: tileset \"tiles\": tile 1 has kind \"lava\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
         {"kind out of range", "m.tmx", [](TiledCase& c) { c.Kinds = {{2, "3"}}; }, "", "",
@@ -516,6 +518,36 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         EXPECT_EQ(Fresh.Status, 1);
         EXPECT_FALSE(fs::exists(Case.File("fresh")));
     }
+}
+
+TEST_F(ImportTest, TruncatedMapsAndTilesetsAreRefusedNeverCrash) {
+    TiledCase Case;
+    Case.Kinds = {{1, "2"}};
+    Dir.Write("far.tsx", "<?xml version=\"1.0\"?>\n<tileset name=\"far\" tilewidth=\"16\" tileheight=\"16\" "
+                         "tilecount=\"8\" columns=\"4\">\n <image source=\"tiles.bmp\"/>\n</tileset>\n");
+    Case.TmxTilesets = " <tileset firstgid=\"9\" source=\"cut.tsx\"/>\n";
+    Case.JsonTilesets = ", {\"firstgid\": 9, \"source\": \"cut.tsx\"}";
+    const std::string Tsx = ReadAll(Dir.File("far.tsx"));
+    for (const std::string& Full : {AsJson(Case), AsTmx(Case)}) {
+        const bool Json = Full[0] == '{';
+        // Every cut ends before the closing bracket or tag, so none is whole.
+        const size_t Whole = Json ? Full.rfind('}') : Full.rfind("</map>") + 4;
+        for (size_t Cut = 0; Cut < Whole; Cut += Whole / 23 + 1) {
+            Dir.Write("cut.tsx", Tsx);
+            Dir.Write("cut.map", Full.substr(0, Cut));
+            const RunResult Run = RunImport(Dir.Path(), "cut.map -o out");
+            EXPECT_EQ(Run.Status, 1) << (Json ? "JSON" : "TMX") << " cut at byte " << Cut;
+            EXPECT_EQ(Run.Err.rfind("wendrake-import: cut.", 0), 0u) << Run.Err;
+        }
+        for (size_t Cut = 0; Cut < Tsx.rfind("</tileset>") + 4; Cut += 9) {
+            Dir.Write("cut.tsx", Tsx.substr(0, Cut));
+            Dir.Write("cut.map", Full);
+            const RunResult Run = RunImport(Dir.Path(), "cut.map -o out");
+            EXPECT_EQ(Run.Status, 1) << "tileset cut at byte " << Cut;
+            EXPECT_EQ(Run.Err.rfind("wendrake-import: cut.tsx: ", 0), 0u) << Run.Err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(Dir.File("out")));
 }
 
 TEST_F(ImportTest, AnUnwritableFolderFailsWithoutLeavingTemporaries) {

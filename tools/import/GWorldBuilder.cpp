@@ -128,11 +128,16 @@ void CutTilesets(std::vector<Tileset>& sets, GWorld& world) {
         Set.Columns = Source.Columns > 0 ? Source.Columns : FitColumns;
         Set.Count = Source.TileCount > 0 ? Source.TileCount : Set.Columns * FitRows;
         const long long Rows = Set.Columns > 0 ? (Set.Count + Set.Columns - 1) / Set.Columns : 0;
-        if (Set.Columns > FitColumns || Rows > FitRows) {
-            throw GImportError(Source.Image, "the image is " + std::to_string(Image->w) + " x " +
-                                                 std::to_string(Image->h) + " pixels, too small for tileset " +
-                                                 Quoted(Source.Name) + " (" + std::to_string(Set.Count) +
-                                                 " tiles in " + std::to_string(Set.Columns) + " columns)");
+        if (Set.Count > 0 && (Set.Columns <= 0 || Set.Columns > FitColumns || Rows > FitRows)) {
+            const std::string TooSmall = "the image is " + std::to_string(Image->w) + " x " +
+                                       std::to_string(Image->h) + " pixels, too small for ";
+            if (Set.Columns <= 0) {
+                throw GImportError(Source.Image, TooSmall + "one tile of tileset " + Quoted(Source.Name) +
+                                                     " (margin " + std::to_string(Source.Margin) + ")");
+            }
+            throw GImportError(Source.Image, TooSmall + "tileset " + Quoted(Source.Name) + " (" +
+                                                 std::to_string(Set.Count) + " tiles in " +
+                                                 std::to_string(Set.Columns) + " columns)");
         }
         Set.FirstCell = Total;
         Total += Set.Count;
