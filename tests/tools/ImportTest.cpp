@@ -1,6 +1,7 @@
 // ImportTest.cpp -- wendrake-import run as a process on small Tiled maps: what it writes, warns and refuses.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
