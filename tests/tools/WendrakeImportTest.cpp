@@ -1,4 +1,6 @@
-// ImportTest.cpp -- wendrake-import run as a process on small Tiled maps: what it writes, warns and refuses.
+// WendrakeImportTest.cpp -- wendrake-import run as a process on small Tiled maps: what it writes, warns and refuses.
+// Built only with the tools (WENDRAKE_TOOLS).
+#ifdef WENDRAKE_HAVE_TOOLS
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "support/GameFixture.h"
+#include "tools/ToolProcess.h"
 #include "world/GArea.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +229,13 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     const auto Json = FilesUnder(Dir.File("json"));
     EXPECT_EQ(FilesUnder(Dir.File("csv")), Json);
     EXPECT_EQ(FilesUnder(Dir.File("xml")), Json);
+    // Whatever it warns about (empty cells, open edges), the checker finds
+    // nothing the game would misread.
+    Dir.WriteBitmap("json/Resource/ninja.bmp", 512, 300, 0xFF00FF);
+    const ToolRun Check = RunTool("wendrake-check", "", Dir.File("json"));
+    EXPECT_EQ(Check.Status, 0) << Check.Text();
+    EXPECT_EQ(Check.Lines.back().rfind("0 errors, ", 0), 0u) << Check.Text();
+    fs::remove_all(Dir.File("json/Resource"));
 
     EXPECT_EQ(NamesUnder(Dir.File("json")), (std::vector<std::string>{"Maps", "Maps/r0c0.map", "Maps/r0c1.map", "Maps/r1c0.map",
                                                "Maps/r1c1.map", "Maps/test.area", "Maps/tileset.bmp"}));
@@ -604,6 +614,11 @@ TEST_F(ImportTest, TheExampleImportsIntoAPlayableWorld) {
     const RunResult Run = RunImport(Dir.Path(), "'" WENDRAKE_SOURCE_DIR "/examples/meadow.tmj' -o world");
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_EQ(Run.Err, "") << "no warnings: nothing flipped, no empty cell";
+    fs::create_directories(Dir.File("world/Resource"));
+    fs::copy_file(WENDRAKE_SOURCE_DIR "/Resource/ninja.bmp", Dir.File("world/Resource/ninja.bmp"));
+    const ToolRun Check = RunTool("wendrake-check", "", Dir.File("world"));
+    EXPECT_EQ(Check.Status, 0) << Check.Text();
+    EXPECT_EQ(Check.Text(), "0 errors, 0 warnings\n");
 
     ScopedChdir InWorld(Dir.File("world"));
     ASSERT_TRUE(theArea.Load("./Maps/test.area"));
@@ -646,3 +661,5 @@ TEST_F(ImportTest, TheExampleImportsIntoAPlayableWorld) {
 }
 
 }  // namespace
+
+#endif  // WENDRAKE_HAVE_TOOLS
