@@ -342,6 +342,24 @@ TEST_F(GEntityMotionTest, WhoTestsWhomByFlags) {
     }
 }
 
+// No test stops early: every entity in the way gets a record at every
+// refused test, also when a blocking tile already refuses the same step.
+TEST_F(GEntityMotionTest, EveryTouchedEntityGetsItsRecord) {
+    BuildWalledArea();
+    GEntity Mover, Upper, Lower;
+    Place(Mover, 140, 100);  // the column is at world x 160
+    Place(Upper, 159, 92);   // touched from x 145 on, the same steps the column refuses
+    Place(Lower, 159, 108);
+    theEntities = {&Upper, &Mover, &Lower};
+    Mover.MoveBy(9, 0);  // 4 free steps to 144, then 5 refused x tests
+    EXPECT_EQ(Mover.X, 144.0f);
+    ASSERT_EQ(theContacts.size(), 10u);
+    for (size_t I = 0; I < theContacts.size(); I++) {
+        EXPECT_EQ(theContacts[I].Mover, &Mover);
+        EXPECT_EQ(theContacts[I].Other, I % 2 == 0 ? &Upper : &Lower) << I;  // in theEntities' order
+    }
+}
+
 // Overlaps places the tested entity by its stored position, truncated, with
 // its own box; the rectangle is taken as given.
 TEST_F(GEntityMotionTest, OverlapsComparesBoxesInclusively) {
