@@ -38,13 +38,17 @@ protected:
         theFrameTimer.SpeedFactor = 1.0f;  // one pixel-per-1/32-s step per pixel of speed
     }
 
-    // A one-map area built in memory: ordinary ground with a blocking column
-    // at tile column 10 (world x 160..175, every row) and a blocking row at
-    // tile row 30 (world y 480..495) under columns 20..39 (x 320..639).
+    // A one-map area built in memory: ordinary ground with blocking columns
+    // at tile columns 10 (world x 160..175) and 39 (x 624..639), every row,
+    // and a blocking row at tile row 30 (world y 480..495) under columns
+    // 20..39 (x 320..639).
     static void BuildWalledArea() {
         GMap Map;
         Map.Tiles.assign(MapTiles * MapTiles, GTile{0, TileKindOrdinary});
-        for (int Row = 0; Row < MapTiles; Row++) Map.Tiles[Row * MapTiles + 10].TileKind = TileKindBlocking;
+        for (int Row = 0; Row < MapTiles; Row++) {
+            Map.Tiles[Row * MapTiles + 10].TileKind = TileKindBlocking;
+            Map.Tiles[Row * MapTiles + 39].TileKind = TileKindBlocking;
+        }
         for (int Col = 20; Col < MapTiles; Col++) Map.Tiles[30 * MapTiles + Col].TileKind = TileKindBlocking;
         theArea.Maps.push_back(Map);
         theArea.Size = 1;
@@ -249,6 +253,11 @@ TEST_F(GEntityMotionTest, BlockingTilesStopTheWalkAtTheLastFreeStep) {
         {"down past the row's end", 300, 460, 0, 9, 300, 469, 0, 9},
         {"already touching", 144, 100, 3, 0, 144, 100, 0, 0},
         {"diagonal: x stops, y slides on", 140, 100, 9, 9, 144, 109, 0, 9},
+        // Off the world's left edge both the candidate position and the tile
+        // column truncate toward zero: candidates -11 .. -15 find tile column
+        // 0; -16 finds column -1, which the lookup lands on as column 39 of
+        // the row above, a wall.
+        {"left off the world", -10.5f, 100, -9, 0, -15.5f, 100, 0, 0},
     };
     for (const auto& C : Cases) {
         GEntity E;
