@@ -108,7 +108,17 @@ protected:
 // Frames of 125 ms make the speed factor exactly 4: speeds grow by 2 a frame
 // and the walk is in whole steps of 4 pixels.
 TEST_F(WendrakePlayTest, WalkIntoTheWallThenToBothEdgesOfTheWorld) {
-    Frame(0);  // the long first frame: no key is down, nothing moves
+    // Keys other than the arrows, and the mouse, steer nothing.
+    PushKey(SDLK_a, true);
+    PushKey(SDLK_SPACE, true);
+    SDL_Event Mouse{};
+    Mouse.type = SDL_MOUSEBUTTONDOWN;
+    Mouse.button.button = SDL_BUTTON_LEFT;
+    Mouse.button.x = 10;
+    Mouse.button.y = 10;
+    ASSERT_EQ(SDL_PushEvent(&Mouse), 0);
+    Frame(0);  // the long first frame: no arrow is down, nothing moves
+    EXPECT_FALSE(App.Player.MoveLeft || App.Player.MoveRight || App.Player.MoveUp || App.Player.MoveDown);
     EXPECT_EQ(theFrameTimer.GetSpeedFactor(), 32.0f);
     EXPECT_EQ(App.Player.X, 0.0f);
     EXPECT_EQ(App.Player.Y, 0.0f);

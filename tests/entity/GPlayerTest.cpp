@@ -65,6 +65,30 @@ TEST_F(GPlayerTest, TheFirstUpdateAfterALongStartUpUsesTheLargeFactor) {
     }
 }
 
+// The very first update tests before the camera has any target, so without
+// the centring offsets: the column at world x 160 refuses it at view-origin
+// x 97. That update then aims the camera, and from the next one on the
+// candidates are 320 pixels further right, clear of the column.
+TEST_F(GPlayerTest, TheFirstUpdateTestsWithoutTheCentringOffsets) {
+    BuildColumnArea();
+    theCamera.TargetMode = 1;
+    GPlayer P;
+    SizeAsLoaded(P);
+    P.X = 96.5f;
+    theEntities = {&P};
+    GClock::Set(1000);
+    theFrameTimer.LastTick = 969;
+    P.MoveRight = true;
+    P.Update();
+    EXPECT_EQ(P.X, 96.5f);
+    EXPECT_EQ(P.SpeedX, 0.0f);
+    EXPECT_EQ(theCamera.OffsetX(), 320.0f);
+    GClock::Advance(31);
+    P.Update();
+    EXPECT_EQ(P.X, 97.492f);
+    EXPECT_EQ(P.SpeedX, 0.496f);
+}
+
 TEST_F(GPlayerTest, AnimateWalksEightFramesOnlyWhileMoving) {
     const struct {
         float SpeedX, SpeedY;
