@@ -61,7 +61,12 @@ protected:
     }
 
     void TearDown() override {
-        if (Started) App.Cleanup();
+        if (Started) {
+            App.Cleanup();
+        } else {  // a failed Init: free what it loaded while SDL is still up
+            ResetGlobals();
+            SDL_Quit();
+        }
         Here.reset();
         GameStateTest::TearDown();
     }
