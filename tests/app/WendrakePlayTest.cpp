@@ -235,6 +235,16 @@ TEST_F(WendrakePlayTest, RecordedWalkReproducesItsPositions) {
             EXPECT_EQ(App.Player.Y, Golden[NextCheck].Y) << "frame " << F;
             NextCheck++;
         }
+        if (F == 60) {
+            // Against the wall with the view origin at y 85.79: the world is
+            // drawn at minus that, truncated toward zero (-85), so the wall's
+            // top row (world y 400) is on screen row 315.
+            ASSERT_EQ(theCamera.GetRawY(), 85.7919998f);
+            EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 314), CellColour(0));
+            EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 315), CellColour(2));
+            EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 330), CellColour(2));
+            EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 331), CellColour(0));
+        }
     }
     EXPECT_EQ(NextCheck, sizeof Golden / sizeof Golden[0]);
     // Above the world's top edge the view stops at y 0 and the sprite is drawn
