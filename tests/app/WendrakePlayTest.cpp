@@ -1,6 +1,8 @@
 // WendrakePlayTest.cpp -- the game end to end in one process: keys through SDL's queue, frames on the test clock, pixels read back.
 #include "app/Wendrake.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,16 +46,29 @@ Uint32 GroundAt(int x, int y) {
     return CellColour(Map == 0 || Map == 3 ? 0 : 1);
 }
 
-class WendrakePlayTest : public GameStateTest {
+// A key event of a recorded walk, pushed before the frame it belongs to.
+struct Key {
+    int Frame;
+    SDLKey Sym;
+    bool Down;
+};
+
+// The player's position, view-origin coordinates, after a frame.
+struct Checkpoint {
+    int Frame;
+    float X, Y;
+};
+
+// The game started in a temporary working directory holding the world that
+// WriteWorld puts there, the clock at 1000 ms.
+class PlayTest : public GameStateTest {
 protected:
+    // False when there is no world to play in (the test is then skipped).
+    virtual bool WriteWorld() = 0;
+
     void SetUp() override {
         GameStateTest::SetUp();
-        Dir.WriteTileset("Maps/tiles.bmp", 3, 1, {CellColour(0), CellColour(1), CellColour(2)});
-        Dir.Write("Maps/wall.map", MapText(0, true));
-        Dir.Write("Maps/a.map", MapText(1, false));
-        Dir.Write("Maps/b.map", MapText(0, false));
-        Dir.Write("Maps/test.area", "./Maps/tiles.bmp\n2\n./Maps/wall.map ./Maps/a.map\n./Maps/a.map ./Maps/b.map\n");
-        WriteSpriteSheet(Dir, "Resource/ninja.bmp", FrameW, FrameH, 8, 4, Border);
+        if (!WriteWorld()) GTEST_SKIP() << "no world to play in";
         Here = std::make_unique<ScopedChdir>(Dir.Path());
         GClock::Set(1000);  // start-up took a second
         ASSERT_TRUE(App.Init());
@@ -104,10 +119,52 @@ protected:
                   GroundAt(RawX + sx + FrameW - 2, RawY + sy + FrameH - 2));
     }
 
+    // Replay `script` over frames 0 to `lastFrame` at about 60 frames a second
+    // (16 and 17 ms; frame 0 is the long first one) and compare the player's
+    // position with each checkpoint. After every frame the view must lie
+    // inside the world; `afterFrame`, if given, may look at the screen.
+    void Replay(const std::vector<Key>& script, const std::vector<Checkpoint>& golden, int lastFrame,
+                const std::function<void(int)>& afterFrame = nullptr) {
+        const float MaxX = static_cast<float>(theArea.GetSize() * MapPixels - 640);
+        const float MaxY = static_cast<float>(theArea.GetSize() * MapPixels - 480);
+        size_t NextKey = 0, NextCheck = 0;
+        for (int F = 0; F <= lastFrame; F++) {
+            while (NextKey < script.size() && script[NextKey].Frame == F) {
+                PushKey(script[NextKey].Sym, script[NextKey].Down);
+                NextKey++;
+            }
+            Frame(F == 0 ? 0 : (F % 3 == 0 ? 17 : 16));
+            ASSERT_GE(theCamera.GetRawX(), 0.0f) << "frame " << F;
+            ASSERT_LE(theCamera.GetRawX(), MaxX) << "frame " << F;
+            ASSERT_GE(theCamera.GetRawY(), 0.0f) << "frame " << F;
+            ASSERT_LE(theCamera.GetRawY(), MaxY) << "frame " << F;
+            if (NextCheck < golden.size() && golden[NextCheck].Frame == F) {
+                EXPECT_EQ(App.Player.X, golden[NextCheck].X) << "frame " << F;
+                EXPECT_EQ(App.Player.Y, golden[NextCheck].Y) << "frame " << F;
+                NextCheck++;
+            }
+            if (afterFrame) afterFrame(F);
+        }
+        EXPECT_EQ(NextCheck, golden.size());
+    }
+
     TempDir Dir;
     std::unique_ptr<ScopedChdir> Here;
     Wendrake App;
     bool Started = false;
+};
+
+class WendrakePlayTest : public PlayTest {
+protected:
+    bool WriteWorld() override {
+        Dir.WriteTileset("Maps/tiles.bmp", 3, 1, {CellColour(0), CellColour(1), CellColour(2)});
+        Dir.Write("Maps/wall.map", MapText(0, true));
+        Dir.Write("Maps/a.map", MapText(1, false));
+        Dir.Write("Maps/b.map", MapText(0, false));
+        Dir.Write("Maps/test.area", "./Maps/tiles.bmp\n2\n./Maps/wall.map ./Maps/a.map\n./Maps/a.map ./Maps/b.map\n");
+        WriteSpriteSheet(Dir, "Resource/ninja.bmp", FrameW, FrameH, 8, 4, Border);
+        return true;
+    }
 };
 
 // Frames of 125 ms make the speed factor exactly 4: speeds grow by 2 a frame
@@ -203,55 +260,68 @@ TEST_F(WendrakePlayTest, WalkIntoTheWallThenToBothEdgesOfTheWorld) {
 // and slide along it; releasing Down leaves its acceleration in place while
 // Right is held; Up then climbs away.
 TEST_F(WendrakePlayTest, RecordedWalkReproducesItsPositions) {
-    struct Key {
-        int Frame;
-        SDLKey Sym;
-        bool Down;
-    };
-    const Key Script[] = {
+    const std::vector<Key> Script = {
         {1, SDLK_DOWN, true},   {1, SDLK_RIGHT, true}, {40, SDLK_DOWN, false},
         {70, SDLK_UP, true},    {100, SDLK_RIGHT, false}, {130, SDLK_UP, false},
     };
-    struct Checkpoint {
-        int Frame;
-        float X, Y;
-    };
-    const Checkpoint Golden[] = {
+    const std::vector<Checkpoint> Golden = {
         {10, 10.4320011f, 10.4320011f},   {30, 71.6799927f, 71.6799927f},
         {40, 118.624023f, 85.7919998f},   {60, 212.799652f, 85.7919998f},  // against the wall
         {80, 306.687164f, 73.8239899f},   {100, 400.862793f, 9.50397587f},
         {120, 495.038422f, -84.6720276f}, {140, 573.3125f, -162.943848f},  // braking
         {160, 577.504639f, -167.135834f},
     };
-    size_t NextKey = 0, NextCheck = 0;
-    for (int F = 0; F <= 160; F++) {
-        while (NextKey < sizeof Script / sizeof Script[0] && Script[NextKey].Frame == F) {
-            PushKey(Script[NextKey].Sym, Script[NextKey].Down);
-            NextKey++;
-        }
-        Frame(F == 0 ? 0 : (F % 3 == 0 ? 17 : 16));
-        if (NextCheck < sizeof Golden / sizeof Golden[0] && Golden[NextCheck].Frame == F) {
-            EXPECT_EQ(App.Player.X, Golden[NextCheck].X) << "frame " << F;
-            EXPECT_EQ(App.Player.Y, Golden[NextCheck].Y) << "frame " << F;
-            NextCheck++;
-        }
-        if (F == 60) {
-            // Against the wall with the view origin at y 85.79: the world is
-            // drawn at minus that, truncated toward zero (-85), so the wall's
-            // top row (world y 400) is on screen row 315.
-            ASSERT_EQ(theCamera.GetRawY(), 85.7919998f);
-            EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 314), CellColour(0));
-            EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 315), CellColour(2));
-            EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 330), CellColour(2));
-            EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 331), CellColour(0));
-        }
-    }
-    EXPECT_EQ(NextCheck, sizeof Golden / sizeof Golden[0]);
+    Replay(Script, Golden, 160, [this](int F) {
+        if (F != 60) return;
+        // Against the wall with the view origin at y 85.79: the world is drawn
+        // at minus that, truncated toward zero (-85), so the wall's top row
+        // (world y 400) is on screen row 315.
+        ASSERT_EQ(theCamera.GetRawY(), 85.7919998f);
+        EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 314), CellColour(0));
+        EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 315), CellColour(2));
+        EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 330), CellColour(2));
+        EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, 331), CellColour(0));
+    });
     // Above the world's top edge the view stops at y 0 and the sprite is drawn
     // higher up the screen; horizontally it is still centred.
     EXPECT_EQ(theCamera.GetRawY(), 0.0f);
     EXPECT_EQ(App.Player.SpriteRow, 3);
     ExpectSpriteAt(320, 72);
+}
+
+// The world shipped in the repository (Maps/ and Resource/), copied into the
+// working directory; skipped where it is absent.
+class ShippedWorldPlayTest : public PlayTest {
+protected:
+    bool WriteWorld() override {
+        namespace fs = std::filesystem;
+        const fs::path Source = WENDRAKE_SOURCE_DIR;
+        if (!fs::exists(Source / "Maps" / "test.area") || !fs::exists(Source / "Resource" / "ninja.bmp")) return false;
+        fs::copy(Source / "Maps", fs::path(Dir.Path()) / "Maps", fs::copy_options::recursive);
+        fs::copy(Source / "Resource", fs::path(Dir.Path()) / "Resource", fs::copy_options::recursive);
+        return true;
+    }
+};
+
+// A recorded walk through the shipped world: right along the path and back,
+// down until something blocks, then up until something else does. When the
+// world's maps change on purpose, replay the script and record the new
+// positions.
+TEST_F(ShippedWorldPlayTest, RecordedWalkReproducesItsPositions) {
+    const std::vector<Key> Script = {
+        {1, SDLK_RIGHT, true},   {100, SDLK_RIGHT, false}, {130, SDLK_LEFT, true},
+        {200, SDLK_LEFT, false}, {220, SDLK_DOWN, true},   {320, SDLK_DOWN, false},
+        {340, SDLK_UP, true},    {480, SDLK_UP, false},
+    };
+    const std::vector<Checkpoint> Golden = {
+        {10, 10.4320011f, 0},           {40, 118.624023f, 0},
+        {100, 400.862793f, 0},          {120, 436.382629f, 0},            // stopped
+        {170, 313.151215f, 0},          {210, 140.543915f, 0},
+        {250, 136.383942f, 69.5039978f}, {320, 136.383942f, 69.5039978f}, // held against a tree
+        {370, 136.383942f, -6.78400135f}, {380, 136.383942f, -31.9359875f},
+        {480, 136.383942f, -31.9359875f}, {520, 136.383942f, -31.9359875f},
+    };
+    Replay(Script, Golden, 520);
 }
 
 }  // namespace
