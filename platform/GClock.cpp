@@ -14,6 +14,7 @@ void GClock::Set(Uint32 ms) {
 }
 
 void GClock::Advance(Uint32 ms) {
+    if (!Frozen) FrozenTicks = SDL_GetTicks();  // freeze where the real clock stands
     Frozen = true;
     FrozenTicks += ms;
 }

@@ -13,7 +13,8 @@ public:
 
     // Freeze the clock at `ms`; later readings return it until changed again.
     static void Set(Uint32 ms);
-    // Move a frozen clock forward by `ms` (wraps like SDL's 32-bit count).
+    // Move the clock forward by `ms`, freezing it first where it stands (wraps
+    // like SDL's 32-bit count).
     static void Advance(Uint32 ms);
     // Go back to SDL's own clock.
     static void UseSystem();
