@@ -10,3 +10,9 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# The game as players get it: a real X window under Xvfb, real keys, the close
+# button and signals, once on the classic SDL 1.2 and once on the SDL2-based
+# compatibility layer; then the process-level ctest cases on that layer too.
+scripts/test-window.sh
+scripts/test-compat-process.sh

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# test-window.sh -- the game as players get it: a real X window, real keys, the close button and signals, on both SDL 1.2s.
+#
+# Usage: scripts/test-window.sh [DATA-DIR]
+#   DATA-DIR holds the Maps/ and Resource/ to play (default: the repository's).
+# Needs a built build/ (wendrake, wendrake-xclose, wendrake-shotcheck). Runs
+# every check once with the classic SDL 1.2 library the game was built
+# against and once with the SDL2-based compatibility layer (unpacked by
+# scripts/sdl12-compat.sh). Screenshots and logs stay in build/window-test/.
+# Where no X server can start it says SKIPPED and why, and exits 0.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+data="$(cd "${1:-$root}" && pwd)"
+build="$root/build"
+out="$build/window-test"
+XS_GAME="$build/wendrake"
+source scripts/xsession.sh
+
+for f in "$XS_GAME" "$build/wendrake-xclose" "$build/wendrake-shotcheck"; do
+  if [ ! -x "$f" ]; then echo "window test: $f is missing; build first" >&2; exit 1; fi
+done
+for f in Maps/test.area Resource/ninja.bmp; do
+  if [ ! -f "$data/$f" ]; then echo "window test: $data/$f is missing" >&2; exit 1; fi
+done
+
+compat="$(scripts/sdl12-compat.sh "$build")"
+rm -rf "$out"
+mkdir -p "$out"
+play=""
+cleanup() {
+  xs_stop_game
+  xs_stop_server
+  if [ -n "$play" ]; then rm -rf "$play"; fi
+}
+trap cleanup EXIT
+
+if ! xs_start_server "$out/xvfb.log"; then
+  echo "window test: SKIPPED: no X server: $XS_WHY"
+  exit 0
+fi
+
+failures=0
+fail() {
+  echo "  FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A fresh copy of the data for each start, so the game only ever sees what ships.
+fresh_data() {
+  if [ -n "$play" ]; then rm -rf "$play"; fi
+  play="$(mktemp -d)"
+  cp -R "$data/Maps" "$data/Resource" "$play/"
+}
+
+# Which SDL 1.2 the running game really loaded, read from its memory map.
+check_library() {
+  local pid="$1" impl="$2" maps
+  maps="$(grep -o '/[^ ]*lib[^ /]*SDL[^ /]*\.so[^ /]*' "/proc/$pid/maps" | sort -u | tr '\n' ' ')"
+  echo "  loaded: $maps"
+  case "$impl" in
+    compat)
+      [[ "$maps" == *"$compat/libSDL-1.2.so"* && "$maps" == *libSDL2* ]] ||
+        fail "the compatibility layer from $compat is not what the game loaded" ;;
+    classic)
+      [[ "$maps" != *libSDL2* ]] ||
+        echo "  note: this system's own SDL 1.2 is itself the compatibility layer" ;;
+  esac
+}
+
+# Starts the game; sets wid to its window's id, or returns 1.
+start_game() {
+  local libdir="$1" log="$2"
+  fresh_data
+  xs_start_game "$play" "$libdir" "$log"
+  if ! wid="$(xs_find_window "$XS_GAME_PID")"; then
+    fail "no window appeared within 10 s (game log: $log)"
+    xs_stop_game
+    return 1
+  fi
+}
+
+# Checks screenshot $2 (named $1) with the picture checker; sets origin to the view origin it found.
+check_shot() {
+  local name="$1" shot="$2" result
+  shift 2
+  if result="$("$build/wendrake-shotcheck" "$play" "$shot" "$@" 2>&1)"; then
+    read -r _ ox oy _ <<<"$result"
+    echo "  $name: $result"
+  else
+    fail "$name: $result (screenshot: $shot)"
+    return 1
+  fi
+}
+
+# Holds key $1 for $2 seconds, takes screenshot $3 while it is still held,
+# holds it $4 seconds more, lets go and waits for the ninja to stop.
+walk() {
+  xs_keydown "$1"
+  sleep "$2"
+  xs_shot "$wid" "$3"
+  sleep "$4"
+  xs_keyup "$1"
+  sleep 0.8  # braking stops a full-speed walk in about a quarter of a second
+}
+
+run_window_test() {
+  local impl="$1" libdir="$2" dir="$out/$1"
+  mkdir -p "$dir"
+  echo "window test, $impl SDL 1.2:"
+
+  # Start-up picture, then a walk right and a walk down, then the close button.
+  if start_game "$libdir" "$dir/game.log"; then
+    check_library "$XS_GAME_PID" "$impl"
+    sleep 0.5  # let a few frames go by
+    xs_shot "$wid" "$dir/start.bmp"
+    xs_focus "$wid"
+    walk Right 0.6 "$dir/right-held.bmp" 0.4
+    xs_shot "$wid" "$dir/right.bmp"
+    walk Down 0.6 "$dir/down-held.bmp" 0.4
+    xs_shot "$wid" "$dir/down.bmp"
+
+    "$build/wendrake-xclose" "$wid" || fail "could not send the close request"
+    xs_wait_exit "$XS_GAME_PID" 5
+    if [ "$XS_STATUS" = 0 ]; then echo "  close button: exit status 0"
+    else fail "close button: the game ended with '$XS_STATUS', not 0, within 5 s"; fi
+
+    if check_shot start "$dir/start.bmp" start &&
+       check_shot "right, held" "$dir/right-held.bmp" right "$ox" "$oy" &&
+       check_shot "right, let go" "$dir/right.bmp" right "$ox" "$oy" &&
+       check_shot "down, held" "$dir/down-held.bmp" down "$ox" "$oy"; then
+      check_shot "down, let go" "$dir/down.bmp" down "$ox" "$oy" || true
+    fi
+  fi
+
+  # Ctrl+C in the terminal the game was started from, and a plain kill.
+  local sig
+  for sig in INT TERM; do
+    if start_game "$libdir" "$dir/game-$sig.log"; then
+      kill -"$sig" "$XS_GAME_PID"
+      xs_wait_exit "$XS_GAME_PID" 5
+      if [ "$XS_STATUS" = 0 ]; then echo "  SIG$sig: exit status 0"
+      else fail "SIG$sig: the game ended with '$XS_STATUS', not 0, within 5 s"; fi
+    fi
+  done
+
+  # The game itself prints nothing; a library may (the classic one reports a
+  # missing sound card on stderr).
+  local f
+  for f in "$dir"/game*.log; do
+    if [ -s "$f" ]; then
+      echo "  note: SDL wrote $(wc -l <"$f") line(s) to the game's output, such as: $(head -n 1 "$f")"
+      break
+    fi
+  done
+}
+
+run_window_test classic ""
+run_window_test compat "$compat"
+
+if [ "$failures" -ne 0 ]; then
+  echo "window test: $failures check(s) failed; screenshots and logs in $out"
+  exit 1
+fi
+echo "window test: passed on both SDL 1.2 implementations"
