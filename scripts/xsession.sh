@@ -45,7 +45,7 @@ xs_stop_server() {
 
 # Whether process $1 is still running (an exited child stays a zombie until waited for).
 xs_running() {
-  [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat"
+  [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null
 }
 
 # Starts the game in folder $1 with SDL 1.2 from $2 (empty: the library it was
@@ -58,7 +58,9 @@ xs_start_game() {
   (
     trap - INT
     cd "$dir"
-    unset SDL_VIDEO_DRIVER SDL_AUDIODRIVER
+    # As a player starts it: no test-only drivers, and none of the compatibility
+    # layer's own settings (a scaled window would not be 640 x 480).
+    unset SDL_VIDEO_DRIVER SDL_AUDIODRIVER "${!SDL12COMPAT_@}"
     export SDL_VIDEODRIVER=x11
     if [ -n "$libdir" ]; then export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"; fi
     exec "$XS_GAME" >"$log" 2>&1

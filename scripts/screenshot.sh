@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# screenshot.sh -- take a real screenshot of the game into docs/screenshot.png: the ninja mid-walk on the lake's bridge.
+#
+# Usage: scripts/screenshot.sh [DATA-DIR] [OUT.png]
+#   DATA-DIR holds the Maps/ and Resource/ to play (default: the repository's);
+#   OUT.png defaults to docs/screenshot.png.
+# Builds the game if needed, plays it in a private Xvfb with held arrow keys,
+# as a player would, and grabs the window while a key is still held.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+data="$(cd "${1:-$root}" && pwd)"
+shot="${2:-$root/docs/screenshot.png}"
+XS_GAME="$root/build/wendrake"
+source scripts/xsession.sh
+
+scripts/setup.sh test
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target wendrake -j "$(nproc)" >/dev/null
+
+play="$(mktemp -d)"
+log="$(mktemp)"
+cleanup() {
+  xs_stop_game
+  xs_stop_server
+  rm -rf "$play" "$log"
+}
+trap cleanup EXIT
+cp -R "$data/Maps" "$data/Resource" "$play/"
+
+if ! xs_start_server "$log"; then
+  echo "screenshot: cannot start an X server: $XS_WHY" >&2
+  exit 1
+fi
+xs_start_game "$play" "" "$log"
+if ! wid="$(xs_find_window "$XS_GAME_PID")"; then
+  echo "screenshot: the game opened no window" >&2
+  exit 1
+fi
+sleep 0.5
+xs_focus "$wid"
+
+# From the start on the path in the north-west: south along the west path,
+# then east onto the bridge, caught halfway across. Held times in seconds;
+# at full speed the ninja covers about 288 pixels a second.
+hold() {
+  xs_keydown "$1"
+  sleep "$2"
+  xs_keyup "$1"
+  sleep 0.5  # stop before turning
+}
+hold Down "${WALK_SOUTH:-3.75}"
+xs_keydown Right
+sleep "${WALK_EAST:-2.3}"
+mkdir -p "$(dirname "$shot")"
+xwd -silent -id "$wid" | convert xwd:- -alpha off -strip "$shot"
+xs_keyup Right
+
+"$root/build/wendrake-xclose" "$wid" 2>/dev/null || kill -TERM "$XS_GAME_PID"
+xs_wait_exit "$XS_GAME_PID" 5
+echo "screenshot: $shot"
