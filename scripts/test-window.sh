@@ -125,11 +125,21 @@ run_window_test() {
     if [ "$XS_STATUS" = 0 ]; then echo "  close button: exit status 0"
     else fail "close button: the game ended with '$XS_STATUS', not 0, within 5 s"; fi
 
-    if check_shot start "$dir/start.bmp" start &&
-       check_shot "right, held" "$dir/right-held.bmp" right "$ox" "$oy" &&
-       check_shot "right, let go" "$dir/right.bmp" right "$ox" "$oy" &&
-       check_shot "down, held" "$dir/down-held.bmp" down "$ox" "$oy"; then
-      check_shot "down, let go" "$dir/down.bmp" down "$ox" "$oy" || true
+    # Each walk: the world moves while the key is held, and by the time the
+    # ninja has stopped it has scrolled several tiles from where the walk began
+    # (trees or water may end it early; the shots show where).
+    local way sx sy hx hy
+    if check_shot start "$dir/start.bmp" start; then
+      for way in right down; do
+        sx="$ox" sy="$oy"
+        check_shot "$way, held" "$dir/$way-held.bmp" "$way" "$sx" "$sy" 1 || break
+        hx="$ox" hy="$oy"
+        check_shot "$way, let go" "$dir/$way.bmp" "$way" "$sx" "$sy" || break
+        if [ "$ox" -lt "$hx" ] || [ "$oy" -lt "$hy" ]; then
+          fail "$way: the view went back from ($hx, $hy) to ($ox, $oy) after the key was let go"
+          break
+        fi
+      done
     fi
   fi
 

@@ -5,10 +5,11 @@
 //     The picture right after start-up: view origin (0, 0), so screen (x, y)
 //     shows world (x, y), and the ninja standing at screen (320, 240) in row 0,
 //     frame 0 of Resource/ninja.bmp, its black background showing the ground.
-//   wendrake-shotcheck DATA-DIR SHOT.bmp right|left|down|up FROM-X FROM-Y
+//   wendrake-shotcheck DATA-DIR SHOT.bmp right|left|down|up FROM-X FROM-Y [MIN-PIXELS]
 //     The picture after a walk that started at view origin (FROM-X, FROM-Y):
-//     the view moved at least three tiles that way along that axis only, the
-//     ninja is still at the centre and shows that direction's row.
+//     the view moved that way along that axis only, by at least MIN-PIXELS
+//     (default 48, three tiles), the ninja is still at the centre and shows
+//     that direction's row.
 // DATA-DIR is the folder the game was started in (holding Maps/ and Resource/).
 // Prints "origin X Y sprite SX SY row R frame F (...)" and exits 0 when the
 // picture is right, says what is wrong and exits 1 when not, 2 on bad usage or
@@ -32,7 +33,7 @@ constexpr int FramesPerRow = 8;
 constexpr int SheetRows = 4;       // facing down, left, right, up
 constexpr int CentreX = 320;       // screen pixels: where a centred sprite's top-left lands
 constexpr int CentreY = 240;
-constexpr int MinWalk = 3 * WorldPicture::TilePixels;  // "several tiles", pixels
+constexpr int SeveralTiles = 3 * WorldPicture::TilePixels;  // the default least walk, pixels
 
 struct Rect {
     int X0, Y0, X1, Y1;  // screen pixels, half-open
@@ -111,7 +112,7 @@ SpriteFit FitSprite(const RgbImage& shot, const WorldPicture& world, const RgbIm
 int Usage() {
     std::fprintf(stderr,
                  "usage: wendrake-shotcheck DATA-DIR SHOT.bmp start\n"
-                 "       wendrake-shotcheck DATA-DIR SHOT.bmp right|left|down|up FROM-X FROM-Y\n");
+                 "       wendrake-shotcheck DATA-DIR SHOT.bmp right|left|down|up FROM-X FROM-Y [MIN-PIXELS]\n");
     return 2;
 }
 
@@ -146,7 +147,7 @@ int CheckStart(const RgbImage& shot, const WorldPicture& world, const RgbImage& 
 }
 
 int CheckWalk(const RgbImage& shot, const WorldPicture& world, const RgbImage& sheet, const std::string& dir, int fromX,
-              int fromY) {
+              int fromY, int minWalk) {
     int Dx = 0, Dy = 0, Row = 0;
     if (dir == "right") Dx = 1, Row = 2;
     else if (dir == "left") Dx = -1, Row = 1;
@@ -181,9 +182,9 @@ int CheckWalk(const RgbImage& shot, const WorldPicture& world, const RgbImage& s
         return Fail("the world repeats along the way: the picture fits distances" + List + " pixels " + dir + " of " +
                     From + "; cannot tell how far the view scrolled");
     }
-    if (Matches[0] < MinWalk)
+    if (Matches[0] < minWalk)
         return Fail("the world scrolled only " + std::to_string(Matches[0]) + " pixels " + dir + " of " + From +
-                    ", fewer than three tiles");
+                    ", fewer than " + std::to_string(minWalk));
     const int Ox = fromX + Dx * Matches[0], Oy = fromY + Dy * Matches[0];
 
     struct Found {
@@ -217,7 +218,7 @@ int CheckWalk(const RgbImage& shot, const WorldPicture& world, const RgbImage& s
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4 && argc != 6) return Usage();
+    if (argc < 4 || argc > 7 || argc == 5) return Usage();
     const std::string DataDir = argv[1], Mode = argv[3];
 
     RgbImage Shot, Sheet;
@@ -233,6 +234,8 @@ int main(int argc, char* argv[]) {
         return std::fprintf(stderr, "wendrake-shotcheck: the sprite sheet is smaller than one 64 x 75 frame\n"), 2;
 
     if (Mode == "start" && argc == 4) return CheckStart(Shot, World, Sheet);
-    if (argc == 6) return CheckWalk(Shot, World, Sheet, Mode, std::atoi(argv[4]), std::atoi(argv[5]));
+    if (argc >= 6)
+        return CheckWalk(Shot, World, Sheet, Mode, std::atoi(argv[4]), std::atoi(argv[5]),
+                         argc == 7 ? std::atoi(argv[6]) : SeveralTiles);
     return Usage();
 }
