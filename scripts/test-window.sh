@@ -96,11 +96,11 @@ check_shot() {
 # Holds key $1 for $2 seconds, takes screenshot $3 while it is still held,
 # holds it $4 seconds more, lets go and waits for the ninja to stop.
 walk() {
-  xs_keydown "$1"
+  xs_keydown "$1" || fail "could not press $1"
   sleep "$2"
-  xs_shot "$wid" "$3"
+  xs_shot "$wid" "$3" || fail "no screenshot $3"
   sleep "$4"
-  xs_keyup "$1"
+  xs_keyup "$1" || fail "could not let go of $1"
   sleep 0.8  # braking stops a full-speed walk in about a quarter of a second
 }
 
@@ -113,12 +113,12 @@ run_window_test() {
   if start_game "$libdir" "$dir/game.log"; then
     check_library "$XS_GAME_PID" "$impl"
     sleep 0.5  # let a few frames go by
-    xs_shot "$wid" "$dir/start.bmp"
-    xs_focus "$wid"
+    xs_shot "$wid" "$dir/start.bmp" || fail "no screenshot after start-up"
+    xs_focus "$wid" || fail "could not give the window the focus"
     walk Right 0.6 "$dir/right-held.bmp" 0.4
-    xs_shot "$wid" "$dir/right.bmp"
+    xs_shot "$wid" "$dir/right.bmp" || fail "no screenshot after the walk right"
     walk Down 0.6 "$dir/down-held.bmp" 0.4
-    xs_shot "$wid" "$dir/down.bmp"
+    xs_shot "$wid" "$dir/down.bmp" || fail "no screenshot after the walk down"
 
     "$build/wendrake-xclose" "$wid" || fail "could not send the close request"
     xs_wait_exit "$XS_GAME_PID" 5

@@ -112,7 +112,7 @@ xs_shot() {
 
 # Gives window $1 the keyboard focus, as clicking into it would.
 xs_focus() {
-  xdotool windowfocus --sync "$1" 2>/dev/null
+  timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null
 }
 
 # Presses key $1 (an X keysym name) on the X server's own keyboard, through
