@@ -73,8 +73,14 @@ start_game() {
   local libdir="$1" log="$2"
   fresh_data
   xs_start_game "$play" "$libdir" "$log"
+  local started=$SECONDS
   if ! wid="$(xs_find_window "$XS_GAME_PID")"; then
     fail "no window appeared within 10 s (game log: $log)"
+    echo "    after $((SECONDS - started)) s, the game: $(xs_describe "$XS_GAME_PID")"
+    if ! xs_running "$XS_GAME_PID"; then
+      xs_wait_exit "$XS_GAME_PID" 0
+      echo "    it had ended with status $XS_STATUS"
+    fi
     xs_stop_game
     return 1
   fi

@@ -49,21 +49,20 @@ xs_running() {
 }
 
 # Starts the game in folder $1 with SDL 1.2 from $2 (empty: the library it was
-# built against), output to $3; sets XS_GAME_PID. SIGINT is given back its
-# default first: a non-interactive shell starts background jobs with it
-# ignored, and SDL leaves an ignored signal alone, where a terminal's Ctrl+C
-# would reach the game.
+# built against), output to $3; sets XS_GAME_PID. SIGINT is set back to its
+# default on the way, as in a game started from a terminal: a non-interactive
+# shell starts background jobs with it ignored (and cannot undo that when it
+# was itself started so), and SDL leaves an ignored signal alone.
 xs_start_game() {
   local dir="$1" libdir="$2" log="$3"
   (
-    trap - INT
     cd "$dir"
     # As a player starts it: no test-only drivers, and none of the compatibility
     # layer's own settings (a scaled window would not be 640 x 480).
     unset SDL_VIDEO_DRIVER SDL_AUDIODRIVER "${!SDL12COMPAT_@}"
     export SDL_VIDEODRIVER=x11
     if [ -n "$libdir" ]; then export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"; fi
-    exec "$XS_GAME" >"$log" 2>&1
+    exec env --default-signal=INT "$XS_GAME" >"$log" 2>&1
   ) &
   XS_GAME_PID=$!
 }
@@ -82,6 +81,16 @@ xs_find_window() {
   local wid
   wid="$(timeout 10 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1)" || true
   [ -n "$wid" ] && echo "$wid"
+}
+
+# One line on process $1 and its windows, for a report on what went wrong.
+xs_describe() {
+  local state="gone" wins
+  if [ -r "/proc/$1/stat" ]; then
+    state="$(awk '{print "state " $3}' "/proc/$1/stat" 2>/dev/null) in $(cat "/proc/$1/wchan" 2>/dev/null)"
+  fi
+  wins="$(xdotool search --pid "$1" 2>/dev/null | tr '\n' ' ')"
+  echo "$state; its windows, visible or not: ${wins:-none}"
 }
 
 # Waits up to $2 seconds for the game, process $1, to end; sets XS_STATUS to
