@@ -69,21 +69,34 @@ check_library() {
 }
 
 # Starts the game; sets wid to its window's id, or returns 1.
+#
+# A start that ends with status 255 before any window appears is tried again,
+# twice at most: under load Xvfb now and then resets a connection opened right
+# after another one closed, which is what the classic SDL does at start-up
+# (it probes the display, closes it and opens it again at once), and the game
+# then cannot open its window. A start-up fault of the game's own fails every
+# time and so still fails here.
 start_game() {
-  local libdir="$1" log="$2"
-  fresh_data
-  xs_start_game "$play" "$libdir" "$log"
-  local started=$SECONDS
-  if ! wid="$(xs_find_window "$XS_GAME_PID")"; then
-    fail "no window appeared within 10 s (game log: $log)"
-    echo "    after $((SECONDS - started)) s, the game: $(xs_describe "$XS_GAME_PID")"
+  local libdir="$1" log="$2" try started
+  for try in 1 2 3; do
+    fresh_data
+    xs_start_game "$play" "$libdir" "$log"
+    started=$SECONDS
+    XS_STATUS=""
+    if wid="$(xs_find_window "$XS_GAME_PID")"; then return 0; fi
     if ! xs_running "$XS_GAME_PID"; then
       xs_wait_exit "$XS_GAME_PID" 0
-      echo "    it had ended with status $XS_STATUS"
+      if [ "$XS_STATUS" = 255 ] && [ "$try" -lt 3 ]; then
+        echo "  note: the game exited with 255 before opening its window; starting it again"
+        sleep 0.5
+        continue
+      fi
     fi
+    fail "no window appeared (game log: $log)"
+    echo "    after $((SECONDS - started)) s, the game: $(xs_describe "$XS_GAME_PID")${XS_STATUS:+, ended with status $XS_STATUS}"
     xs_stop_game
     return 1
-  fi
+  done
 }
 
 # Checks screenshot $2 (named $1) with the picture checker; sets origin to the view origin it found.

@@ -10,28 +10,34 @@ XS_SERVER_PID=""
 XS_GAME_PID=""
 XS_WHY=""
 
-# Starts Xvfb on a display number nobody uses (Xvfb picks it and says which
-# once it accepts clients); sets DISPLAY. Returns 1 with the reason in XS_WHY.
+# Starts Xvfb on a display number nobody uses, picked at random well above
+# the numbers people and other scripts choose by hand, and waits until it
+# accepts clients (it says so by writing the number to -displayfd); sets
+# DISPLAY. Returns 1 with the reason in XS_WHY.
 xs_start_server() {
-  local log="$1" fdfile
+  local log="$1" fdfile n try i
   if ! command -v Xvfb >/dev/null 2>&1; then XS_WHY="Xvfb is not installed"; return 1; fi
   fdfile="$(mktemp)"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >"$log" 2>&1 &
-  XS_SERVER_PID=$!
-  local i
-  for i in $(seq 100); do
-    if [ -s "$fdfile" ]; then
-      DISPLAY=":$(head -n 1 "$fdfile")"
-      export DISPLAY
-      rm -f "$fdfile"
-      return 0
-    fi
-    if ! kill -0 "$XS_SERVER_PID" 2>/dev/null; then break; fi
-    sleep 0.1
+  for try in $(seq 10); do
+    n=$((200 + RANDOM % 700))
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+    : >"$fdfile"
+    Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >"$log" 2>&1 &
+    XS_SERVER_PID=$!
+    for i in $(seq 100); do
+      if [ -s "$fdfile" ]; then
+        DISPLAY=":$n"
+        export DISPLAY
+        rm -f "$fdfile"
+        return 0
+      fi
+      if ! kill -0 "$XS_SERVER_PID" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+    xs_stop_server  # taken meanwhile, or too slow: try another number
   done
   rm -f "$fdfile"
   XS_WHY="Xvfb did not start: $(tail -n 3 "$log" | tr '\n' ' ')"
-  xs_stop_server
   return 1
 }
 
@@ -76,10 +82,23 @@ xs_stop_game() {
   fi
 }
 
-# Prints the id of process $1's visible window, waiting up to 10 s for it.
+# Prints the id of process $1's visible window, waiting up to 10 s for it, or
+# less when the process ends first.
 xs_find_window() {
-  local wid
-  wid="$(timeout 10 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1)" || true
+  local pid="$1" found finder wid
+  found="$(mktemp)"
+  timeout 10 xdotool search --sync --onlyvisible --pid "$pid" >"$found" 2>/dev/null &
+  finder=$!
+  while kill -0 "$finder" 2>/dev/null; do
+    if ! xs_running "$pid"; then
+      kill "$finder" 2>/dev/null || true
+      break
+    fi
+    sleep 0.1
+  done
+  wait "$finder" 2>/dev/null || true
+  wid="$(head -n 1 "$found")"
+  rm -f "$found"
   [ -n "$wid" ] && echo "$wid"
 }
 
