@@ -49,7 +49,7 @@ hold() {
   xs_keyup "$1"
   sleep 0.5  # stop before turning
 }
-hold Down "${WALK_SOUTH:-3.75}"
+hold Down "${WALK_SOUTH:-3.8}"
 xs_keydown Right
 sleep "${WALK_EAST:-2.3}"
 mkdir -p "$(dirname "$shot")"
