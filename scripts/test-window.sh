@@ -99,7 +99,7 @@ start_game() {
   done
 }
 
-# Checks screenshot $2 (named $1) with the picture checker; sets origin to the view origin it found.
+# Checks screenshot $2 (named $1) with the picture checker; sets ox, oy to the view origin it found.
 check_shot() {
   local name="$1" shot="$2" result
   shift 2
