@@ -10,3 +10,5 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+# The benchmarks are built, not run: ./bench.sh runs them.
+scripts/build-bench.sh

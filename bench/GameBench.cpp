@@ -288,22 +288,29 @@ void RegisterFrameBenchmarks(const ViewPos& corner) {
 
 // ---- the summary ----
 
-// The console reporter, which also keeps every run's CPU time per iteration.
+// The console reporter, which also keeps each benchmark's CPU time per
+// iteration: the median aggregate when the runs were repeated, else the runs.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
 
     void ReportRuns(const std::vector<Run>& reports) override {
         for (const Run& R : reports) {
-            if (R.run_type != Run::RT_Iteration || R.error_occurred) continue;
-            Seconds[R.run_name.str()].push_back(R.GetAdjustedCPUTime() /
-                                                benchmark::GetTimeUnitMultiplier(R.time_unit));
+            if (R.error_occurred) continue;
+            const double PerIteration = R.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(R.time_unit);
+            if (R.run_type == Run::RT_Iteration) {
+                Seconds[R.run_name.str()].push_back(PerIteration);
+            } else if (R.aggregate_name == "median") {
+                Medians[R.run_name.str()] = PerIteration;
+            }
         }
         ConsoleReporter::ReportRuns(reports);
     }
 
-    // Median over the repetitions, seconds per iteration; 0 when it did not run.
+    // Seconds per iteration; 0 when the benchmark did not run.
     double Median(const std::string& name) const {
+        auto Known = Medians.find(name);
+        if (Known != Medians.end()) return Known->second;
         auto It = Seconds.find(name);
         if (It == Seconds.end() || It->second.empty()) return 0;
         std::vector<double> V = It->second;
@@ -314,6 +321,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> Seconds;
+    std::map<std::string, double> Medians;
 };
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
@@ -343,7 +351,9 @@ void PrintSummary(const SummaryReporter& r, const std::string& plotData) {
     std::printf("%-14s %16s %16s %16s %14s\n", "area size", "draw us/frame", "load ms/area",
                 "load us/map", "Mcells/s");
     std::FILE* Plot = plotData.empty() ? nullptr : std::fopen(plotData.c_str(), "w");
-    if (Plot != nullptr) std::fprintf(Plot, "# size maps draw_us load_ms load_us_per_map\n");
+    // The tour's views stand on one map each, so their floor is that of a one-map view.
+    const double OneMapFloor = r.Median("Draw/floor/maps:1");
+    if (Plot != nullptr) std::fprintf(Plot, "# size maps draw_us floor_us fullscreen_us load_ms load_us_per_map\n");
     for (int Size : AreaSizes) {
         const double Draw = r.Median("Draw/size:" + std::to_string(Size));
         const double Load = r.Median("Load/area/size:" + std::to_string(Size));
@@ -351,8 +361,8 @@ void PrintSummary(const SummaryReporter& r, const std::string& plotData) {
         std::printf("  %-12d %16.1f %16.2f %16.1f %14.2f\n", Size, Draw * 1e6, Load * 1e3,
                     Load * 1e6 / Maps, Ratio(Maps * MapTiles * MapTiles, Load) / 1e6);
         if (Plot != nullptr) {
-            std::fprintf(Plot, "%d %d %.3f %.4f %.3f\n", Size, Maps, Draw * 1e6, Load * 1e3,
-                         Load * 1e6 / Maps);
+            std::fprintf(Plot, "%d %d %.3f %.3f %.3f %.4f %.3f\n", Size, Maps, Draw * 1e6, OneMapFloor * 1e6,
+                         Full * 1e6, Load * 1e3, Load * 1e6 / Maps);
         }
     }
     if (Plot != nullptr) std::fclose(Plot);
@@ -420,6 +430,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        // Back where we were started, so that Google Benchmark's --benchmark_out
+        // names a file there; the loading runs enter their world themselves.
+        if (Cwd != nullptr) ChangeDir(Cwd);
         RegisterViewBenchmarks();
         RegisterSizeBenchmarks();
         RegisterLoadBenchmarks();
@@ -428,6 +441,7 @@ int main(int argc, char** argv) {
         SummaryReporter Reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                        : benchmark::ConsoleReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&Reporter);
+        if (Cwd != nullptr) ChangeDir(Cwd);  // for a relative --plot-data
         PrintSummary(Reporter, PlotData);
         Status = 0;
 
