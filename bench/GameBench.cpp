@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -418,18 +417,21 @@ int main(int argc, char** argv) {
     char* Cwd = getcwd(nullptr, 0);
     int Status = 1;
     ViewPos Corner{};
-    if (!StartGame(Corner)) {
+    bool Ready = StartGame(Corner);
+    if (!Ready) {
         std::fprintf(stderr, "wendrake_bench: the game did not start, or the player did not come to rest\n");
-    } else {
-        Display = SDL_GetVideoSurface();
-        for (int Size : AreaSizes) {
-            ChangeDir(WorldDir(Size));
-            Areas[Size] = std::make_unique<GArea>();
-            if (!Areas[Size]->Load("./Maps/test.area")) {
-                std::fprintf(stderr, "wendrake_bench: the size-%d area did not load\n", Size);
-                return 1;
-            }
+    }
+    Display = SDL_GetVideoSurface();
+    for (int Size : AreaSizes) {
+        if (!Ready) break;
+        ChangeDir(WorldDir(Size));
+        Areas[Size] = std::make_unique<GArea>();
+        if (!Areas[Size]->Load("./Maps/test.area")) {
+            std::fprintf(stderr, "wendrake_bench: the size-%d area did not load\n", Size);
+            Ready = false;
         }
+    }
+    if (Ready) {
         // Back where we were started, so that Google Benchmark's --benchmark_out
         // names a file there; the loading runs enter their world themselves.
         if (Cwd != nullptr) ChangeDir(Cwd);
@@ -444,9 +446,11 @@ int main(int argc, char** argv) {
         if (Cwd != nullptr) ChangeDir(Cwd);  // for a relative --plot-data
         PrintSummary(Reporter, PlotData);
         Status = 0;
-
-        for (auto& Entry : Areas) Entry.second->Cleanup();
-        Game->Cleanup();
+    }
+    for (auto& Entry : Areas) Entry.second->Cleanup();
+    if (Game != nullptr) {
+        Game->Cleanup();  // also when Init failed part-way: SDL is shut down either way
+        delete Game;
     }
     benchmark::Shutdown();
     if (Cwd != nullptr) {
