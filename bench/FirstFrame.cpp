@@ -14,16 +14,23 @@
 
 namespace {
 
-long long NowUs() {
+long long ClockUs(clockid_t clock) {
     timespec T;
-    clock_gettime(CLOCK_MONOTONIC, &T);
+    clock_gettime(clock, &T);
     return static_cast<long long>(T.tv_sec) * 1000000 + T.tv_nsec / 1000;
 }
+
+long long NowUs() { return ClockUs(CLOCK_MONOTONIC); }
+
+// CPU time this process has used since the fork, exec included: the part of
+// the wall-clock figures that does not depend on how busy the machine is.
+long long CpuUs() { return ClockUs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // The child: start-up and the first pass of the game's loop, exactly as
 // Wendrake::Run does them, then the times since the parent's fork, in us.
 int RunChild(long long forkedUs) {
     const long long MainUs = NowUs();
+    const long long MainCpuUs = CpuUs();
     Wendrake theWendrake;
     if (!theWendrake.Init()) return 1;
     const long long InitUs = NowUs();
@@ -32,7 +39,9 @@ int RunChild(long long forkedUs) {
     theWendrake.Update();
     theWendrake.Render();  // ends with the flip
     const long long FrameUs = NowUs();
-    std::printf("%lld %lld %lld\n", MainUs - forkedUs, InitUs - forkedUs, FrameUs - forkedUs);
+    const long long FrameCpuUs = CpuUs();
+    std::printf("%lld %lld %lld %lld %lld\n", MainUs - forkedUs, InitUs - forkedUs, FrameUs - forkedUs,
+                MainCpuUs, FrameCpuUs);
     std::fflush(stdout);
     theWendrake.Cleanup();
     return 0;
@@ -41,9 +50,10 @@ int RunChild(long long forkedUs) {
 }  // namespace
 
 // Usage: wendrake_first_frame [RUNS]. Forks and starts itself RUNS times
-// (default 20) in the working directory on the dummy drivers; prints the
-// median and the worst of: the child's main reached, Init done, first frame
-// flipped, each in ms after the fork.
+// (default 20) in the working directory on the dummy drivers; prints, in ms
+// after the fork, the median and the worst time to the first frame's flip,
+// the medians of the times to main and to the end of Init, and the median CPU
+// time used by the flip and before main.
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(std::atoll(argv[2]));
 
@@ -51,7 +61,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_VIDEO_DRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<double> Main, Init, Frame;
+    std::vector<double> Main, Init, Frame, MainCpu, FrameCpu;
     for (int I = 0; I < Runs; I++) {
         int Pipe[2];
         if (pipe(Pipe) != 0) return 1;
@@ -72,8 +82,8 @@ int main(int argc, char** argv) {
         close(Pipe[0]);
         int Status = 0;
         waitpid(Child, &Status, 0);
-        long long M = 0, In = 0, F = 0;
-        if (Got <= 0 || std::sscanf(Buffer, "%lld %lld %lld", &M, &In, &F) != 3 || !WIFEXITED(Status) ||
+        long long M = 0, In = 0, F = 0, MC = 0, FC = 0;
+        if (Got <= 0 || std::sscanf(Buffer, "%lld %lld %lld %lld %lld", &M, &In, &F, &MC, &FC) != 5 || !WIFEXITED(Status) ||
             WEXITSTATUS(Status) != 0) {
             std::fprintf(stderr, "%s: the game did not start here (no world in this folder?)\n", argv[0]);
             return 1;
@@ -81,13 +91,16 @@ int main(int argc, char** argv) {
         Main.push_back(M / 1000.0);
         Init.push_back(In / 1000.0);
         Frame.push_back(F / 1000.0);
+        MainCpu.push_back(MC / 1000.0);
+        FrameCpu.push_back(FC / 1000.0);
     }
     auto Median = [](std::vector<double> V) {
         std::sort(V.begin(), V.end());
         return V.size() % 2 ? V[V.size() / 2] : (V[V.size() / 2 - 1] + V[V.size() / 2]) / 2;
     };
     auto Worst = [](const std::vector<double>& V) { return *std::max_element(V.begin(), V.end()); };
-    std::printf("first_frame_ms median=%.2f worst=%.2f main_ms=%.2f init_done_ms=%.2f runs=%d\n",
-                Median(Frame), Worst(Frame), Median(Main), Median(Init), Runs);
+    std::printf("first_frame_ms median=%.2f worst=%.2f main_ms=%.2f init_done_ms=%.2f cpu_ms=%.2f "
+                "cpu_before_main_ms=%.2f runs=%d\n",
+                Median(Frame), Worst(Frame), Median(Main), Median(Init), Median(FrameCpu), Median(MainCpu), Runs);
     return 0;
 }
