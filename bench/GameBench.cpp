@@ -123,7 +123,7 @@ void RunFloor(benchmark::State& state, SDL_Surface* tileset, const std::vector<B
     state.counters["blits"] = static_cast<double>(blits.size());
 }
 
-// ---- item 1: one frame's drawing at views touching one, two and four maps ----
+// ---- one frame's drawing at views touching one, two and four maps ----
 
 void RegisterViewBenchmarks() {
     for (const ViewPos& P : ViewPositions) {
@@ -157,18 +157,19 @@ void RegisterViewBenchmarks() {
     });
 }
 
-// ---- item 2: drawing across area sizes ----
+// ---- drawing across area sizes ----
 
-// Up to 64 maps spread evenly over the world; the view stands on a different
-// one each frame, at the map's top-left, so a large world is drawn from maps
-// that are not in the cache, as a player crossing it would see them.
+// Up to 64 maps spread over the world (every row alike, the columns
+// scattered); the view stands on a different one each frame, at the map's
+// top-left, so a large world is drawn from maps that are not in the cache, as
+// a player crossing it would see them.
 std::vector<ViewPos> TourOf(int size) {
     std::vector<ViewPos> Tour;
-    const int Maps = size * size;
-    const int Stops = std::min(Maps, 64);
+    const int Stops = std::min(size * size, 64);
     for (int I = 0; I < Stops; I++) {
-        const int Id = static_cast<int>(static_cast<long long>(I) * Maps / Stops);
-        Tour.push_back({"", 1, (Id % size) * MapPixels, (Id / size) * MapPixels});
+        const int Row = I * size / Stops;
+        const int Col = (I * 37) % size;
+        Tour.push_back({"", 1, Col * MapPixels, Row * MapPixels});
     }
     return Tour;
 }
@@ -190,7 +191,7 @@ void RegisterSizeBenchmarks() {
     }
 }
 
-// ---- item 3: loading ----
+// ---- loading ----
 
 void RegisterLoadBenchmarks() {
     benchmark::RegisterBenchmark("Load/map", [](benchmark::State& state) {
@@ -225,7 +226,7 @@ void RegisterLoadBenchmarks() {
     }
 }
 
-// ---- item 4: a whole frame as the game runs it ----
+// ---- a whole frame as the game runs it ----
 
 void PushKey(SDLKey key) {
     SDL_Event Event;
