@@ -16,3 +16,6 @@ cmake --build build -j "$jobs"
 # compatibility layer; then the process-level ctest cases on that layer too.
 scripts/test-window.sh
 scripts/test-compat-process.sh
+
+# The benchmarks are built, not run: ./bench.sh runs them.
+scripts/build-bench.sh

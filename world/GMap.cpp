@@ -1,6 +1,7 @@
 // GMap.cpp -- reading, drawing and looking up one map.
 #include "world/GMap.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/GSurface.h"
@@ -29,8 +30,13 @@ int GMap::TilesetCells(const SDL_Surface* tileset) {
     return Columns * Rows;
 }
 
+// Every tile is redrawn each frame; nothing is cached. Only the rows and
+// columns that reach the display's clip rectangle are walked: SDL would clip
+// every other tile to nothing, and asking it to do so cost more than the
+// drawing itself (a view touching four maps visits 6400 tiles and shows about
+// 1240 of them). The pixels are exactly those of blitting all 1600.
 void GMap::Render(SDL_Surface* display, int mapX, int mapY) {
-    if (Tileset == nullptr) return;
+    if (Tileset == nullptr || display == nullptr) return;
 
     const int Columns = Tileset->w / TileSize;  // the tileset's height is only used to bound the indices
     if (Columns <= 0) return;  // narrower than one cell: there is nothing to draw from
@@ -45,18 +51,36 @@ void GMap::Render(SDL_Surface* display, int mapX, int mapY) {
                           ? static_cast<int>(Tiles.size())
                           : MapTiles * MapTiles;
 
-    for (int Id = 0; Id < Count; Id++) {
-        const GTile& Tile = Tiles[Id];
-        if (Tile.TileKind == TileKindEmpty) continue;
-        // Indices that name no cell of the tileset (negative, or below its
-        // last row) are drawn as empty rather than from outside the image.
-        if (Tile.TileIndex < 0 || Tile.TileIndex >= Cells) continue;
+    // Tile column Col covers screen x from mapX + Col * 16 to 15 pixels
+    // further; it is drawn when that span meets the clip rectangle, which
+    // holds for Col from (clip left - mapX) / 16, rounded down, up to but not
+    // including (clip right - mapX) / 16, rounded up. Likewise rows. Wide
+    // arithmetic: mapX may be any int.
+    const SDL_Rect& Clip = display->clip_rect;
+    auto Span = [](long long mapPos, long long clipPos, long long clipLength, int& first, int& end) {
+        const long long Before = clipPos - mapPos;               // clip start, map pixels
+        const long long After = clipPos + clipLength - mapPos;   // clip end, map pixels
+        first = static_cast<int>(std::max(0LL, Before / TileSize));  // negative: from 0 anyway
+        end = After <= 0 ? 0 : static_cast<int>(std::min<long long>(MapTiles, (After + TileSize - 1) / TileSize));
+    };
+    int FirstCol, EndCol, FirstRow, EndRow;
+    Span(mapX, Clip.x, Clip.w, FirstCol, EndCol);
+    Span(mapY, Clip.y, Clip.h, FirstRow, EndRow);
 
-        const int Row = Id / MapTiles;
-        const int Col = Id % MapTiles;
-        GSurface::DrawPart(display, Tileset, mapX + Col * TileSize, mapY + Row * TileSize,
-                           (Tile.TileIndex % Columns) * TileSize, (Tile.TileIndex / Columns) * TileSize,
-                           TileSize, TileSize);
+    for (int Row = FirstRow; Row < EndRow; Row++) {
+        for (int Col = FirstCol; Col < EndCol; Col++) {
+            const int Id = Row * MapTiles + Col;
+            if (Id >= Count) return;
+            const GTile& Tile = Tiles[Id];
+            if (Tile.TileKind == TileKindEmpty) continue;
+            // Indices that name no cell of the tileset (negative, or below its
+            // last row) are drawn as empty rather than from outside the image.
+            if (Tile.TileIndex < 0 || Tile.TileIndex >= Cells) continue;
+
+            GSurface::DrawPart(display, Tileset, mapX + Col * TileSize, mapY + Row * TileSize,
+                               (Tile.TileIndex % Columns) * TileSize, (Tile.TileIndex / Columns) * TileSize,
+                               TileSize, TileSize);
+        }
     }
 }
 

@@ -21,7 +21,9 @@ public:
     bool Load(const char* file);
 
     // Draw with the map's top-left pixel at screen (mapX, mapY), which may be
-    // negative or off-screen; SDL clips.
+    // negative or off-screen. Tile by tile, every call; tiles wholly outside
+    // the display's clip rectangle are not handed to SDL, partly visible ones
+    // are clipped by SDL.
     void Render(SDL_Surface* display, int mapX, int mapY);
 
     // The tile under map pixel (x, y), or null. Not checked per axis: x of 640

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# bench.sh -- set up, build (Release) and run every benchmark headless, then print the figures against their goals.
+#
+# Pinned to one core (WENDRAKE_BENCH_CPUS, default the last one) with WENDRAKE_BENCH_REPETITIONS
+# repetitions (default 9), interleaved at random so that the game and its floors
+# share the machine's moods alike. Leaves the JSON, the plot table and the plot in
+# build-bench/results/.
+set -euo pipefail
+cd "$(dirname "$0")"
+here="$PWD"
+scripts/setup.sh bench
+
+export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
+cpus="${WENDRAKE_BENCH_CPUS:-$(( $(nproc) - 1 ))}"  # default: the last core
+reps="${WENDRAKE_BENCH_REPETITIONS:-9}"
+jobs="$(nproc)"; [ "$jobs" -gt 8 ] && jobs=8
+bin=build-bench
+results="$bin/results"
+pin=(taskset -c "$cpus")
+
+cmake -S . -B "$bin" -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_BENCH=ON -DWENDRAKE_TESTS=OFF -DWENDRAKE_TOOLS=OFF >/dev/null
+cmake --build "$bin" --target wendrake-bench -j "$jobs" >/dev/null
+mkdir -p "$results"
+
+echo "== machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg); pinned to core(s) $cpus"
+
+"${pin[@]}" "$bin/wendrake_bench" --benchmark_repetitions="$reps" --benchmark_display_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 \
+  --benchmark_out="$results/bench.json" --benchmark_out_format=json --plot-data="$results/plot.dat"
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+if [ -f Maps/test.area ] && [ -f Resource/ninja.bmp ]; then
+  small=.
+  small_name="the shipped world"
+else
+  "$bin/wendrake_bench_world" "$tmp/size3" 3
+  small="$tmp/size3"
+  small_name="a generated 3 x 3 world (no shipped world in this checkout)"
+fi
+"$bin/wendrake_bench_world" "$tmp/size64" 64
+
+# "peak_rss_kb=N ..." -> N
+peak_of() { "${pin[@]}" "$bin/wendrake_peak_rss" "$bin/wendrake" "$1" | sed -n 's/^peak_rss_kb=\([0-9]*\).*/\1/p'; }
+peak_small="$(peak_of "$small")"
+peak_64="$(peak_of "$tmp/size64")"
+first="$(cd "$small" && "${pin[@]}" "$here/$bin/wendrake_first_frame" 20)"
+first_median="$(echo "$first" | sed -n 's/.*median=\([0-9.]*\).*/\1/p')"
+
+verdict() { if awk "BEGIN { exit !($1) }"; then echo ok; else echo MISSED; fi; }
+echo "== the real game on the dummy driver, with $small_name"
+echo "peak memory: $(awk "BEGIN { printf \"%.1f\", $peak_small / 1024 }") MiB ($peak_small kB) (goal < 16 MB: $(verdict "$peak_small < 16 * 1024"))"
+echo "first frame: $first"
+echo "first frame median ${first_median} ms after the fork (goal <= 50 ms: $(verdict "$first_median <= 50"))"
+echo "== the real game with a generated area of size 64 (4096 maps)"
+echo "peak memory: $(awk "BEGIN { printf \"%.1f\", $peak_64 / 1024 }") MiB ($peak_64 kB) (goal < 80 MB: $(verdict "$peak_64 < 80 * 1024"))"
+
+if command -v gnuplot >/dev/null; then
+  bench/plot.sh "$results/plot.dat" "$results/performance.png" >/dev/null
+  echo "== plot: $results/performance.png (bench/plot.sh $results/plot.dat docs/performance.png updates the docs' copy)"
+fi

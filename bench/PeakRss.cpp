@@ -1,0 +1,100 @@
+// PeakRss.cpp -- runs the real game headless in a folder until it is in its frame loop, ends it with SIGTERM, reports its peak memory.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// VmHWM of a running process in kB (its peak resident set so far), or -1.
+long PeakKb(pid_t pid) {
+    std::ifstream Status("/proc/" + std::to_string(pid) + "/status");
+    std::string Line;
+    while (std::getline(Status, Line)) {
+        if (Line.rfind("VmHWM:", 0) == 0) return std::atol(Line.c_str() + 6);
+    }
+    return -1;
+}
+
+// User plus system time the process has used, in clock ticks, or -1.
+long CpuTicks(pid_t pid) {
+    std::ifstream Stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string Text((std::istreambuf_iterator<char>(Stat)), std::istreambuf_iterator<char>());
+    const size_t Close = Text.rfind(')');
+    if (Close == std::string::npos) return -1;
+    std::istringstream Fields(Text.substr(Close + 2));
+    std::string Field;
+    long Utime = 0, Stime = 0;
+    for (int I = 3; I <= 15 && Fields >> Field; I++) {  // fields 14 and 15 of stat(5)
+        if (I == 14) Utime = std::atol(Field.c_str());
+        if (I == 15) Stime = std::atol(Field.c_str());
+    }
+    return Utime + Stime;
+}
+
+}  // namespace
+
+// Usage: wendrake_peak_rss GAME DIR. The game loads its world at start-up and
+// then only draws, so once its peak has held for a second while it keeps using
+// the CPU, it is drawing frames and the peak is the figure of the whole run.
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s GAME DIR\n", argv[0]);
+        return 2;
+    }
+    // The game's path is taken before the child enters DIR, so that a relative one still works.
+    char* Game = realpath(argv[1], nullptr);
+    if (Game == nullptr) {
+        std::fprintf(stderr, "%s: no game at %s\n", argv[0], argv[1]);
+        return 2;
+    }
+    const pid_t Child = fork();
+    if (Child < 0) return 1;
+    if (Child == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEO_DRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (chdir(argv[2]) != 0) _exit(127);
+        execl(Game, Game, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    const int PollMs = 50;
+    long LastPeak = -1;
+    long StableSince = 0;
+    long CpuAtStable = -1;
+    bool Running = false;
+    for (long Elapsed = 0; Elapsed < 60000; Elapsed += PollMs) {
+        usleep(PollMs * 1000);
+        int Status = 0;
+        if (waitpid(Child, &Status, WNOHANG) == Child) {
+            std::fprintf(stderr, "%s: the game ended by itself (status %d)\n", argv[0],
+                         WIFEXITED(Status) ? WEXITSTATUS(Status) : -1);
+            return 1;
+        }
+        const long Peak = PeakKb(Child);
+        if (Peak != LastPeak) {
+            LastPeak = Peak;
+            StableSince = Elapsed;
+            CpuAtStable = CpuTicks(Child);
+        } else if (Elapsed - StableSince >= 1000 && Elapsed >= 1000 &&
+                   CpuTicks(Child) - CpuAtStable >= 50) {  // at least half the second on the CPU
+            Running = true;
+            break;
+        }
+    }
+    kill(Child, SIGTERM);
+    int Status = 0;
+    struct rusage Usage {};
+    if (wait4(Child, &Status, 0, &Usage) != Child) return 1;
+    const int Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+    std::printf("peak_rss_kb=%ld vm_hwm_kb=%ld exit=%d in_loop=%s\n", Usage.ru_maxrss, LastPeak, Exit,
+                Running ? "yes" : "no");
+    return (Running && Exit == 0) ? 0 : 1;
+}
