@@ -12,53 +12,12 @@
 #include <thread>
 
 #include "support/GameFixture.h"
+#include "support/GameProcess.h"
 #include "support/SpriteSheet.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The game started in `dir` on the dummy drivers, its output going to
-// dir/out.txt. Everything the child needs is prepared before the fork.
-pid_t StartGame(const std::string& dir) {
-    const std::string Out = dir + "/out.txt";
-    const char* Path = WENDRAKE_GAME_PATH;
-    char* const Argv[] = {const_cast<char*>(Path), nullptr};
-    char Video[] = "SDL_VIDEODRIVER=dummy", Video3[] = "SDL_VIDEO_DRIVER=dummy", Audio[] = "SDL_AUDIODRIVER=dummy";
-    char* const Envp[] = {Video, Video3, Audio, nullptr};
-    const pid_t Pid = fork();
-    if (Pid == 0) {
-        const int Fd = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (Fd < 0 || chdir(dir.c_str()) != 0) _exit(126);
-        dup2(Fd, 1);
-        dup2(Fd, 2);
-        execve(Path, Argv, Envp);
-        _exit(127);
-    }
-    return Pid;
-}
-
-// Wait at most `timeout` for the child; on timeout kill it, so that no test
-// can hang, and report false.
-bool WaitFor(pid_t pid, std::chrono::milliseconds timeout, int& status) {
-    const auto Deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < Deadline) {
-        const pid_t Done = waitpid(pid, &status, WNOHANG);
-        if (Done == pid) return true;
-        if (Done < 0) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return false;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream In(path);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
 
 // A one-map world, and (optionally) a sprite sheet in the game's layout.
 void WriteSmallWorld(const TempDir& dir, bool withSheet) {
@@ -71,30 +30,32 @@ void WriteSmallWorld(const TempDir& dir, bool withSheet) {
 // Start the game in `dir`, let it run for about a second, send SIGTERM (SDL
 // turns it into the quit event) and expect a clean exit 0 with no output.
 void ExpectRunsUntilSigterm(const std::string& dir) {
-    const pid_t Pid = StartGame(dir);
+    const pid_t Pid = StartGame(dir, dir + "/out.txt");
     ASSERT_GT(Pid, 0);
+    // A signal sent before SDL's handler is in place would kill the game
+    // outright; wait for it (10 s at most, for a loaded machine).
     int Status = 0;
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    if (waitpid(Pid, &Status, WNOHANG) == Pid) {
-        FAIL() << "the game ended on its own, status " << Status << ": " << ReadFile(dir + "/out.txt");
-    }
+    ASSERT_TRUE(WaitUntilCatches(Pid, SIGTERM, 10 * 1000, &Status))
+        << "the game ended on its own (status " << Status << ") or never took over SIGTERM: "
+        << ReadWholeFile(dir + "/out.txt");
     ASSERT_EQ(kill(Pid, SIGTERM), 0);
-    ASSERT_TRUE(WaitFor(Pid, std::chrono::seconds(10), Status)) << "no exit within 10 s of SIGTERM";
+    Status = WaitForExit(Pid, 10 * 1000);
+    ASSERT_NE(Status, -1) << "no exit within 10 s of SIGTERM";
     ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
     EXPECT_EQ(WEXITSTATUS(Status), 0);
-    EXPECT_EQ(ReadFile(dir + "/out.txt"), "");  // the game prints nothing
+    EXPECT_EQ(ReadWholeFile(dir + "/out.txt"), "");  // the game prints nothing
 }
 
 TEST(WendrakeProcessTest, ExitsWith255WhenTheSpriteSheetIsMissing) {
     TempDir Dir;
     WriteSmallWorld(Dir, false);
-    const pid_t Pid = StartGame(Dir.Path());
+    const pid_t Pid = StartGame(Dir.Path(), Dir.File("out.txt"));
     ASSERT_GT(Pid, 0);
-    int Status = 0;
-    ASSERT_TRUE(WaitFor(Pid, std::chrono::seconds(10), Status)) << "start-up did not fail within 10 s";
+    const int Status = WaitForExit(Pid, 10 * 1000);
+    ASSERT_NE(Status, -1) << "start-up did not fail within 10 s";
     ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
     EXPECT_EQ(WEXITSTATUS(Status), 255);
-    EXPECT_EQ(ReadFile(Dir.File("out.txt")), "");
+    EXPECT_EQ(ReadWholeFile(Dir.File("out.txt")), "");
 }
 
 TEST(WendrakeProcessTest, ExitsWith0AfterSigtermWithASmallWorld) {
