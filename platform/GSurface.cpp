@@ -1,13 +1,62 @@
 // GSurface.cpp -- image helpers on SDL surfaces.
 #include "platform/GSurface.h"
 
+#include <cstdio>
+
 namespace {
 // SDL 1.2 rectangles hold 16-bit positions. A position outside that range lies
 // off every surface, and narrowing it would wrap it back onto the screen.
 bool FitsRect(int v) { return v >= -32768 && v <= 32767; }
+
+Uint32 ReadLE(const unsigned char* p, int bytes) {
+    Uint32 V = 0;
+    for (int I = bytes - 1; I >= 0; I--) V = (V << 8) | p[I];
+    return V;
 }
 
+// Does the bitmap's header describe an image SDL can read safely? SDL 1.2's
+// reader trusts the header: a bit depth it does not know gives a surface
+// without a palette that crashes the conversion to the display format, more
+// palette entries than the depth allows overrun the palette, and a side too
+// long for SDL's 16-bit row pitch, or a huge width x height, makes it work on
+// memory it never had. So the header is checked here first.
+bool BitmapHeaderIsSafe(const char* file) {
+    FILE* In = std::fopen(file, "rb");
+    if (In == nullptr) return false;
+    unsigned char H[54] = {};
+    const size_t Read = std::fread(H, 1, sizeof H, In);
+    std::fclose(In);
+    if (Read < 26 || H[0] != 'B' || H[1] != 'M') return false;
+
+    const Uint32 InfoSize = ReadLE(H + 14, 4);
+    long long Width = 0;
+    long long Height = 0;
+    Uint32 Depth = 0;
+    Uint32 PaletteEntries = 0;  // 0: as many as the depth allows
+    if (InfoSize == 12) {  // the old core header: 16-bit sides
+        Width = ReadLE(H + 18, 2);
+        Height = ReadLE(H + 20, 2);
+        Depth = ReadLE(H + 24, 2);
+    } else if (InfoSize >= 40 && Read == sizeof H) {
+        Width = static_cast<Sint32>(ReadLE(H + 18, 4));
+        Height = static_cast<Sint32>(ReadLE(H + 22, 4));
+        Depth = ReadLE(H + 28, 2);
+        PaletteEntries = ReadLE(H + 46, 4);
+    } else {
+        return false;
+    }
+    if (Height < 0) Height = -Height;  // rows stored top to bottom
+
+    if (Depth != 1 && Depth != 4 && Depth != 8 && Depth != 16 && Depth != 24 && Depth != 32) return false;
+    if (Depth <= 8 && PaletteEntries > (1u << Depth)) return false;
+    if (Width <= 0 || Height <= 0) return false;
+    if (Width > GSurface::MaxBitmapSide || Height > GSurface::MaxBitmapSide) return false;
+    return Width * Height <= GSurface::MaxBitmapPixels;
+}
+}  // namespace
+
 SDL_Surface* GSurface::LoadImage(const char* file) {
+    if (!BitmapHeaderIsSafe(file)) return nullptr;
     SDL_Surface* Loaded = SDL_LoadBMP_RW(SDL_RWFromFile(file, "rb"), 1);
     if (Loaded == nullptr) return nullptr;
     SDL_Surface* Converted = SDL_DisplayFormat(Loaded);

@@ -9,7 +9,17 @@
 // the source; blits that fall partly or wholly outside are clipped by SDL.
 class GSurface {
 public:
-    // Load a BMP and convert it to the display's format; null on failure.
+    // Largest bitmap side LoadImage accepts, pixels: a 32-bit row of this
+    // width still fits SDL 1.2's 16-bit row pitch.
+    static constexpr int MaxBitmapSide = 16383;
+    // Largest bitmap LoadImage accepts, pixels (64 MB in a 32-bit display
+    // format): far beyond any tileset or sprite sheet, and it keeps a header
+    // that lies about its size from taking gigabytes.
+    static constexpr long long MaxBitmapPixels = 1LL << 24;
+
+    // Load a BMP and convert it to the display's format; null on failure,
+    // also for a bitmap whose header SDL cannot be trusted with (see
+    // GSurface.cpp).
     static SDL_Surface* LoadImage(const char* file);
     // Copy all of `src` with its top-left at (x, y) of `dest`.
     static bool Draw(SDL_Surface* dest, SDL_Surface* src, int x, int y);

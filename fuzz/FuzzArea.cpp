@@ -1,0 +1,139 @@
+// FuzzArea.cpp -- fuzz target for the area-file reader: a fuzzed area file naming good, bad and fuzzed tilesets and maps.
+//
+// The input is up to three parts split at NUL bytes: the area file's text, then
+// the bytes of "f.map", then the bytes of "f.bmp" (missing parts give empty
+// files). Beside them in the private working folder lie a good tileset
+// "t.bmp", a tileset 8 pixels wide "w.bmp", a good map "m.map", an empty map
+// "e.map" and a folder "d", so the fuzzer can reach every branch of the
+// reader with names of one or two letters.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FuzzSupport.h"
+#include "world/GArea.h"
+
+namespace {
+
+// Area files asking for more than this many maps per side are not tried.
+// Every map is read by the same loop whatever the Size, and a map file of
+// 1600 cells takes about half a millisecond to read under the sanitizers: an
+// area of 64 x 64 maps that reuses its last path would take two seconds per
+// input, and even 6 x 6 would be 20 ms, leaving the fuzzer re-reading one map.
+// Sizes 1 to 3 show every row, column and reuse case; sizes above
+// GArea::MaxSize are still tried (they fail before any map is read). The
+// bad-input process test loads a full 64 x 64 area.
+constexpr int LargestSizeTried = 3;
+
+SDL_Surface* Target = nullptr;  // small, so most blits are clipped
+
+// The Size the reader will see: the first word is the tileset path, the next
+// number is Size. Read with the reader's own formats.
+bool SizeWithinBound(const uint8_t* Text, size_t Length) {
+    if (Length == 0) return true;
+    FILE* In = fmemopen(const_cast<uint8_t*>(Text), Length, "r");
+    if (In == nullptr) return true;
+    char Word[GArea::MaxPathLength + 1];
+    int Size = 0;
+    bool Within = true;
+    if (std::fscanf(In, "%254s", Word) == 1) {
+        if (std::fscanf(In, "\n") < 0) {
+            // end of text: no Size
+        }
+        if (std::fscanf(In, "%d", &Size) == 1 && Size > LargestSizeTried && Size <= GArea::MaxSize) {
+            Within = false;
+        }
+    }
+    std::fclose(In);
+    return Within;
+}
+
+// The map text of a good map: every kind and a spread of indices, some of them
+// past the good tileset's 8 cells.
+std::string GoodMapText() {
+    std::string Text;
+    for (int Id = 0; Id < MapTiles * MapTiles; Id++) {
+        Text += std::to_string(Id % 11) + ":" + std::to_string(Id % 4);
+        Text += (Id % MapTiles == MapTiles - 1) ? "\n" : " ";
+    }
+    return Text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    FuzzSupport::StartVideo();
+    const std::string& Dir = FuzzSupport::ScratchDir();
+    if (chdir(Dir.c_str()) != 0) std::abort();  // the area file's paths are relative
+    FuzzSupport::WriteTileset("t.bmp", 4, 2);
+    {
+        // A tileset narrower than one cell.
+        SDL_Surface* S = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 32, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+        if (S == nullptr || SDL_SaveBMP(S, "w.bmp") != 0) std::abort();
+        SDL_FreeSurface(S);
+    }
+    FuzzSupport::WriteFile("m.map", GoodMapText());
+    FuzzSupport::WriteFile("e.map", "");
+    if (mkdir("d", 0700) != 0) std::abort();
+    SDL_Surface* Raw = SDL_CreateRGBSurface(SDL_SWSURFACE, 96, 96, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    Target = SDL_DisplayFormat(Raw);
+    SDL_FreeSurface(Raw);
+    if (Target == nullptr) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    const uint8_t* End = Data + Size;
+    const uint8_t* AreaEnd = static_cast<const uint8_t*>(std::memchr(Data, 0, Size));
+    if (AreaEnd == nullptr) AreaEnd = End;
+    const uint8_t* MapStart = AreaEnd < End ? AreaEnd + 1 : End;
+    const uint8_t* MapEnd = static_cast<const uint8_t*>(std::memchr(MapStart, 0, End - MapStart));
+    if (MapEnd == nullptr) MapEnd = End;
+    const uint8_t* BmpStart = MapEnd < End ? MapEnd + 1 : End;
+
+    if (!SizeWithinBound(Data, AreaEnd - Data)) return -1;  // not worth keeping: see LargestSizeTried
+
+    FuzzSupport::WriteFile("a.area", Data, AreaEnd - Data);
+    FuzzSupport::WriteFile("f.map", MapStart, MapEnd - MapStart);
+    FuzzSupport::WriteFile("f.bmp", BmpStart, End - BmpStart);
+
+    GArea Area;
+    const bool Loaded = Area.Load("a.area");
+
+    // What any load leaves: a usable tileset or none, whole maps that all draw
+    // from it, and never more maps than Size x Size.
+    if (Area.Tileset != nullptr) FUZZ_CHECK(Area.Tileset->w >= TileSize);
+    const long long Side = Area.GetSize() > 0 ? Area.GetSize() : 0;
+    FUZZ_CHECK(static_cast<long long>(Area.Maps.size()) <= Side * Side);
+    if (Loaded) FUZZ_CHECK(static_cast<long long>(Area.Maps.size()) == Side * Side);
+    for (const GMap& Map : Area.Maps) {
+        FUZZ_CHECK(Map.Tiles.size() == static_cast<size_t>(MapTiles * MapTiles));
+        FUZZ_CHECK(Map.Tileset == Area.Tileset);
+    }
+
+    // World-pixel lookups inside, on the edges of and outside the world.
+    // (A failed load may leave any Size; only up to MaxSize does it have maps.)
+    const int WorldPixels = static_cast<int>(Side < GArea::MaxSize ? Side : GArea::MaxSize) * MapPixels;
+    const int Probes[][2] = {{0, 0},          {WorldPixels - 1, WorldPixels - 1}, {WorldPixels, 0},
+                             {0, WorldPixels}, {-1, -1},  {700, 10},  {10, 700}, {-641, 5},
+                             {2147483647, 2147483647},    {-2147483647 - 1, -2147483647 - 1}};
+    for (const auto& P : Probes) {
+        GMap* Map = Area.GetMap(P[0], P[1]);
+        if (Map != nullptr) FUZZ_CHECK(Map >= Area.Maps.data() && Map < Area.Maps.data() + Area.Maps.size());
+        Area.GetTile(P[0], P[1]);
+    }
+
+    // Drawn with the view at the world's origin, inside it and far outside
+    // (offsets are the screen position of world pixel 0, 0).
+    const int Offsets[][2] = {{-700, -100}, {-WorldPixels + 40, -WorldPixels + 40},
+                              {2147483647, -2147483647 - 1}};
+    for (const auto& O : Offsets) Area.Render(Target, O[0], O[1]);
+
+    Area.Cleanup();
+    FUZZ_CHECK(Area.Tileset == nullptr && Area.Maps.empty());
+    return 0;
+}

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+# seeds.py -- writes the hand-made edge cases of the fuzz seed corpus (fuzz/corpus/<target>/); run once, commit the files.
+import os
+import random
+import struct
+
+here = os.path.dirname(os.path.abspath(__file__))
+rng = random.Random(1234)
+
+
+def put(target, name, data):
+    d = os.path.join(here, "corpus", target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode())
+
+
+def map_text(cell_of, cells=1600, per_line=40):
+    out = []
+    for i in range(cells):
+        out.append(cell_of(i))
+        out.append("\n" if i % per_line == per_line - 1 else " ")
+    return "".join(out)
+
+
+def bmp(w, h, bpp, palette=None, pixels=None, compression=0, masks=None, top_down=False):
+    """A Windows BMP (BITMAPINFOHEADER) with rows padded to 4 bytes."""
+    row = ((w * bpp + 31) // 32) * 4
+    if pixels is None:
+        pixels = bytes(rng.randrange(256) for _ in range(row * h))
+    pal = b""
+    if palette is not None:
+        pal = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
+    extra = b"".join(struct.pack("<I", m) for m in masks) if masks else b""
+    offset = 14 + 40 + len(extra) + len(pal)
+    info = struct.pack("<IiiHHIIiiII", 40, w, -h if top_down else h, 1, bpp, compression,
+                       len(pixels), 2835, 2835, len(palette or []), 0)
+    head = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    return head + info + extra + pal + pixels
+
+
+# ---- map files ----
+put("map", "empty.map", "")
+put("map", "uniform.map", map_text(lambda i: "1:1"))
+put("map", "walls.map", map_text(lambda i: "%d:%d" % (i % 8, 2 if i % 40 in (0, 39) or i < 40 else 1)))
+put("map", "space-before-colon.map", "3 :2 " + map_text(lambda i: "1:2", 1599))
+put("map", "space-after-colon.map", map_text(lambda i: "3: 2"))
+put("map", "negative-and-huge.map",
+    "-5:2 2147483647:1 2147483648:2 -2147483649:3 99999999999999999999:2 -1:-1 0:-2147483648 7:4294967296\n")
+put("map", "5000-cells.map", map_text(lambda i: "%d:%d" % (i % 9, i % 3), 5000))
+put("map", "truncated.map", map_text(lambda i: "2:2")[:3001] + "12:")
+put("map", "binary.map", bytes(rng.randrange(256) for _ in range(700)))
+put("map", "crlf-tabs.map", map_text(lambda i: "4:\t1").replace("\n", "\r\n"))
+put("map", "one-line.map", map_text(lambda i: "5:2", per_line=1600))
+
+# ---- area files: area text, NUL, bytes of f.map, NUL, bytes of f.bmp ----
+small_bmp = bmp(32, 16, 24)
+put("area", "one-map.area", "t.bmp\n1\nm.map\n")
+put("area", "reuse-last-path.area", "t.bmp\n3\nm.map e.map\n")
+put("area", "two-by-two.area", "t.bmp\n2\nm.map f.map\ne.map m.map\n\0" + map_text(lambda i: "%d:2" % (i % 5)))
+put("area", "narrow-tileset.area", "w.bmp\n1\nm.map\n")
+put("area", "fuzzed-tileset.area", b"f.bmp\n1\nf.map\n\0" + b"1:1 3:2 9:0\n" + b"\0" + small_bmp)
+put("area", "size-zero.area", "t.bmp\n0\n")
+put("area", "size-negative.area", "t.bmp\n-3\nm.map\n")
+put("area", "size-huge.area", "t.bmp\n2147483647\nm.map\n")
+put("area", "size-65.area", "t.bmp\n65\nm.map\n")
+put("area", "size-missing.area", "t.bmp\n")
+put("area", "size-not-a-number.area", "t.bmp\nfour\nm.map\n")
+put("area", "missing-map.area", "t.bmp\n2\nm.map nope.map\n")
+put("area", "map-is-folder.area", "t.bmp\n1\nd\n")
+put("area", "tileset-is-folder.area", "d\n1\nm.map\n")
+put("area", "tileset-missing.area", "nope.bmp\n1\nm.map\n")
+put("area", "long-path.area", "t.bmp\n1\n" + "m" * 300 + "\n")
+put("area", "path-254.area", "t.bmp\n1\n" + "./" * 125 + "m.map\n")
+put("area", "empty.area", "")
+put("area", "binary.area", bytes(rng.randrange(1, 256) for _ in range(200)))
+
+# ---- sprite sheets ----
+grey = [(i, i, i) for i in range(256)]
+put("sprite", "1x1-24bit.bmp", bmp(1, 1, 24))
+put("sprite", "frame-24bit.bmp", bmp(64, 75, 24))
+put("sprite", "8bit-palette.bmp", bmp(20, 9, 8, palette=grey))
+put("sprite", "4bit-palette.bmp", bmp(13, 7, 4, palette=grey[:16]))
+put("sprite", "1bit-palette.bmp", bmp(33, 5, 1, palette=[(0, 0, 0), (255, 255, 255)]))
+put("sprite", "16bit-565.bmp", bmp(10, 10, 16, compression=3, masks=[0xF800, 0x07E0, 0x001F]))
+put("sprite", "32bit-bitfields.bmp", bmp(9, 4, 32, compression=3, masks=[0xFF0000, 0xFF00, 0xFF]))
+put("sprite", "top-down.bmp", bmp(16, 16, 24, top_down=True))
+put("sprite", "rle8.bmp", bmp(8, 8, 8, palette=grey, compression=1, pixels=b"\x04\x01\x00\x01"))
+put("sprite", "truncated.bmp", bmp(64, 75, 24)[:600])
+put("sprite", "header-only.bmp", bmp(4, 4, 24)[:14])
+put("sprite", "huge-dimensions.bmp", bmp(1, 1, 24)[:18] + struct.pack("<ii", 100000, 100000) + bmp(1, 1, 24)[26:])
+put("sprite", "not-a-bitmap.bmp", "this is not a bitmap\n")
+put("sprite", "empty.bmp", "")
