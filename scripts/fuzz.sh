@@ -37,8 +37,9 @@ export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
 pids=()
 for t in "${targets[@]}"; do
   run="$root/$build/run/$t"
+  # Findings of an earlier run were reported by it; start clean.
+  rm -rf "$run/artifacts" "$run"/fuzz.log "$run"/fuzz-*.log
   mkdir -p "$run/corpus" "$run/artifacts"
-  rm -f "$run"/fuzz.log "$run"/fuzz-*.log
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$run/artifacts/")
   [ "$workers" -gt 1 ] && args+=(-fork="$workers")

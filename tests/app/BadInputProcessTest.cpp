@@ -1,0 +1,223 @@
+// BadInputProcessTest.cpp -- the built game as a process on broken data files: it plays or exits 255, never crashes or hangs.
+//
+// Each case starts from a small sound world in its own temporary working
+// folder, breaks one thing, runs the game there on the dummy drivers and
+// sends it a quit request (SIGTERM, which SDL turns into its quit event)
+// after half a second. A case whose files still load must then exit 0; one
+// whose start-up fails must have exited 255 by itself. A watchdog kills the
+// game after 10 s and fails the case. In the sanitizer build the game is the
+// sanitized one, so any report on its stderr fails the case too.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/GameFixture.h"
+
+namespace {
+
+constexpr int QuitAfterMs = 500;   // when the quit request is sent, ms after start
+constexpr int WatchdogMs = 10000;  // when a game still running is killed, ms after start
+
+struct Outcome {
+    bool Exited = false;  // ended by exit(), not by a signal or the watchdog
+    int Status = -1;      // exit status when Exited
+    bool Hung = false;    // killed by the watchdog
+    std::string Stdout, Stderr;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream In(path, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+// Run the game in `dir` with the dummy drivers; quit request at QuitAfterMs.
+Outcome RunGame(const std::string& dir) {
+    const std::string Out = dir + "/.stdout";
+    const std::string Err = dir + "/.stderr";
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(120);
+        const int O = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int E = open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int I = open("/dev/null", O_RDONLY);
+        if (O < 0 || E < 0 || I < 0) _exit(121);
+        dup2(I, 0);
+        dup2(O, 1);
+        dup2(E, 2);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEO_DRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // A background job may have inherited SIGTERM or SIGINT as ignored.
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        execl(WENDRAKE_GAME_PATH, WENDRAKE_GAME_PATH, static_cast<char*>(nullptr));
+        _exit(122);
+    }
+    Outcome R;
+    if (Pid < 0) return R;
+    const auto Start = std::chrono::steady_clock::now();
+    bool QuitSent = false;
+    int WaitStatus = 0;
+    while (true) {
+        const pid_t Done = waitpid(Pid, &WaitStatus, WNOHANG);
+        if (Done == Pid) break;
+        const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - Start).count();
+        if (!QuitSent && Ms >= QuitAfterMs) {
+            kill(Pid, SIGTERM);
+            QuitSent = true;
+        }
+        if (Ms >= WatchdogMs) {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, &WaitStatus, 0);
+            R.Hung = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    R.Exited = !R.Hung && WIFEXITED(WaitStatus);
+    if (R.Exited) R.Status = WEXITSTATUS(WaitStatus);
+    R.Stdout = ReadAll(Out);
+    R.Stderr = ReadAll(Err);
+    return R;
+}
+
+// The sound world each case starts from: a 4 x 2-cell tileset, one map with
+// every kind of tile, an area of one map and a full-size sprite sheet.
+void WriteSoundWorld(const TempDir& D) {
+    std::vector<Uint32> Colours;
+    for (int N = 0; N < 8; N++) Colours.push_back(CellColour(N));
+    D.WriteTileset("Maps/tiles.bmp", 4, 2, Colours);
+    D.Write("Maps/a.map", UniformMapText("3:1"));
+    D.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/a.map\n");
+    D.WriteBitmap("Resource/ninja.bmp", 8 * 64, 4 * 75, 0x804020);  // 8 frames x 4 rows of 64 x 75
+}
+
+std::string Garbage(size_t n, unsigned seed) {
+    std::string S(n, '\0');
+    for (size_t I = 0; I < n; I++) {
+        seed = seed * 1103515245u + 12345u;
+        S[I] = static_cast<char>(seed >> 16);
+    }
+    return S;
+}
+
+std::string Area(const std::string& rest) { return "./Maps/tiles.bmp\n" + rest; }
+
+struct BadInputCase {
+    const char* Name;
+    int Expected;  // 255: start-up fails; 0: the game plays until the quit request
+    std::function<void(const TempDir&)> Break;
+};
+
+// Found by fuzzing the sprite sheet: a 1 x 1 bitmap of depth 6145, which SDL
+// turned into a palette-less surface that crashed the display-format conversion.
+const unsigned char Depth6145Bitmap[] = {
+    0x42, 0x4d, 0x3a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x28,
+    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x18,
+    0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x13, 0x0b, 0x00, 0x00, 0xea};
+
+const BadInputCase Cases[] = {
+    {"SoundWorld", 0, [](const TempDir&) {}},
+    // The area file.
+    {"AreaMissing", 255, [](const TempDir& D) { unlink(D.File("Maps/test.area").c_str()); }},
+    {"AreaEmpty", 255, [](const TempDir& D) { D.Write("Maps/test.area", ""); }},
+    {"AreaIsAFolder", 255, [](const TempDir& D) {
+         unlink(D.File("Maps/test.area").c_str());
+         mkdir(D.File("Maps/test.area").c_str(), 0700);
+     }},
+    {"AreaBinaryGarbage", 255, [](const TempDir& D) { D.Write("Maps/test.area", Garbage(4096, 7)); }},
+    // The tileset.
+    {"TilesetMissing", 255, [](const TempDir& D) { unlink(D.File("Maps/tiles.bmp").c_str()); }},
+    {"TilesetNotABitmap", 255, [](const TempDir& D) { D.Write("Maps/tiles.bmp", "not a bitmap\n"); }},
+    {"Tileset8PixelsWide", 255, [](const TempDir& D) { D.WriteBitmap("Maps/tiles.bmp", 8, 64, 0x336699); }},
+    {"TilesetPathOnly", 0, [](const TempDir& D) { D.Write("Maps/test.area", Area("")); }},  // Size missing: no maps
+    {"TilesetPath300Characters", 255, [](const TempDir& D) {
+         D.Write("Maps/test.area", "./" + std::string(298, 'T') + "\n1\n./Maps/a.map\n");
+     }},
+    // Size.
+    {"SizeZero", 0, [](const TempDir& D) { D.Write("Maps/test.area", Area("0\n")); }},
+    {"SizeNegative", 0, [](const TempDir& D) { D.Write("Maps/test.area", Area("-5\n./Maps/a.map\n")); }},
+    {"SizeHuge", 255, [](const TempDir& D) { D.Write("Maps/test.area", Area("2147483647\n./Maps/a.map\n")); }},
+    {"Size65", 255, [](const TempDir& D) { D.Write("Maps/test.area", Area("65\n./Maps/a.map\n")); }},
+    {"SizeNotANumber", 0, [](const TempDir& D) { D.Write("Maps/test.area", Area("two\n./Maps/a.map\n")); }},
+    // Map paths.
+    {"FewerMapPathsThanSizeSquared", 0, [](const TempDir& D) {
+         D.Write("Maps/test.area", Area("3\n./Maps/a.map ./Maps/a.map\n"));  // the last path serves 7 maps
+     }},
+    {"Size64WithOneMapPath", 0, [](const TempDir& D) {  // the largest world: 4096 loads of one map
+         D.Write("Maps/test.area", Area("64\n./Maps/a.map\n"));
+     }},
+    {"MapPathMissing", 255, [](const TempDir& D) { D.Write("Maps/test.area", Area("2\n./Maps/a.map ./Maps/nope.map\n")); }},
+    {"MapPathIsAFolder", 0, [](const TempDir& D) { D.Write("Maps/test.area", Area("1\n./Maps\n")); }},  // opens; reads as empty
+    {"MapPath300Characters", 255, [](const TempDir& D) {
+         std::string Long;
+         while (Long.size() < 290) Long += "./";
+         D.Write("Maps/test.area", Area("1\n" + Long + "Maps/a.map\n"));  // names the map, but is too long
+     }},
+    {"MapPath254Characters", 0, [](const TempDir& D) {
+         std::string Long;
+         while (Long.size() < 244) Long += "./";
+         D.Write("Maps/test.area", Area("1\n" + Long + "Maps/a.map\n"));
+     }},
+    // Map files.
+    {"MapEmpty", 0, [](const TempDir& D) { D.Write("Maps/a.map", ""); }},
+    {"MapTruncated", 0, [](const TempDir& D) { D.Write("Maps/a.map", UniformMapText("2:2").substr(0, 2001) + "1"); }},
+    {"MapBinary", 0, [](const TempDir& D) { D.Write("Maps/a.map", Garbage(20000, 11)); }},
+    {"Map5000Cells", 0, [](const TempDir& D) {
+         std::string Text;
+         for (int I = 0; I < 5000; I++) Text += std::to_string(I % 8) + ":" + std::to_string(I % 3) + " ";
+         D.Write("Maps/a.map", Text);
+     }},
+    {"MapNegativeAndHugeNumbers", 0, [](const TempDir& D) {
+         D.Write("Maps/a.map", "-5:2 2147483647:1 2147483648:2 -2147483649:1 99999999999999999999:2 -1:-1 "
+                               "7:-2147483648 " + UniformMapText("-3:2"));
+     }},
+    {"MapSpaceBeforeColon", 0, [](const TempDir& D) { D.Write("Maps/a.map", "3 :2 " + UniformMapText("1:2")); }},
+    // The sprite sheet.
+    {"SpriteSheetMissing", 255, [](const TempDir& D) { unlink(D.File("Resource/ninja.bmp").c_str()); }},
+    {"SpriteSheetNotABitmap", 255, [](const TempDir& D) { D.Write("Resource/ninja.bmp", Garbage(3000, 5)); }},
+    {"SpriteSheet1x1", 0, [](const TempDir& D) { D.WriteBitmap("Resource/ninja.bmp", 1, 1, 0xFFFFFF); }},
+    {"SpriteSheetDepth6145", 255, [](const TempDir& D) {
+         D.Write("Resource/ninja.bmp", std::string(reinterpret_cast<const char*>(Depth6145Bitmap),
+                                                   sizeof Depth6145Bitmap));
+     }},
+};
+
+// Cases print as their names in test listings.
+void PrintTo(const BadInputCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class BadInputProcess : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(BadInputProcess, ExitsAsExpectedWithoutCrashOrReport) {
+    const BadInputCase& C = GetParam();
+    TempDir D;
+    WriteSoundWorld(D);
+    C.Break(D);
+
+    const Outcome R = RunGame(D.Path());
+    EXPECT_FALSE(R.Hung) << "still running after " << WatchdogMs << " ms";
+    ASSERT_TRUE(R.Exited) << "ended by a signal\n" << R.Stderr;
+    EXPECT_EQ(R.Status, C.Expected) << R.Stderr;
+    EXPECT_EQ(R.Stdout, "");  // the game prints nothing
+    for (const char* Report : {"runtime error", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"}) {
+        EXPECT_EQ(R.Stderr.find(Report), std::string::npos) << R.Stderr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputProcess, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<BadInputCase>& I) { return std::string(I.param.Name); });
+
+}  // namespace
