@@ -113,6 +113,15 @@ void GEntity::Brake() {
     }
 }
 
+namespace {
+// The world pixel (truncated toward zero) of a view-origin coordinate plus a
+// camera offset. The sum is taken in double, where it is exact, so that it
+// never rounds across a whole pixel as a float sum can.
+int WorldPixel(float offset, float viewOrigin) {
+    return static_cast<int>(static_cast<double>(offset) + static_cast<double>(viewOrigin));
+}
+}  // namespace
+
 // Steps are always a whole speed factor long, so an axis moves about as many
 // steps as its speed's magnitude rounded up. The remaining distance is kept in
 // single precision and the steps in double, as the game always has: a
@@ -132,22 +141,26 @@ void GEntity::MoveBy(float moveX, float moveY) {
 
     while (true) {
         // Candidate positions are world pixels: view-origin X plus the camera's
-        // offsets, read afresh for every test.
+        // offsets, read afresh for every test. Each test is made at exactly
+        // the position that would then be stored: the step is added in double
+        // and rounded to the entity's float first. (Testing the double sum and
+        // storing its float could round the stored position up across a whole
+        // pixel, one pixel further than was tested, and into a wall.)
+        const float NextX = static_cast<float>(X + StepX);
         if (Flags & FlagPassThrough) {
-            CanOccupy(static_cast<int>(theCamera.OffsetX() + (X + StepX)),
-                      static_cast<int>(theCamera.OffsetY() + (Y + StepY)));
-            X = static_cast<float>(X + StepX);
-            Y = static_cast<float>(Y + StepY);
+            const float NextY = static_cast<float>(Y + StepY);
+            CanOccupy(WorldPixel(theCamera.OffsetX(), NextX), WorldPixel(theCamera.OffsetY(), NextY));
+            X = NextX;
+            Y = NextY;
         } else {
-            if (CanOccupy(static_cast<int>(theCamera.OffsetX() + (X + StepX)),
-                          static_cast<int>(theCamera.OffsetY() + Y))) {
-                X = static_cast<float>(X + StepX);
+            if (CanOccupy(WorldPixel(theCamera.OffsetX(), NextX), WorldPixel(theCamera.OffsetY(), Y))) {
+                X = NextX;
             } else {
                 SpeedX = 0;
             }
-            if (CanOccupy(static_cast<int>(theCamera.OffsetX() + X),
-                          static_cast<int>(theCamera.OffsetY() + (Y + StepY)))) {
-                Y = static_cast<float>(Y + StepY);
+            const float NextY = static_cast<float>(Y + StepY);
+            if (CanOccupy(WorldPixel(theCamera.OffsetX(), X), WorldPixel(theCamera.OffsetY(), NextY))) {
+                Y = NextY;
             } else {
                 SpeedY = 0;
             }
