@@ -19,3 +19,11 @@ scripts/test-compat-process.sh
 
 # The benchmarks are built, not run: ./bench.sh runs them.
 scripts/build-bench.sh
+
+# Robustness: the whole suite again with ASan + UBSan, the three fuzz targets
+# for a minute each (at once), the game under valgrind's memcheck on the
+# shipped world, and a short soak run (the long one is scripts/soak.sh).
+scripts/test-sanitize.sh
+scripts/fuzz.sh 60
+scripts/test-memcheck.sh
+scripts/soak.sh 50000

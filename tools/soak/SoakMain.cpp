@@ -1,9 +1,10 @@
 // SoakMain.cpp -- the soak run: the game's own start-up, event dispatch, update and drawing for many frames of random arrow keys, checked after every frame.
 //
-// Usage: wendrake-soak [--frames N] [--seed S] [--render-every K] [--quiet]
+// Usage: wendrake-soak [--frames N] [--seed S] [--render-every K] [--first-gap MS] [--quiet]
 // Run from the folder that holds Maps/ and Resource/ (the repository root for
 // the shipped world). The clock is simulated (GClock): each frame advances it
-// by a random 0 to 100 ms. Keys are pressed and released at random through
+// by a random 0 to 100 ms (--first-gap sets the first frame's gap instead,
+// with an arrow already held: the long first frame after loading). Keys are pressed and released at random through
 // SDL's own event queue. After every frame the player must have finite
 // positions and speeds, speeds within their caps, and its collision box
 // (world pixels) inside the world and off every blocking tile; after the
@@ -75,6 +76,7 @@ struct Options {
     long long Frames = 1000000;
     uint64_t Seed = 20261221;
     long long RenderEvery = 16;  // draw one frame in this many (1: every frame)
+    long long FirstGap = -1;     // ms before the first frame, with an arrow held; -1: like any frame
     bool Quiet = false;
 };
 
@@ -85,6 +87,7 @@ bool ParseOptions(int argc, char** argv, Options& O) {
         if (A == "--frames" && HasValue) O.Frames = std::atoll(argv[++I]);
         else if (A == "--seed" && HasValue) O.Seed = std::strtoull(argv[++I], nullptr, 10);
         else if (A == "--render-every" && HasValue) O.RenderEvery = std::atoll(argv[++I]);
+        else if (A == "--first-gap" && HasValue) O.FirstGap = std::atoll(argv[++I]);
         else if (A == "--quiet") O.Quiet = true;
         else return false;
     }
@@ -96,7 +99,8 @@ bool ParseOptions(int argc, char** argv, Options& O) {
 int main(int argc, char** argv) {
     Options O;
     if (!ParseOptions(argc, argv, O)) {
-        std::fprintf(stderr, "usage: %s [--frames N] [--seed S] [--render-every K] [--quiet]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--frames N] [--seed S] [--render-every K] [--first-gap MS] [--quiet]\n",
+                     argv[0]);
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -118,7 +122,7 @@ int main(int argc, char** argv) {
     long BaselineKb = -1;
     long PeakKb = 0;
     long long KeyEvents = 0;
-    long long BlockedFrames = 0;  // frames in which a held arrow moved nothing on its axis (a wall)
+    long long BlockedFrames = 0;  // frames in which a held arrow key moved nothing on its axis
     double MaxSpeed = 0;
     double MinX = 1e30, MaxX = -1e30, MinY = 1e30, MaxY = -1e30;  // world pixels of the box's top-left
     const long long WorldPixels = static_cast<long long>(theArea.GetSize()) * MapPixels;
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
     for (long long Frame = 1; Frame <= O.Frames; Frame++) {
         // About one key change every 8 frames: long presses, short taps,
         // opposite keys held together.
-        if (Rng.Below(8) == 0) {
+        if (Rng.Below(8) == 0 || (Frame == 1 && O.FirstGap >= 0)) {
             const int K = Rng.Below(4);
             SDL_Event E{};
             E.type = Held[K] ? SDL_KEYUP : SDL_KEYDOWN;
@@ -143,7 +147,8 @@ int main(int argc, char** argv) {
         SDL_Event Event;
         while (SDL_PollEvent(&Event)) App.Dispatch(&Event);
 
-        GClock::Advance(static_cast<Uint32>(Rng.Below(101)));  // ms since the previous frame
+        const bool LongFirst = Frame == 1 && O.FirstGap >= 0;
+        GClock::Advance(static_cast<Uint32>(LongFirst ? O.FirstGap : Rng.Below(101)));  // ms since the previous frame
         const float X0 = P.X, Y0 = P.Y;
         App.Update();
         if (Frame % O.RenderEvery == 0) App.Render();
@@ -224,7 +229,7 @@ int main(int argc, char** argv) {
                 "world %lld px square\n",
                 O.Frames, O.Seed, GClock::GetTicks() / 60000.0, KeyEvents, WorldPixels);
     std::printf("  box top-left reached x %.0f..%.0f, y %.0f..%.0f (world pixels); top speed %.2f; "
-                "%lld frames held against a wall\n",
+                "%lld frames in which a held arrow moved nothing\n",
                 MinX, MaxX, MinY, MaxY, MaxSpeed, BlockedFrames);
     std::printf("  resident memory %ld kB after warm-up (frame %lld), %ld kB peak, %ld kB at the end: ok\n",
                 BaselineKb, WarmUp, PeakKb > EndKb ? PeakKb : EndKb, EndKb);

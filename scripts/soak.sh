@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# soak.sh -- build wendrake-soak and run the game's objects for FRAMES frames of random arrow keys on the shipped world; prints its figures.
+#
+# Usage: scripts/soak.sh [FRAMES] [SEED] [DATA_FOLDER]
+#   FRAMES       frames to run (default 1000000)
+#   SEED         the key and frame-gap sequence (default: the program's own)
+#   DATA_FOLDER  the folder holding Maps/ and Resource/ (default: the repository root)
+# Fails, with a description of the frame, on the first broken check; see
+# tools/soak/SoakMain.cpp for what is checked.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+frames="${1:-1000000}"
+seed="${2:-}"
+data="${3:-$root}"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_WERROR=ON >/dev/null
+cmake --build build --target wendrake-soak -j 8 >/dev/null
+
+args=(--frames "$frames" --quiet)
+[ -n "$seed" ] && args+=(--seed "$seed")
+cd "$data"
+export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
+start=$(date +%s)
+"$root/build/wendrake-soak" "${args[@]}"
+echo "  $(( $(date +%s) - start )) s of wall time"
