@@ -62,7 +62,7 @@ for i in "${!targets[@]}"; do
     secs="$(grep -oE 'time: [0-9]+s' "$run/fuzz.log" | tail -1 | tr -dc 0-9)"
   else
     execs="$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$run/fuzz.log" | tail -1 | tr -dc 0-9)"
-    secs="$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$run/fuzz.log" | tail -1 | awk '{print $4}')"
+    secs="$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$run/fuzz.log" | tail -1 | awk '{print $5}')"
   fi
   corpus="$(find "$run/corpus" -type f | wc -l)"
   found="$(find "$run/artifacts" -type f | wc -l)"
