@@ -91,3 +91,23 @@ put("sprite", "header-only.bmp", bmp(4, 4, 24)[:14])
 put("sprite", "huge-dimensions.bmp", bmp(1, 1, 24)[:18] + struct.pack("<ii", 100000, 100000) + bmp(1, 1, 24)[26:])
 put("sprite", "not-a-bitmap.bmp", "this is not a bitmap\n")
 put("sprite", "empty.bmp", "")
+
+# ---- the shipped world and sprite sheet ----
+root = os.path.dirname(here)
+
+
+def shipped(path):
+    with open(os.path.join(root, path), "rb") as f:
+        return f.read()
+
+
+for name in sorted(os.listdir(os.path.join(root, "Maps"))):
+    if name.endswith(".map"):
+        put("map", "shipped-" + name, shipped(os.path.join("Maps", name)))
+put("area", "shipped-test.area", shipped("Maps/test.area"))
+# The shipped area's layout at a size the area target tries, drawing the
+# shipped map from the shipped tileset (as f.map and f.bmp).
+put("area", "shipped-layout.area",
+    b"f.bmp\n3\n" + b"f.map f.map f.map\n" * 3 + b"\0" + shipped("Maps/0-0.map") + b"\0" + shipped("Maps/tileset.bmp"))
+put("sprite", "shipped-ninja.bmp", shipped("Resource/ninja.bmp"))
+put("sprite", "shipped-tileset.bmp", shipped("Maps/tileset.bmp"))
