@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "support/GameFixture.h"
+#include "support/GameProcess.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ Outcome RunGame(const std::string& dir) {
         if (Done == Pid) break;
         const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - Start).count();
-        if (!QuitSent && Ms >= QuitAfterMs) {
+        // Only once SDL has taken SIGTERM over: before that it would end the
+        // game on the spot instead of becoming its quit event.
+        if (!QuitSent && Ms >= QuitAfterMs && CatchesSignal(Pid, SIGTERM)) {
             kill(Pid, SIGTERM);
             QuitSent = true;
         }
