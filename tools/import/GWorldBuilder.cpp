@@ -13,15 +13,13 @@
 
 #include "GImportError.h"
 #include "GTiledReader.h"
+#include "platform/GSurface.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GTile.h"
 
 namespace {
 
-// SDL 1.2 keeps rectangle positions in 16 bits: a taller or wider tileset
-// image could not be drawn from (pixels).
-constexpr long long MaxTilesetPixels = 32767;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -148,11 +146,14 @@ void CutTilesets(std::vector<Tileset>& sets, GWorld& world) {
     // As wide as the widest tileset and no wider than the cells need.
     const long long Columns = std::min(WidestColumns, Total);
     const long long Rows = (Total + Columns - 1) / Columns;
-    if (Columns * TileSize > MaxTilesetPixels || Rows * TileSize > MaxTilesetPixels) {
+    // The game loads no bitmap larger than GSurface allows (pixels a side, and in all).
+    if (Columns * TileSize > GSurface::MaxBitmapSide || Rows * TileSize > GSurface::MaxBitmapSide ||
+        Columns * TileSize * Rows * TileSize > GSurface::MaxBitmapPixels) {
         throw GImportError(sets.front().Source->File,
                            "the tilesets hold " + std::to_string(Total) + " tiles: the game's tileset would be " +
                                std::to_string(Columns * TileSize) + " x " + std::to_string(Rows * TileSize) +
-                               " pixels, more than SDL 1.2 can draw from (32767)");
+                               " pixels, larger than the game loads (" + std::to_string(GSurface::MaxBitmapSide) +
+                               " a side, " + std::to_string(GSurface::MaxBitmapPixels) + " in all)");
     }
     world.CellCount = static_cast<int>(Total);
     world.TilesetWidth = static_cast<int>(Columns * TileSize);
