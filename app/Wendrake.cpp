@@ -35,11 +35,11 @@ bool Wendrake::Init() {
     Display = SDL_SetVideoMode(DisplayWidth, DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (Display == nullptr) return false;
 
-    if (!theArea.Load("./Maps/test.area")) return false;
+    if (!theArea.Load(AreaFile)) return false;
 
     SDL_EnableKeyRepeat(1, 10);  // a held key repeats after 1 ms, then every 10 ms
 
-    if (!Player.Load("./Resource/ninja.bmp", 64, 75, 8)) return false;  // 64 x 75 pixel frames
+    if (!Player.Load(SpriteSheetFile, PlayerFrameWidth, PlayerFrameHeight, 8)) return false;
 
     theEntities.push_back(&Player);
     theCamera.TargetMode = 1;  // centred; the first entity update aims the camera

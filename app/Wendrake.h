@@ -15,6 +15,12 @@ public:
     static constexpr int DisplayWidth = 640;   // pixels
     static constexpr int DisplayHeight = 480;  // pixels
     static constexpr int DisplayBits = 32;     // bits per pixel
+    // The data the game reads, relative to its working folder (the map tools
+    // read the same files).
+    static constexpr const char* AreaFile = "./Maps/test.area";
+    static constexpr const char* SpriteSheetFile = "./Resource/ninja.bmp";
+    static constexpr int PlayerFrameWidth = 64;   // pixels
+    static constexpr int PlayerFrameHeight = 75;  // pixels
 
     Wendrake();
     ~Wendrake() override;

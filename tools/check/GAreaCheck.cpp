@@ -22,8 +22,8 @@ const std::string TooLongPath =
     "path longer than 254 characters: the game refuses it and will exit with status 255 at start-up";
 
 // The player's frame (and so its collision box) in pixels, and the sheet's layout.
-constexpr int PlayerWidth = 64;
-constexpr int PlayerHeight = 75;
+constexpr int PlayerWidth = Wendrake::PlayerFrameWidth;    // pixels
+constexpr int PlayerHeight = Wendrake::PlayerFrameHeight;  // pixels
 constexpr int SheetColumns = 8;
 constexpr int SheetRows = 4;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GSourceText.h"
+#include "app/Wendrake.h"
 #include "world/GTile.h"
 
 // Each finding is one line, "file:line:column: error|warning: message", in
@@ -19,7 +20,7 @@
 class GAreaCheck {
 public:
     // The player's sprite sheet, always at this path (as the game loads it).
-    static constexpr const char* SpriteSheetFile = "./Resource/ninja.bmp";
+    static constexpr const char* SpriteSheetFile = Wendrake::SpriteSheetFile;
 
     // Check the area file `areaFile` and everything it names, then the sprite sheet.
     void Run(const std::string& areaFile);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const DefaultArea = "./Maps/test.area";  // the game's own area file
+const char* const DefaultArea = Wendrake::AreaFile;  // the game's own area file
 
 void Usage(std::FILE* to) {
     std::fprintf(to,

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const DefaultArea = "./Maps/test.area";  // the game's own area file
+const char* const DefaultArea = Wendrake::AreaFile;  // the game's own area file
 const char* const DefaultImage = "world.png";
 
 // Empty tiles (kind 0, and indices outside the tileset) are never drawn by the
