@@ -2,6 +2,7 @@
 #include "app/Wendrake.h"
 
 #include "entity/GEntityCol.h"
+#include "platform/GQuitSignal.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 
@@ -17,6 +18,9 @@ int Wendrake::Run() {
 
     SDL_Event Event;
     while (Running) {
+        // Ctrl+C or SIGTERM since the last pass: queue SDL's quit event here,
+        // where it is safe to (see GQuitSignal.h).
+        GQuitSignal::PushPendingQuit();
         // A quit event clears Running, but the events queued behind it are
         // still dispatched, and this pass still updates and renders.
         while (SDL_PollEvent(&Event)) Dispatch(&Event);
@@ -31,6 +35,7 @@ int Wendrake::Run() {
 // The first step that fails ends start-up, leaving what earlier steps did.
 bool Wendrake::Init() {
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) return false;
+    GQuitSignal::Install();  // Ctrl+C and SIGTERM still quit, without SDL's risk of a hang
 
     Display = SDL_SetVideoMode(DisplayWidth, DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (Display == nullptr) return false;
