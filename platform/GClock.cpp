@@ -22,7 +22,3 @@ void GClock::Advance(Uint32 ms) {
 void GClock::UseSystem() {
     Frozen = false;
 }
-
-bool GClock::IsFrozen() {
-    return Frozen;
-}

@@ -18,7 +18,6 @@ public:
     static void Advance(Uint32 ms);
     // Go back to SDL's own clock.
     static void UseSystem();
-    static bool IsFrozen();
 
 private:
     static bool Frozen;

@@ -2,7 +2,7 @@
 //
 // Each case starts from a small sound world in its own temporary working
 // folder, breaks one thing, runs the game there on the dummy drivers and
-// sends it a quit request (SIGTERM, which SDL turns into its quit event)
+// sends it a quit request (SIGTERM, which the game turns into its quit event)
 // after half a second. A case whose files still load must then exit 0; one
 // whose start-up fails must have exited 255 by itself. A watchdog kills the
 // game after 10 s and fails the case. In the sanitizer build the game is the
@@ -10,7 +10,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,25 +46,7 @@ std::string ReadAll(const std::string& path) {
 Outcome RunGame(const std::string& dir) {
     const std::string Out = dir + "/.stdout";
     const std::string Err = dir + "/.stderr";
-    const pid_t Pid = fork();
-    if (Pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(120);
-        const int O = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int E = open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int I = open("/dev/null", O_RDONLY);
-        if (O < 0 || E < 0 || I < 0) _exit(121);
-        dup2(I, 0);
-        dup2(O, 1);
-        dup2(E, 2);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_VIDEO_DRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // A background job may have inherited SIGTERM or SIGINT as ignored.
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGINT, SIG_DFL);
-        execl(WENDRAKE_GAME_PATH, WENDRAKE_GAME_PATH, static_cast<char*>(nullptr));
-        _exit(122);
-    }
+    const pid_t Pid = StartGame(dir, Out, Err);
     Outcome R;
     if (Pid < 0) return R;
     const auto Start = std::chrono::steady_clock::now();

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-pid_t StartGame(const std::string& dir, const std::string& outFile) {
+pid_t StartGame(const std::string& dir, const std::string& outFile, const std::string& errFile) {
     const std::string Out = outFile.empty() ? "/dev/null" : outFile;
     const pid_t Pid = fork();
     if (Pid != 0) return Pid;
@@ -26,9 +26,12 @@ pid_t StartGame(const std::string& dir, const std::string& outFile) {
     setenv("SDL_VIDEO_DRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const int Fd = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (Fd < 0 || chdir(dir.c_str()) != 0) _exit(126);
+    const int ErrFd = errFile.empty() ? Fd : open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int In = open("/dev/null", O_RDONLY);
+    if (Fd < 0 || ErrFd < 0 || In < 0 || chdir(dir.c_str()) != 0) _exit(126);
+    dup2(In, STDIN_FILENO);
     dup2(Fd, STDOUT_FILENO);
-    dup2(Fd, STDERR_FILENO);
+    dup2(ErrFd, STDERR_FILENO);
     execl(WENDRAKE_GAME_PATH, WENDRAKE_GAME_PATH, static_cast<char*>(nullptr));
     _exit(127);
 }

@@ -7,10 +7,11 @@
 #include <string>
 
 // Start the built game with `dir` as its working directory, on SDL's dummy
-// drivers (the rest of the environment inherited), its stdout and stderr
-// going to `outFile` (/dev/null when empty), and SIGINT and SIGTERM at their
+// drivers (the rest of the environment inherited), stdin from /dev/null, its
+// stdout going to `outFile` (/dev/null when empty) and its stderr to
+// `errFile` (when empty, the same as stdout), and SIGINT and SIGTERM at their
 // defaults, as a terminal's shell would start it. -1 when fork fails.
-pid_t StartGame(const std::string& dir, const std::string& outFile = "");
+pid_t StartGame(const std::string& dir, const std::string& outFile = "", const std::string& errFile = "");
 
 // Wait up to `limitMs` for the child to end and return its wait status; a
 // child still running then is killed and -1 returned, so no test can hang.
