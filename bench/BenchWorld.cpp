@@ -45,13 +45,13 @@ bool BenchWorld::WriteBitmap(const std::string& file, int w, int h, unsigned (*c
     Out.push_back('M');
     PutLE(Out, 54u + static_cast<std::uint32_t>(RowBytes * h), 4);
     PutLE(Out, 0, 4);
-    PutLE(Out, 54, 4);   // pixel data offset
-    PutLE(Out, 40, 4);   // info header size
+    PutLE(Out, 54, 4);  // pixel data offset
+    PutLE(Out, 40, 4);  // info header size
     PutLE(Out, static_cast<std::uint32_t>(w), 4);
     PutLE(Out, static_cast<std::uint32_t>(h), 4);
-    PutLE(Out, 1, 2);    // planes
-    PutLE(Out, 24, 2);   // bits per pixel
-    PutLE(Out, 0, 4);    // no compression
+    PutLE(Out, 1, 2);   // planes
+    PutLE(Out, 24, 2);  // bits per pixel
+    PutLE(Out, 0, 4);   // no compression
     PutLE(Out, static_cast<std::uint32_t>(RowBytes * h), 4);
     PutLE(Out, 2835, 4);
     PutLE(Out, 2835, 4);
@@ -98,7 +98,8 @@ bool BenchWorld::Write(const std::string& dir, int size) {
     if (!WriteBitmap(dir + "/Resource/ninja.bmp", 8 * 64, 4 * 75, SpriteColour)) return false;
 
     std::ofstream Area(dir + "/Maps/test.area");
-    Area << "./Maps/tiles.bmp\n" << size << "\n";
+    Area << "./Maps/tiles.bmp\n"
+         << size << "\n";
     for (int Row = 0; Row < size; Row++) {
         for (int Col = 0; Col < size; Col++) {
             const std::string Name = "Maps/m" + std::to_string(Row) + "_" + std::to_string(Col) + ".map";

@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
         return V.size() % 2 ? V[V.size() / 2] : (V[V.size() / 2 - 1] + V[V.size() / 2]) / 2;
     };
     auto Worst = [](const std::vector<double>& V) { return *std::max_element(V.begin(), V.end()); };
-    std::printf("first_frame_ms median=%.2f worst=%.2f main_ms=%.2f init_done_ms=%.2f cpu_ms=%.2f "
-                "cpu_before_main_ms=%.2f runs=%d\n",
-                Median(Frame), Worst(Frame), Median(Main), Median(Init), Median(FrameCpu), Median(MainCpu), Runs);
+    std::printf(
+        "first_frame_ms median=%.2f worst=%.2f main_ms=%.2f init_done_ms=%.2f cpu_ms=%.2f "
+        "cpu_before_main_ms=%.2f runs=%d\n",
+        Median(Frame), Worst(Frame), Median(Main), Median(Init), Median(FrameCpu), Median(MainCpu), Runs);
     return 0;
 }

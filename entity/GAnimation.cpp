@@ -7,7 +7,7 @@ GAnimation::GAnimation() : Frame(0), FrameStep(1), FrameDelay(100), LastStepTime
 
 void GAnimation::Step() {
     if (GClock::GetTicks() < LastStepTime + static_cast<Uint32>(FrameDelay)) return;  // unsigned 32-bit
-    LastStepTime = GClock::GetTicks();  // a second, fresh reading, as the game always has
+    LastStepTime = GClock::GetTicks();                                                // a second, fresh reading, as the game always has
     Frame += FrameStep;
     if (Frame >= FrameCount) Frame = 0;
 }

@@ -15,11 +15,11 @@ public:
     void SetFrame(int frame);  // ignored unless 0 <= frame < FrameCount
     int GetFrame();
 
-    int Frame;           ///< current frame: sprite-sheet column before SpriteColumn is added
-    int FrameStep;       ///< added to Frame at each step
-    int FrameDelay;      ///< ms: least time between steps
-    Uint32 LastStepTime; ///< ms: clock reading at the last step
-    int FrameCount;      ///< frames in the cycle
+    int Frame;            ///< current frame: sprite-sheet column before SpriteColumn is added
+    int FrameStep;        ///< added to Frame at each step
+    int FrameDelay;       ///< ms: least time between steps
+    Uint32 LastStepTime;  ///< ms: clock reading at the last step
+    int FrameCount;       ///< frames in the cycle
 };
 
 #endif

@@ -78,7 +78,7 @@ void GEntity::Update() {
     if (MoveLeft) AccelX = -0.5f;
     if (MoveRight) AccelX = 0.5f;  // right overrides left
     if (MoveUp) AccelY = -0.5f;
-    if (MoveDown) AccelY = 0.5f;   // down overrides up
+    if (MoveDown) AccelY = 0.5f;  // down overrides up
 
     if (Flags & FlagGravity) AccelY = 0.75f;
 

@@ -18,16 +18,16 @@ public:
     static constexpr int FlagTilesOnly = 4;    // own tests skip other entities
 
     GEntity();
-    virtual ~GEntity();                                          // slot 0: does not free Image
+    virtual ~GEntity();  // slot 0: does not free Image
 
     // Load the sprite sheet (black transparent) and set the frame size in
     // pixels and the frame count. False, with nothing changed, on failure.
-    virtual bool Load(const char* file, int width, int height, int frameCount); // slot 1
-    virtual void Update();                                       // slot 2: one frame of motion
-    virtual void Render(SDL_Surface* display);                   // slot 3
-    virtual void Cleanup();                                      // slot 4: free the sprite sheet
-    virtual void Animate();                                      // slot 5: facing row, then a step
-    virtual bool Collide(GEntity* other);                        // slot 6: tell other in turn?
+    virtual bool Load(const char* file, int width, int height, int frameCount);  // slot 1
+    virtual void Update();                                                       // slot 2: one frame of motion
+    virtual void Render(SDL_Surface* display);                                   // slot 3
+    virtual void Cleanup();                                                      // slot 4: free the sprite sheet
+    virtual void Animate();                                                      // slot 5: facing row, then a step
+    virtual bool Collide(GEntity* other);                                        // slot 6: tell other in turn?
 
     void Brake();
     // Walk a displacement (speeds, scaled here by the speed factor) in steps
@@ -43,20 +43,20 @@ public:
     // Aim theCamera at this entity, keeping the view inside the world.
     void KeepCameraInArea();
 
-    GAnimation Anim;       ///< the entity's animator
-    SDL_Surface* Image;    ///< sprite sheet; owned, freed by Cleanup
-    float X, Y;            ///< view-origin coordinates, pixels
-    int Width, Height;     ///< one sprite frame, pixels
+    GAnimation Anim;                             ///< the entity's animator
+    SDL_Surface* Image;                          ///< sprite sheet; owned, freed by Cleanup
+    float X, Y;                                  ///< view-origin coordinates, pixels
+    int Width, Height;                           ///< one sprite frame, pixels
     bool MoveLeft, MoveRight, MoveUp, MoveDown;  ///< steering flags
-    bool Dead;             ///< ignored by other entities' collision tests
-    int Flags;             ///< FlagGravity | FlagPassThrough | FlagTilesOnly
-    float SpeedX, SpeedY;  ///< pixels per 1/32 s
-    float AccelX, AccelY;  ///< pixels per 1/32 s, per 1/32 s
-    float MaxSpeedX, MaxSpeedY;  ///< speed limits, pixels per 1/32 s
-    int SpriteRow;         ///< sheet row, the facing: 0 down, 1 left, 2 right, 3 up
-    int SpriteColumn;      ///< added to the animation frame
-    int BoxOffsetX, BoxOffsetY;  ///< collision box inset from the frame's top-left, pixels
-    int BoxTrimW, BoxTrimH;      ///< how much narrower and shorter the box is than the frame
+    bool Dead;                                   ///< ignored by other entities' collision tests
+    int Flags;                                   ///< FlagGravity | FlagPassThrough | FlagTilesOnly
+    float SpeedX, SpeedY;                        ///< pixels per 1/32 s
+    float AccelX, AccelY;                        ///< pixels per 1/32 s, per 1/32 s
+    float MaxSpeedX, MaxSpeedY;                  ///< speed limits, pixels per 1/32 s
+    int SpriteRow;                               ///< sheet row, the facing: 0 down, 1 left, 2 right, 3 up
+    int SpriteColumn;                            ///< added to the animation frame
+    int BoxOffsetX, BoxOffsetY;                  ///< collision box inset from the frame's top-left, pixels
+    int BoxTrimW, BoxTrimH;                      ///< how much narrower and shorter the box is than the frame
 };
 
 // Every entity that updates and draws, in order; non-owning (the application

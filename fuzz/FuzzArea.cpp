@@ -118,9 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // World-pixel lookups inside, on the edges of and outside the world.
     // (A failed load may leave any Size; only up to MaxSize does it have maps.)
     const int WorldPixels = static_cast<int>(Side < GArea::MaxSize ? Side : GArea::MaxSize) * MapPixels;
-    const int Probes[][2] = {{0, 0},          {WorldPixels - 1, WorldPixels - 1}, {WorldPixels, 0},
-                             {0, WorldPixels}, {-1, -1},  {700, 10},  {10, 700}, {-641, 5},
-                             {2147483647, 2147483647},    {-2147483647 - 1, -2147483647 - 1}};
+    const int Probes[][2] = {{0, 0}, {WorldPixels - 1, WorldPixels - 1}, {WorldPixels, 0}, {0, WorldPixels}, {-1, -1}, {700, 10}, {10, 700}, {-641, 5}, {2147483647, 2147483647}, {-2147483647 - 1, -2147483647 - 1}};
     for (const auto& P : Probes) {
         GMap* Map = Area.GetMap(P[0], P[1]);
         if (Map != nullptr) FUZZ_CHECK(Map >= Area.Maps.data() && Map < Area.Maps.data() + Area.Maps.size());
@@ -129,8 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
     // Drawn with the view at the world's origin, inside it and far outside
     // (offsets are the screen position of world pixel 0, 0).
-    const int Offsets[][2] = {{-700, -100}, {-WorldPixels + 40, -WorldPixels + 40},
-                              {2147483647, -2147483647 - 1}};
+    const int Offsets[][2] = {{-700, -100}, {-WorldPixels + 40, -WorldPixels + 40}, {2147483647, -2147483647 - 1}};
     for (const auto& O : Offsets) Area.Render(Target, O[0], O[1]);
 
     Area.Cleanup();

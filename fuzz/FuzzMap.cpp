@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FUZZ_CHECK(Map.Tiles.size() == static_cast<size_t>(MapTiles * MapTiles));
 
     // Lookups inside, on the edges and outside the map (map pixels).
-    static const int Probes[][2] = {{0, 0},     {639, 639}, {640, 0},     {0, 640},
-                                    {-1, -1},   {-16, 0},   {320, 320},   {2147483647, 2147483647},
-                                    {-2147483647 - 1, 5}};
+    static const int Probes[][2] = {{0, 0}, {639, 639}, {640, 0}, {0, 640}, {-1, -1}, {-16, 0}, {320, 320}, {2147483647, 2147483647}, {-2147483647 - 1, 5}};
     for (const auto& P : Probes) {
         GTile* Tile = Map.GetTile(P[0], P[1]);
         if (Tile != nullptr) FUZZ_CHECK(Tile >= Map.Tiles.data() && Tile < Map.Tiles.data() + Map.Tiles.size());

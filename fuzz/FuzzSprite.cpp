@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
     // The first and the last frame of the sheet, at the display's centre and
     // half off its corners (view-origin positions; the camera stands at 0, 0).
-    const struct { int Row, Frame; float X, Y; } Draws[] = {
+    const struct {
+        int Row, Frame;
+        float X, Y;
+    } Draws[] = {
         {0, 0, 320, 240}, {3, 7, 320, 240}, {1, 3, -32, -40}, {2, 5, 600, 440}};
     for (const auto& D : Draws) {
         Entity.SpriteRow = D.Row;

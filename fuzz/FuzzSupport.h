@@ -29,13 +29,13 @@ void WriteFile(const std::string& path, const std::string& contents);
 void WriteTileset(const std::string& path, int columns, int rows);
 
 // Stop the fuzzer at once when an invariant fails: a crash it will report.
-#define FUZZ_CHECK(cond)                                               \
-    do {                                                               \
-        if (!(cond)) {                                                 \
-            std::fprintf(stderr, "invariant failed: %s (%s:%d)\n",     \
-                         #cond, __FILE__, __LINE__);                   \
-            std::abort();                                              \
-        }                                                              \
+#define FUZZ_CHECK(cond)                                           \
+    do {                                                           \
+        if (!(cond)) {                                             \
+            std::fprintf(stderr, "invariant failed: %s (%s:%d)\n", \
+                         #cond, __FILE__, __LINE__);               \
+            std::abort();                                          \
+        }                                                          \
     } while (0)
 
 }  // namespace FuzzSupport

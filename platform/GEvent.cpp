@@ -11,13 +11,16 @@ void GEvent::Dispatch(const SDL_Event* Event) {
         // The exact state value decides: a combination of bits reaches nobody.
         switch (Event->active.state) {
         case SDL_APPMOUSEFOCUS:
-            if (Event->active.gain) MouseFocusGained(); else MouseFocusLost();
+            if (Event->active.gain) MouseFocusGained();
+            else MouseFocusLost();
             break;
         case SDL_APPINPUTFOCUS:
-            if (Event->active.gain) InputFocusGained(); else InputFocusLost();
+            if (Event->active.gain) InputFocusGained();
+            else InputFocusLost();
             break;
         case SDL_APPACTIVE:
-            if (Event->active.gain) AppRestored(); else AppMinimized();
+            if (Event->active.gain) AppRestored();
+            else AppMinimized();
             break;
         default:
             break;

@@ -33,7 +33,7 @@ bool BitmapHeaderIsSafe(const char* file) {
     long long Height = 0;
     Uint32 Depth = 0;
     Uint32 PaletteEntries = 0;  // 0: as many as the depth allows
-    if (InfoSize == 12) {  // the old core header: 16-bit sides
+    if (InfoSize == 12) {       // the old core header: 16-bit sides
         Width = ReadLE(H + 18, 2);
         Height = ReadLE(H + 20, 2);
         Depth = ReadLE(H + 24, 2);

@@ -20,14 +20,14 @@ public:
     float OffsetY();  // 240 when following on y in mode 1, else 0
     float GetRawX();  // the followed value, or X
     float GetRawY();
-    float GetX();     // GetRawX() - OffsetX()
-    float GetY();     // GetRawY() - OffsetY()
+    float GetX();  // GetRawX() - OffsetX()
+    float GetY();  // GetRawY() - OffsetY()
 
     void SetPos(int x, int y);  // own position, world pixels
     void SetTarget(float* px, float* py);
-    void FollowX(float* px);    // follow px, hold own Y
-    void FollowY(float* py);    // hold own X, follow py
-    void Hold();                // follow own X and Y
+    void FollowX(float* px);  // follow px, hold own Y
+    void FollowY(float* py);  // hold own X, follow py
+    void Hold();              // follow own X and Y
     // Pin to a corner of the world: the largest view origin that keeps the
     // 640 x 480 view inside theArea.
     void PinTopLeft();
@@ -35,10 +35,10 @@ public:
     void PinBottomLeft();
     void PinTopRight();
 
-    float X, Y;               ///< own position, world pixels
-    float* TargetX;           ///< followed x, or null
-    float* TargetY;           ///< followed y, or null
-    int TargetMode;           ///< 1 = centred; any other value = plain
+    float X, Y;      ///< own position, world pixels
+    float* TargetX;  ///< followed x, or null
+    float* TargetY;  ///< followed y, or null
+    int TargetMode;  ///< 1 = centred; any other value = plain
 };
 
 // The one camera: set to centred mode by the application's Init and aimed

@@ -15,11 +15,11 @@ public:
     float GetSpeedFactor();
     int GetFps();
 
-    Uint32 SecondStart; ///< ms: start of the current one-second counting window
-    Uint32 LastTick;    ///< ms: clock reading at the previous Tick
-    float SpeedFactor;  ///< time since the previous Tick, in 1/32 s
-    int Fps;            ///< frames counted in the last completed window
-    int FrameCount;     ///< frames counted so far in the current window
+    Uint32 SecondStart;  ///< ms: start of the current one-second counting window
+    Uint32 LastTick;     ///< ms: clock reading at the previous Tick
+    float SpeedFactor;   ///< time since the previous Tick, in 1/32 s
+    int Fps;             ///< frames counted in the last completed window
+    int FrameCount;      ///< frames counted so far in the current window
 };
 
 // The one frame timer, ticked by the player's Update.

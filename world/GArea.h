@@ -37,9 +37,9 @@ public:
     // Free the tileset and drop every map. Safe to call more than once.
     void Cleanup();
 
-    std::vector<GMap> Maps; ///< Size x Size maps, row-major
-    int Size;               ///< maps per side, as read from the area file
-    SDL_Surface* Tileset;   ///< owned; every map's Tileset points here
+    std::vector<GMap> Maps;  ///< Size x Size maps, row-major
+    int Size;                ///< maps per side, as read from the area file
+    SDL_Surface* Tileset;    ///< owned; every map's Tileset points here
 };
 
 // The one world of the game: loaded by the application's Init, read every

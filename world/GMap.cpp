@@ -39,7 +39,7 @@ void GMap::Render(SDL_Surface* display, int mapX, int mapY) {
     if (Tileset == nullptr || display == nullptr) return;
 
     const int Columns = Tileset->w / TileSize;  // the tileset's height is only used to bound the indices
-    if (Columns <= 0) return;  // narrower than one cell: there is nothing to draw from
+    if (Columns <= 0) return;                   // narrower than one cell: there is nothing to draw from
     // A map this far right or down is off every surface; stopping here also
     // keeps mapX + col * 16 (screen pixels) from overflowing.
     if (mapX > INT_MAX - MapPixels || mapY > INT_MAX - MapPixels) return;
@@ -58,8 +58,8 @@ void GMap::Render(SDL_Surface* display, int mapX, int mapY) {
     // arithmetic: mapX may be any int.
     const SDL_Rect& Clip = display->clip_rect;
     auto Span = [](long long mapPos, long long clipPos, long long clipLength, int& first, int& end) {
-        const long long Before = clipPos - mapPos;               // clip start, map pixels
-        const long long After = clipPos + clipLength - mapPos;   // clip end, map pixels
+        const long long Before = clipPos - mapPos;                   // clip start, map pixels
+        const long long After = clipPos + clipLength - mapPos;       // clip end, map pixels
         first = static_cast<int>(std::max(0LL, Before / TileSize));  // negative: from 0 anyway
         end = After <= 0 ? 0 : static_cast<int>(std::min<long long>(MapTiles, (After + TileSize - 1) / TileSize));
     };

@@ -7,8 +7,8 @@
 
 #include "world/GTile.h"
 
-constexpr int MapTiles = 40;                   // tiles per map side
-constexpr int MapPixels = MapTiles * TileSize; // pixels per map side (640)
+constexpr int MapTiles = 40;                    // tiles per map side
+constexpr int MapPixels = MapTiles * TileSize;  // pixels per map side (640)
 
 // One map of the area: 1600 tiles in row-major order (index = row * 40 + column).
 // A value type; copying copies the tileset pointer and the tiles.
@@ -35,8 +35,8 @@ public:
     // Render draws other indices as empty. 0 for null or narrower than 16 px.
     static int TilesetCells(const SDL_Surface* tileset);
 
-    SDL_Surface* Tileset;     ///< not owned: the area's one tileset
-    std::vector<GTile> Tiles; ///< 1600 tiles after a successful Load
+    SDL_Surface* Tileset;      ///< not owned: the area's one tileset
+    std::vector<GTile> Tiles;  ///< 1600 tiles after a successful Load
 };
 
 #endif

@@ -34,9 +34,9 @@ public:
     // About the cell Next last read:
     int ScanResult() const { return LastResult; }  ///< fscanf's result: 2, 1, 0 or EOF
     // With trackOffsets only (else 0):
-    long ScanStart() const { return LastStart; }   ///< file offset in bytes where the scan began (before any whitespace it skipped)
-    long ScanEnd() const { return LastEnd; }       ///< file offset where it stopped (the first character it did not use)
-    int CellsRead() const { return Cells; }        ///< cells read so far
+    long ScanStart() const { return LastStart; }  ///< file offset in bytes where the scan began (before any whitespace it skipped)
+    long ScanEnd() const { return LastEnd; }      ///< file offset where it stopped (the first character it did not use)
+    int CellsRead() const { return Cells; }       ///< cells read so far
 
     // Current file offset in bytes: after the 1600th cell, where the game stops reading.
     long Offset() const;

@@ -56,7 +56,8 @@ Outcome RunGame(const std::string& dir) {
         const pid_t Done = waitpid(Pid, &WaitStatus, WNOHANG);
         if (Done == Pid) break;
         const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - Start).count();
+                            std::chrono::steady_clock::now() - Start)
+                            .count();
         // Only once SDL has taken SIGTERM over: before that it would end the
         // game on the spot instead of becoming its quit event.
         if (!QuitSent && Ms >= QuitAfterMs && CatchesSignal(Pid, SIGTERM)) {
@@ -166,8 +167,10 @@ const BadInputCase Cases[] = {
          D.Write("Maps/a.map", Text);
      }},
     {"MapNegativeAndHugeNumbers", 0, [](const TempDir& D) {
-         D.Write("Maps/a.map", "-5:2 2147483647:1 2147483648:2 -2147483649:1 99999999999999999999:2 -1:-1 "
-                               "7:-2147483648 " + UniformMapText("-3:2"));
+         D.Write("Maps/a.map",
+                 "-5:2 2147483647:1 2147483648:2 -2147483649:1 99999999999999999999:2 -1:-1 "
+                 "7:-2147483648 " +
+                     UniformMapText("-3:2"));
      }},
     {"MapSpaceBeforeColon", 0, [](const TempDir& D) { D.Write("Maps/a.map", "3 :2 " + UniformMapText("1:2")); }},
     // The sprite sheet.
@@ -193,7 +196,8 @@ TEST_P(BadInputProcess, ExitsAsExpectedWithoutCrashOrReport) {
 
     const Outcome R = RunGame(D.Path());
     EXPECT_FALSE(R.Hung) << "still running after " << WatchdogMs << " ms";
-    ASSERT_TRUE(R.Exited) << "ended by a signal\n" << R.Stderr;
+    ASSERT_TRUE(R.Exited) << "ended by a signal\n"
+                          << R.Stderr;
     EXPECT_EQ(R.Status, C.Expected) << R.Stderr;
     EXPECT_EQ(R.Stdout, "");  // the game prints nothing
     for (const char* Report : {"runtime error", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"}) {

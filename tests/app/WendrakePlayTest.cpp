@@ -201,7 +201,7 @@ TEST_F(WendrakePlayTest, WalkIntoTheWallThenToBothEdgesOfTheWorld) {
     EXPECT_EQ(App.Player.SpriteRow, 0);
     EXPECT_EQ(theCamera.GetRawY(), 84.0f);
     ExpectSpriteAt(320, 240);
-    EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, WallTop - 84), CellColour(2));   // the wall on screen
+    EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, WallTop - 84), CellColour(2));  // the wall on screen
     EXPECT_EQ(PixelReader::PixelAt(App.Display, 100, WallTop - 85), CellColour(0));
     // Held against the wall, the walking frames keep cycling.
     const int Before = App.Player.Anim.GetFrame();
@@ -261,14 +261,22 @@ TEST_F(WendrakePlayTest, WalkIntoTheWallThenToBothEdgesOfTheWorld) {
 // Right is held; Up then climbs away.
 TEST_F(WendrakePlayTest, RecordedWalkReproducesItsPositions) {
     const std::vector<Key> Script = {
-        {1, SDLK_DOWN, true},   {1, SDLK_RIGHT, true}, {40, SDLK_DOWN, false},
-        {70, SDLK_UP, true},    {100, SDLK_RIGHT, false}, {130, SDLK_UP, false},
+        {1, SDLK_DOWN, true},
+        {1, SDLK_RIGHT, true},
+        {40, SDLK_DOWN, false},
+        {70, SDLK_UP, true},
+        {100, SDLK_RIGHT, false},
+        {130, SDLK_UP, false},
     };
     const std::vector<Checkpoint> Golden = {
-        {10, 10.4320011f, 10.4320011f},   {30, 71.6799927f, 71.6799927f},
-        {40, 118.624023f, 85.7919998f},   {60, 212.799652f, 85.7919998f},  // against the wall
-        {80, 306.687164f, 73.8239899f},   {100, 400.862793f, 9.50397587f},
-        {120, 495.038422f, -84.6720276f}, {140, 573.3125f, -162.943848f},  // braking
+        {10, 10.4320011f, 10.4320011f},
+        {30, 71.6799927f, 71.6799927f},
+        {40, 118.624023f, 85.7919998f},
+        {60, 212.799652f, 85.7919998f},  // against the wall
+        {80, 306.687164f, 73.8239899f},
+        {100, 400.862793f, 9.50397587f},
+        {120, 495.038422f, -84.6720276f},
+        {140, 573.3125f, -162.943848f},  // braking
         {160, 577.504639f, -167.135834f},
     };
     Replay(Script, Golden, 160, [this](int F) {
@@ -309,17 +317,28 @@ protected:
 // positions.
 TEST_F(ShippedWorldPlayTest, RecordedWalkReproducesItsPositions) {
     const std::vector<Key> Script = {
-        {1, SDLK_RIGHT, true},   {100, SDLK_RIGHT, false}, {130, SDLK_LEFT, true},
-        {200, SDLK_LEFT, false}, {220, SDLK_DOWN, true},   {320, SDLK_DOWN, false},
-        {340, SDLK_UP, true},    {480, SDLK_UP, false},
+        {1, SDLK_RIGHT, true},
+        {100, SDLK_RIGHT, false},
+        {130, SDLK_LEFT, true},
+        {200, SDLK_LEFT, false},
+        {220, SDLK_DOWN, true},
+        {320, SDLK_DOWN, false},
+        {340, SDLK_UP, true},
+        {480, SDLK_UP, false},
     };
     const std::vector<Checkpoint> Golden = {
-        {10, 10.4320011f, 0},           {40, 118.624023f, 0},
-        {100, 400.862793f, 0},          {120, 436.382629f, 0},            // stopped
-        {170, 313.151215f, 0},          {210, 140.543915f, 0},
-        {250, 136.383942f, 69.5039978f}, {320, 136.383942f, 69.5039978f}, // held against a tree
-        {370, 136.383942f, -6.78400135f}, {380, 136.383942f, -31.9359875f},
-        {480, 136.383942f, -31.9359875f}, {520, 136.383942f, -31.9359875f},
+        {10, 10.4320011f, 0},
+        {40, 118.624023f, 0},
+        {100, 400.862793f, 0},
+        {120, 436.382629f, 0},  // stopped
+        {170, 313.151215f, 0},
+        {210, 140.543915f, 0},
+        {250, 136.383942f, 69.5039978f},
+        {320, 136.383942f, 69.5039978f},  // held against a tree
+        {370, 136.383942f, -6.78400135f},
+        {380, 136.383942f, -31.9359875f},
+        {480, 136.383942f, -31.9359875f},
+        {520, 136.383942f, -31.9359875f},
     };
     Replay(Script, Golden, 520);
 }

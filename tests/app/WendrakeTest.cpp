@@ -29,8 +29,8 @@ TEST_F(WendrakeTest, RunFailsWithoutTheAreaFileAndNeverEntersTheLoop) {
     ScopedChdir Here(Dir.Path());
     Wendrake App;
     EXPECT_EQ(App.Run(), -1);
-    EXPECT_TRUE(App.Running);           // the loop never ran
-    EXPECT_NE(App.Display, nullptr);    // the mode was set before the area failed
+    EXPECT_TRUE(App.Running);         // the loop never ran
+    EXPECT_NE(App.Display, nullptr);  // the mode was set before the area failed
     EXPECT_TRUE(theEntities.empty());
     SDL_Quit();
 }
@@ -102,8 +102,7 @@ TEST_F(WendrakeTest, KeysSetAndClearTheMoveFlags) {
     const struct {
         SDLKey Key;
         bool GPlayer::*Flag;
-    } Keys[] = {{SDLK_UP, &GPlayer::MoveUp}, {SDLK_DOWN, &GPlayer::MoveDown},
-                {SDLK_RIGHT, &GPlayer::MoveRight}, {SDLK_LEFT, &GPlayer::MoveLeft}};
+    } Keys[] = {{SDLK_UP, &GPlayer::MoveUp}, {SDLK_DOWN, &GPlayer::MoveDown}, {SDLK_RIGHT, &GPlayer::MoveRight}, {SDLK_LEFT, &GPlayer::MoveLeft}};
     for (const auto& K : Keys) {
         App.KeyPressed(K.Key, KMOD_NONE, 0);
         App.KeyPressed(K.Key, KMOD_NONE, 0);  // key repeat changes nothing

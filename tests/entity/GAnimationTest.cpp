@@ -81,7 +81,13 @@ TEST_F(GAnimationTest, SetFrameTakesOnlyFramesOfTheCycle) {
     const struct {
         int FrameCount, Requested, Result;
     } Cases[] = {
-        {8, 0, 0}, {8, 7, 7}, {8, 8, 3}, {8, -1, 3}, {8, 100, 3}, {0, 0, 3}, {1, 0, 0},
+        {8, 0, 0},
+        {8, 7, 7},
+        {8, 8, 3},
+        {8, -1, 3},
+        {8, 100, 3},
+        {0, 0, 3},
+        {1, 0, 0},
     };
     for (const auto& C : Cases) {
         GAnimation Anim;

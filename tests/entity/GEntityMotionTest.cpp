@@ -81,8 +81,16 @@ TEST_F(GEntityMotionTest, RunUpFromRest) {
         int Update;
         float SpeedX, X;
     } Checkpoints[] = {
-        {1, 0.5f, 1},   {2, 1.0f, 2},   {3, 1.5f, 4},   {4, 2.0f, 6},   {5, 2.5f, 9},
-        {16, 8.0f, 72}, {17, 8.5f, 81}, {18, 9.0f, 90}, {19, 9.0f, 99}, {25, 9.0f, 153},
+        {1, 0.5f, 1},
+        {2, 1.0f, 2},
+        {3, 1.5f, 4},
+        {4, 2.0f, 6},
+        {5, 2.5f, 9},
+        {16, 8.0f, 72},
+        {17, 8.5f, 81},
+        {18, 9.0f, 90},
+        {19, 9.0f, 99},
+        {25, 9.0f, 153},
     };
     int Update = 0;
     for (const auto& C : Checkpoints) {
@@ -191,7 +199,7 @@ TEST_F(GEntityMotionTest, TheWalkTakesWholeStepsOfTheSpeedFactor) {
         {-9, 0, 0.16f, 10, 8.4f, 10},
         {0.5f, 0, 1, 1, 11, 10},
         {1.5f, 0, 1, 2, 12, 10},
-        {3, -1.5f, 1, 3, 13, 8},       // the shorter axis stops stepping; the walk goes on
+        {3, -1.5f, 1, 3, 13, 8},  // the shorter axis stops stepping; the walk goes on
         {0, 9, 0.992f, 9, 10, 18.928f},
     };
     for (const auto& C : Cases) {

@@ -109,10 +109,26 @@ SDL_Event Joy(Uint8 type) {
     SDL_Event E{};
     E.type = type;
     switch (type) {
-    case SDL_JOYAXISMOTION: E.jaxis.which = 1; E.jaxis.axis = 2; E.jaxis.value = -300; break;
-    case SDL_JOYBALLMOTION: E.jball.which = 1; E.jball.ball = 3; E.jball.xrel = -4; E.jball.yrel = 5; break;
-    case SDL_JOYHATMOTION: E.jhat.which = 2; E.jhat.hat = 1; E.jhat.value = SDL_HAT_LEFTUP; break;
-    default: E.jbutton.which = 3; E.jbutton.button = 7; break;
+    case SDL_JOYAXISMOTION:
+        E.jaxis.which = 1;
+        E.jaxis.axis = 2;
+        E.jaxis.value = -300;
+        break;
+    case SDL_JOYBALLMOTION:
+        E.jball.which = 1;
+        E.jball.ball = 3;
+        E.jball.xrel = -4;
+        E.jball.yrel = 5;
+        break;
+    case SDL_JOYHATMOTION:
+        E.jhat.which = 2;
+        E.jhat.hat = 1;
+        E.jhat.value = SDL_HAT_LEFTUP;
+        break;
+    default:
+        E.jbutton.which = 3;
+        E.jbutton.button = 7;
+        break;
     }
     return E;
 }

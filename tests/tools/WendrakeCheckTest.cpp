@@ -113,7 +113,8 @@ TEST_P(WendrakeCheckTest, PrintsTheFinding) {
     Case.Change(Dir);
     const ToolRun Run = RunTool("wendrake-check", Case.Args, Dir.Path());
     EXPECT_NE(std::find(Run.Lines.begin(), Run.Lines.end(), Case.Line), Run.Lines.end())
-        << "expected: " << Case.Line << "\nprinted:\n" << Run.Text();
+        << "expected: " << Case.Line << "\nprinted:\n"
+        << Run.Text();
     EXPECT_EQ(Run.Status, Case.Status);
 }
 
@@ -184,11 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string> C = CleanCells();
                       C[39 * 40 + 10] = C[39 * 40 + 11] = "1:1";
                       D.Write("Maps/m.map", MapText(C));
-                  }, "",
-                  "Maps/m.map:40:41: warning: the world's bottom edge is open here (2 tiles the player can reach): the player can walk out of the world", 0},
+                  },
+                  "", "Maps/m.map:40:41: warning: the world's bottom edge is open here (2 tiles the player can reach): the player can walk out of the world", 0},
         // Usage.
-        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [AREA]", 2},
-        CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [AREA]", 2}),
+        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [AREA]", 2}),
     [](const ::testing::TestParamInfo<CheckCase>& Info) { return std::string(Info.param.Name); });
 
 #endif  // WENDRAKE_HAVE_TOOLS

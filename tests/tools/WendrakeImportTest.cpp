@@ -71,14 +71,14 @@ std::vector<std::string> NamesUnder(const std::string& dir) {
 // A Tiled map to write as JSON or as TMX: one tileset "tiles" (4 x 2 cells of
 // tiles.bmp), a layer "ground" and optionally a layer "collision".
 struct TiledCase {
-    int Width = 40, Height = 40; ///< tiles
-    std::vector<std::uint32_t> Ground;    ///< Width x Height gids; empty: every cell gid 1
-    std::vector<std::uint32_t> Collision; ///< empty: no collision layer
-    std::map<int, std::string> Kinds;     ///< tile id -> "kind" property, an int property when numeric
-    std::vector<std::string> ExtraLayers; ///< more drawing layers, every cell gid 1
-    std::string JsonTilesets;             ///< further tileset entries, each starting with ", "
-    std::string TmxTilesets;              ///< further <tileset> elements
-    bool XmlTileData = false;             ///< TMX layers as <tile gid=""/> elements instead of CSV
+    int Width = 40, Height = 40;           ///< tiles
+    std::vector<std::uint32_t> Ground;     ///< Width x Height gids; empty: every cell gid 1
+    std::vector<std::uint32_t> Collision;  ///< empty: no collision layer
+    std::map<int, std::string> Kinds;      ///< tile id -> "kind" property, an int property when numeric
+    std::vector<std::string> ExtraLayers;  ///< more drawing layers, every cell gid 1
+    std::string JsonTilesets;              ///< further tileset entries, each starting with ", "
+    std::string TmxTilesets;               ///< further <tileset> elements
+    bool XmlTileData = false;              ///< TMX layers as <tile gid=""/> elements instead of CSV
 
     std::vector<std::uint32_t> GroundOrDefault() const {
         return Ground.empty() ? std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, 1) : Ground;
@@ -105,9 +105,10 @@ std::string AsJson(const TiledCase& c) {
         Text += ",\n" + JsonLayer(Name, c, std::vector<std::uint32_t>(static_cast<size_t>(c.Width) * c.Height, 1));
     }
     if (!c.Collision.empty()) Text += ",\n" + JsonLayer("collision", c, c.Collision);
-    Text += "],\n\"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\", \"tilewidth\": 16, \"tileheight\": 16, "
-            "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32, "
-            "\"tiles\": [";
+    Text +=
+        "],\n\"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\", \"tilewidth\": 16, \"tileheight\": 16, "
+        "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32, "
+        "\"tiles\": [";
     bool First = true;
     for (const auto& [Id, Kind] : c.Kinds) {
         Text += std::string(First ? "" : ", ") + "{\"id\": " + std::to_string(Id) +
@@ -137,11 +138,14 @@ std::string TmxLayer(const std::string& name, const TiledCase& c, const std::vec
 }
 
 std::string AsTmx(const TiledCase& c) {
-    std::string Text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
-                       "renderorder=\"right-down\" width=\"" + std::to_string(c.Width) + "\" height=\"" +
-                       std::to_string(c.Height) + "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
-                       " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
-                       "columns=\"4\">\n  <image source=\"tiles.bmp\" width=\"64\" height=\"32\"/>\n";
+    std::string Text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
+        "renderorder=\"right-down\" width=\"" +
+        std::to_string(c.Width) + "\" height=\"" +
+        std::to_string(c.Height) +
+        "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
+        " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
+        "columns=\"4\">\n  <image source=\"tiles.bmp\" width=\"64\" height=\"32\"/>\n";
     for (const auto& [Id, Kind] : c.Kinds) {
         Text += "  <tile id=\"" + std::to_string(Id) + "\"><properties><property name=\"kind\"" +
                 (IsNumber(Kind) ? " type=\"int\"" : "") + " value=\"" + Kind + "\"/></properties></tile>\n";
@@ -238,7 +242,7 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     fs::remove_all(Dir.File("json/Resource"));
 
     EXPECT_EQ(NamesUnder(Dir.File("json")), (std::vector<std::string>{"Maps", "Maps/r0c0.map", "Maps/r0c1.map", "Maps/r1c0.map",
-                                               "Maps/r1c1.map", "Maps/test.area", "Maps/tileset.bmp"}));
+                                                                      "Maps/r1c1.map", "Maps/test.area", "Maps/tileset.bmp"}));
     EXPECT_EQ(Json.at("Maps/test.area"),
               "./Maps/tileset.bmp\n2\n./Maps/r0c0.map ./Maps/r0c1.map\n./Maps/r1c0.map ./Maps/r1c1.map\n");
     // Map r1c0 starts at Tiled cell (0, 40), index 3200: gid (3200 * 7 + 40) % 9 = 3, tile 2.
@@ -295,8 +299,9 @@ TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
         EXPECT_EQ(Run.Err, W + "tile 2 of tileset \"tiles\" is flipped or rotated in 3 cells; the game draws it unflipped\n" +
                                W + "tile 5 of tileset \"tiles\" is flipped or rotated in 1 cell; the game draws it unflipped\n" +
                                W + "1 cell is blocking in \"collision\" but empty in \"ground\"; the game draws tileset cell 0 there\n" +
-                               W + "3 cells are empty (kind 0); the game never clears the screen, so an empty cell "
-                                   "shows whatever was drawn there before: give every cell a tile\n");
+                               W +
+                               "3 cells are empty (kind 0); the game never clears the screen, so an empty cell "
+                               "shows whatever was drawn there before: give every cell a tile\n");
         const std::string Map = ReadAll(Dir.File(std::string(Format) + "/Maps/r0c0.map"));
         for (const Row& R : Rows) EXPECT_EQ(CellOf(Map, R.X, R.Y), R.Expected) << R.Name;
         EXPECT_EQ(CellOf(Map, 10, 10), "0:1") << "an untouched cell";
@@ -310,8 +315,7 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
     WriteCells(Dir.File("edge.bmp"), 1 + 16 + 2 + 16 + 1, 1 + 16 + 2 + 16 + 1,
                {{Square(1, 1), 0xFF0000}, {Square(19, 1), 0x00FF00}, {Square(1, 19), 0x0000FF}});
     WriteCells(Dir.File("far.bmp"), 64, 16,
-               {{Square(0, 0), 0x111111}, {Square(16, 0), 0x222222}, {Square(32, 0), 0xFF00FF},
-                {Square(48, 0), 0x444444}, {Square(36, 4, 8), 0x333333}});
+               {{Square(0, 0), 0x111111}, {Square(16, 0), 0x222222}, {Square(32, 0), 0xFF00FF}, {Square(48, 0), 0x444444}, {Square(36, 4, 8), 0x333333}});
     Dir.Write("far.tsx",
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset name=\"far\" tilewidth=\"16\" tileheight=\"16\" "
               "tilecount=\"4\" columns=\"4\">\n <image source=\"far.bmp\" trans=\"ff00ff\" width=\"64\" height=\"16\"/>\n"
@@ -328,12 +332,14 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
     Case.Ground[2] = 11;  // "edge" tile 2
     Case.Ground[3] = 12;  // "far" tile 0
     Case.Ground[4] = 15;  // "far" tile 3
-    Case.JsonTilesets = ", {\"firstgid\": 12, \"source\": \"far.tsj\"}, {\"firstgid\": 9, \"name\": \"edge\", "
-                        "\"tilewidth\": 16, \"tileheight\": 16, \"margin\": 1, \"spacing\": 2, \"columns\": 2, "
-                        "\"tilecount\": 3, \"image\": \"edge.bmp\", \"imagewidth\": 36, \"imageheight\": 36}";
-    Case.TmxTilesets = " <tileset firstgid=\"9\" name=\"edge\" tilewidth=\"16\" tileheight=\"16\" margin=\"1\" "
-                       "spacing=\"2\" tilecount=\"3\" columns=\"2\">\n  <image source=\"edge.bmp\" width=\"36\" "
-                       "height=\"36\"/>\n </tileset>\n <tileset firstgid=\"12\" source=\"far.tsx\"/>\n";
+    Case.JsonTilesets =
+        ", {\"firstgid\": 12, \"source\": \"far.tsj\"}, {\"firstgid\": 9, \"name\": \"edge\", "
+        "\"tilewidth\": 16, \"tileheight\": 16, \"margin\": 1, \"spacing\": 2, \"columns\": 2, "
+        "\"tilecount\": 3, \"image\": \"edge.bmp\", \"imagewidth\": 36, \"imageheight\": 36}";
+    Case.TmxTilesets =
+        " <tileset firstgid=\"9\" name=\"edge\" tilewidth=\"16\" tileheight=\"16\" margin=\"1\" "
+        "spacing=\"2\" tilecount=\"3\" columns=\"2\">\n  <image source=\"edge.bmp\" width=\"36\" "
+        "height=\"36\"/>\n </tileset>\n <tileset firstgid=\"12\" source=\"far.tsx\"/>\n";
     Dir.Write("multi.tmj", AsJson(Case));
     Dir.Write("multi.tmx", AsTmx(Case));
     ASSERT_EQ(RunImport(Dir.Path(), "multi.tmj -o json").Status, 0);
@@ -353,8 +359,7 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
     SDL_Surface* Tileset = LoadTileset(Dir.File("tmx"));
     ASSERT_NE(Tileset, nullptr);
     const std::vector<std::pair<int, Uint32>> Expected = {
-        {0, CellColour(0)}, {7, CellColour(7)}, {8, 0xFF0000}, {9, 0x00FF00}, {10, 0x0000FF},
-        {11, 0x111111}, {12, 0x222222}, {13, 0x000000}, {14, 0x444444}, {15, 0x000000}};
+        {0, CellColour(0)}, {7, CellColour(7)}, {8, 0xFF0000}, {9, 0x00FF00}, {10, 0x0000FF}, {11, 0x111111}, {12, 0x222222}, {13, 0x000000}, {14, 0x444444}, {15, 0x000000}};
     for (const auto& [Cell, Colour] : Expected) {
         EXPECT_EQ(PixelAt(Tileset, (Cell % 4) * 16, (Cell / 4) * 16), Colour) << "cell " << Cell;
         EXPECT_EQ(PixelAt(Tileset, (Cell % 4) * 16 + 15, (Cell / 4) * 16 + 15), Colour) << "cell " << Cell;
@@ -378,13 +383,13 @@ std::string OneRowTilesetMap(const std::string& image, int columns, int count) {
 TEST_F(ImportTest, SeeThroughPixelsComeOutOverBlack) {
     struct Row {
         const char* Image;
-        int X, Y;        ///< pixel of the written tileset
-        Uint32 Expected; ///< 0xRRGGBB
+        int X, Y;         ///< pixel of the written tileset
+        Uint32 Expected;  ///< 0xRRGGBB
     };
     const std::vector<Row> Rows = {
-        {"tileset-with-alpha.png", 0, 0, 0xC86432},    // opaque (200, 100, 50)
-        {"tileset-with-alpha.png", 12, 9, 0x643219},   // the same at alpha 128
-        {"tileset-with-alpha.png", 20, 3, 0x000000},   // white at alpha 0
+        {"tileset-with-alpha.png", 0, 0, 0xC86432},   // opaque (200, 100, 50)
+        {"tileset-with-alpha.png", 12, 9, 0x643219},  // the same at alpha 128
+        {"tileset-with-alpha.png", 20, 3, 0x000000},  // white at alpha 0
         {"tileset-paletted-see-through.png", 5, 5, 0x0A141E},
         {"tileset-paletted-see-through.png", 16, 0, 0x000000},  // the see-through palette entry
         {"tileset-paletted-see-through.png", 21, 5, 0x0A141E},
@@ -423,8 +428,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         const char* Name;
         const char* MapFile;  ///< written as JSON if it ends in "j", else as TMX
         std::function<void(TiledCase&)> Change;
-        std::string From, To; ///< a text replacement in the written map
-        std::string Message;  ///< everything after "wendrake-import: "
+        std::string From, To;  ///< a text replacement in the written map
+        std::string Message;   ///< everything after "wendrake-import: "
     };
     auto Size = [](int w, int h) { return [w, h](TiledCase& c) { c.Width = w; c.Height = h; c.Ground.assign(size_t(w) * h, 1); }; };
     auto None = [](TiledCase&) {};
@@ -534,8 +539,9 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
 TEST_F(ImportTest, TruncatedMapsAndTilesetsAreRefusedNeverCrash) {
     TiledCase Case;
     Case.Kinds = {{1, "2"}};
-    Dir.Write("far.tsx", "<?xml version=\"1.0\"?>\n<tileset name=\"far\" tilewidth=\"16\" tileheight=\"16\" "
-                         "tilecount=\"8\" columns=\"4\">\n <image source=\"tiles.bmp\"/>\n</tileset>\n");
+    Dir.Write("far.tsx",
+              "<?xml version=\"1.0\"?>\n<tileset name=\"far\" tilewidth=\"16\" tileheight=\"16\" "
+              "tilecount=\"8\" columns=\"4\">\n <image source=\"tiles.bmp\"/>\n</tileset>\n");
     Case.TmxTilesets = " <tileset firstgid=\"9\" source=\"cut.tsx\"/>\n";
     Case.JsonTilesets = ", {\"firstgid\": 9, \"source\": \"cut.tsx\"}";
     const std::string Tsx = ReadAll(Dir.File("far.tsx"));

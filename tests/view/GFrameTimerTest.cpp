@@ -24,7 +24,7 @@ TEST_F(GFrameTimerTest, SpeedFactorIsTheElapsedTimeIn32ndsOfASecond) {
         Uint32 ElapsedMs;
         float Factor;
     } Cases[] = {
-        {0, 0.0f},       // two ticks in the same millisecond
+        {0, 0.0f},  // two ticks in the same millisecond
         {1, 0.032f},
         {15, 0.48f},
         {16, 0.512f},

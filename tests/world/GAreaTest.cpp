@@ -58,11 +58,11 @@ protected:
 struct AreaLoadCase {
     const char* Name;
     std::string Text;
-    int PriorSize;   // theArea.Size before Load, as an earlier load left it
+    int PriorSize;  // theArea.Size before Load, as an earlier load left it
     bool Result;
     int Maps;
     bool TilesetLoaded;
-    int Size;        // GetSize() afterwards
+    int Size;  // GetSize() afterwards
 };
 void PrintTo(const AreaLoadCase& C, std::ostream* Out) { *Out << C.Name; }
 
@@ -173,9 +173,21 @@ TEST_F(AreaTest, LookupsFindTheMapByWorldPixelAndTheTileByRemainder) {
     const struct {
         int X, Y, Map;
     } Maps[] = {
-        {0, 0, 0},     {700, 10, 1},      {10, 700, 2},      {1300, 10, 2},      {1279, 1279, 3},
-        {1280, 639, 2}, {0, 1280, -1},    {1300, 700, -1},   {-1, -639, 0},      {-640, 0, -1},
-        {-640, 640, 1}, {INT_MAX, 0, -1}, {INT_MIN, 0, -1},  {0, INT_MAX, -1},   {INT_MIN, INT_MAX, -1},
+        {0, 0, 0},
+        {700, 10, 1},
+        {10, 700, 2},
+        {1300, 10, 2},
+        {1279, 1279, 3},
+        {1280, 639, 2},
+        {0, 1280, -1},
+        {1300, 700, -1},
+        {-1, -639, 0},
+        {-640, 0, -1},
+        {-640, 640, 1},
+        {INT_MAX, 0, -1},
+        {INT_MIN, 0, -1},
+        {0, INT_MAX, -1},
+        {INT_MIN, INT_MAX, -1},
     };
     for (const auto& C : Maps) {
         GMap* Expected = C.Map < 0 ? nullptr : &theArea.Maps[C.Map];
@@ -252,20 +264,16 @@ INSTANTIATE_TEST_SUITE_P(
     Views, AreaRenderTest,
     ::testing::Values(
         AreaRenderCase{"OneMapAtOrigin", 1, 0, 0, {{0, 0, 0}, {639, 479, 0}}},
-        AreaRenderCase{"OneMapScrolled", 1, -100, -300,
-                       {{0, 0, 0}, {539, 339, 0}, {540, 0, -1}, {0, 340, -1}, {639, 479, -1}}},
+        AreaRenderCase{"OneMapScrolled", 1, -100, -300, {{0, 0, 0}, {539, 339, 0}, {540, 0, -1}, {0, 340, -1}, {639, 479, -1}}},
         AreaRenderCase{"OneMapLeftOfTheView", 1, 100, 50, {{99, 50, -1}, {100, 49, -1}, {100, 50, 0}, {639, 479, 0}}},
         // firstId 1: maps 1, 2, 4 and 5, map 1 at (-60, -100); 4 and 5 lie below the view.
         AreaRenderCase{"ThreeMapsFirstRow", 3, -700, -100, {{0, 0, 1}, {579, 479, 1}, {580, 0, 2}, {639, 479, 2}}},
         // firstId 4: the four maps meet at screen (280, 280).
-        AreaRenderCase{"ThreeMapsFourCorners", 3, -1000, -1000,
-                       {{0, 0, 4}, {279, 279, 4}, {280, 279, 5}, {279, 280, 7}, {280, 280, 8}, {639, 479, 8}}},
+        AreaRenderCase{"ThreeMapsFourCorners", 3, -1000, -1000, {{0, 0, 4}, {279, 279, 4}, {280, 279, 5}, {279, 280, 7}, {280, 280, 8}, {639, 479, 8}}},
         // Top-left map in the last column: its "right neighbour" is map 3,
         // the next row's first, drawn at its own place far off to the left.
-        AreaRenderCase{"ThreeMapsLastColumn", 3, -1500, -100,
-                       {{0, 0, 2}, {419, 479, 2}, {420, 0, -1}, {639, 0, -1}, {420, 479, -1}, {639, 479, -1}}},
-        AreaRenderCase{"ThreeMapsBottomRightCorner", 3, -1500, -1500,
-                       {{0, 0, 8}, {419, 419, 8}, {420, 0, -1}, {0, 420, -1}, {639, 479, -1}}},
+        AreaRenderCase{"ThreeMapsLastColumn", 3, -1500, -100, {{0, 0, 2}, {419, 479, 2}, {420, 0, -1}, {639, 0, -1}, {420, 479, -1}, {639, 479, -1}}},
+        AreaRenderCase{"ThreeMapsBottomRightCorner", 3, -1500, -1500, {{0, 0, 8}, {419, 419, 8}, {420, 0, -1}, {0, 420, -1}, {639, 479, -1}}},
         AreaRenderCase{"ThreeMapsPastTheRightEdge", 3, -2000, 0, {{0, 0, -1}, {639, 479, -1}}}),
     [](const ::testing::TestParamInfo<AreaRenderCase>& Info) { return std::string(Info.param.Name); });
 

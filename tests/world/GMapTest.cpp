@@ -51,8 +51,7 @@ TEST_P(GMapLoadTest, GivesSixteenHundredTiles) {
 INSTANTIATE_TEST_SUITE_P(
     Files, GMapLoadTest,
     ::testing::Values(
-        LoadCase{"Normal", FullMapWithFirstCell("3:2"),
-                 {{0, {3, 2}}, {1, {1, 1}}, {40, {1, 1}}, {1599, {1, 1}}}, 1600},
+        LoadCase{"Normal", FullMapWithFirstCell("3:2"), {{0, {3, 2}}, {1, {1, 1}}, {40, {1, 1}}, {1599, {1, 1}}}, 1600},
         LoadCase{"Empty", "", {}, 0},
         LoadCase{"Short", "3:2 4:7\n12:1", {{0, {3, 2}}, {1, {4, 7}}, {2, {12, 1}}}, 3},
         // Line breaks mean nothing: 1600 cells on one line, tabs between them.
@@ -62,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int I = 0; I < 1600; I++) T += std::to_string(I) + ":1\t";
                      return T;
                  }(),
-                 {{0, {0, 1}}, {41, {41, 1}}, {1599, {1599, 1}}}, 1600},
+                 {{0, {0, 1}}, {41, {41, 1}}, {1599, {1599, 1}}},
+                 1600},
         // Deliberate: the space stops the first number, the colon is never
         // consumed, and every later cell reads as (0, 0).
         LoadCase{"SpaceBeforeColon", "5:1 3 :2 6:1 7:1", {{0, {5, 1}}, {1, {3, 0}}}, 2},
@@ -105,11 +105,24 @@ TEST(GMapGetTile, MapPixelsToRowMajorTileIds) {
     const struct {
         int X, Y, Id;
     } Cases[] = {
-        {0, 0, 0},        {15, 15, 0},         {16, 0, 1},       {20, 40, 81},
-        {639, 639, 1599}, {640, 0, 40},        {0, 640, -1},     {640, 639, -1},
-        {-15, -1, 0},     {-1, -15, 0},        {-16, 0, -1},     {0, -16, -1},
-        {-16, 16, 39},    {-32, 640, 1598},    {INT_MAX, 0, -1}, {0, INT_MAX, -1},
-        {INT_MIN, 0, -1}, {INT_MIN, INT_MAX, -1},
+        {0, 0, 0},
+        {15, 15, 0},
+        {16, 0, 1},
+        {20, 40, 81},
+        {639, 639, 1599},
+        {640, 0, 40},
+        {0, 640, -1},
+        {640, 639, -1},
+        {-15, -1, 0},
+        {-1, -15, 0},
+        {-16, 0, -1},
+        {0, -16, -1},
+        {-16, 16, 39},
+        {-32, 640, 1598},
+        {INT_MAX, 0, -1},
+        {0, INT_MAX, -1},
+        {INT_MIN, 0, -1},
+        {INT_MIN, INT_MAX, -1},
     };
     for (const auto& C : Cases) {
         GTile* Expected = C.Id < 0 ? nullptr : &Map.Tiles[C.Id];
@@ -177,9 +190,9 @@ protected:
 };
 
 TEST_F(GMapRenderTest, DrawsEachTileFromItsCellAtItsPlace) {
-    Set(3, 2, 5, TileKindOrdinary);  // 4 columns: cell 5 is the one at (16, 16)
-    Set(0, 0, 11, TileKindBlocking); // the last cell, bottom-right of the tileset
-    Set(39, 39, 2, 7);               // any other kind is ordinary ground, drawn
+    Set(3, 2, 5, TileKindOrdinary);   // 4 columns: cell 5 is the one at (16, 16)
+    Set(0, 0, 11, TileKindBlocking);  // the last cell, bottom-right of the tileset
+    Set(39, 39, 2, 7);                // any other kind is ordinary ground, drawn
     Map.Render(Display, 100, 50);
 
     ExpectCell(100 + 3 * 16, 50 + 2 * 16, CellColour(5));
@@ -229,9 +242,7 @@ TEST_F(GMapRenderTest, NegativeAndOffScreenPositionsAreClipped) {
 
     // Wholly off-screen on each side, near and far: nothing lands.
     FillRect(Display, 0, 0, 640, 480, Background);
-    const int Positions[][2] = {{640, 0}, {0, 480},      {-640, 0},     {0, -640},      {-40000, 0},
-                                {40000, 0}, {0, -40000}, {INT_MAX, 0}, {0, INT_MAX},   {INT_MIN, INT_MIN},
-                                {INT_MAX, INT_MAX}};
+    const int Positions[][2] = {{640, 0}, {0, 480}, {-640, 0}, {0, -640}, {-40000, 0}, {40000, 0}, {0, -40000}, {INT_MAX, 0}, {0, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}};
     for (const auto& P : Positions) Map.Render(Display, P[0], P[1]);
     EXPECT_EQ(DrawnPixels(), 0);
 }
@@ -255,9 +266,9 @@ TEST_F(GMapRenderTest, ATilesetNarrowerThanOneCellDrawsNothing) {
 TEST_F(GMapRenderTest, IndicesNamingNoCellAreDrawnAsEmpty) {
     Set(0, 0, -1, 1);
     Set(1, 0, INT_MIN, 1);
-    Set(2, 0, 12, 1);       // one past the last cell: row 3 of a 3-row tileset
+    Set(2, 0, 12, 1);  // one past the last cell: row 3 of a 3-row tileset
     Set(3, 0, INT_MAX, 1);
-    Set(4, 0, 11, 1);       // the last cell is still drawn
+    Set(4, 0, 11, 1);  // the last cell is still drawn
     Map.Render(Display, 0, 0);
     ExpectCell(64, 0, CellColour(11));
     EXPECT_EQ(DrawnPixels(), 256);

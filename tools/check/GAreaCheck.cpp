@@ -161,7 +161,8 @@ void GAreaCheck::CheckTileset(const std::string& areaFile, const GSourceText& te
     if (Tileset == nullptr) {
         Report(areaFile, &text, offset, true,
                (CanOpen(path) ? "cannot load the tileset " + Quoted(path) + " as a BMP: "
-                              : "cannot open the tileset " + Quoted(path) + ": ") + ExitsAtStart);
+                              : "cannot open the tileset " + Quoted(path) + ": ") +
+                   ExitsAtStart);
         return;
     }
     const int W = Tileset->w;

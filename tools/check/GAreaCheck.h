@@ -58,7 +58,7 @@ private:
     std::set<std::string> Seen;  ///< the same line is reported once
     int ErrorCount = 0;
     int WarningCount = 0;
-    int TilesetCells = 0;                 ///< cells a tile index may name; 0 without a tileset
+    int TilesetCells = 0;  ///< cells a tile index may name; 0 without a tileset
     std::map<std::string, MapFile> Files;
     std::vector<const MapFile*> MapOfId;  ///< the file of each map of theArea, by map id
 };

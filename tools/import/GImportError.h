@@ -13,7 +13,7 @@ public:
     GImportError(const std::string& file, const std::string& what)
         : std::runtime_error(what), File(file) {}
 
-    std::string File; ///< the file the message is about
+    std::string File;  ///< the file the message is about
 };
 
 #endif

@@ -35,7 +35,7 @@ private:
     };
     std::string Folder;
     std::vector<Staged> Files;
-    std::vector<std::string> MadeFolders; ///< made by us, deepest last
+    std::vector<std::string> MadeFolders;  ///< made by us, deepest last
     bool Committed = false;
 };
 

@@ -18,22 +18,22 @@ constexpr std::uint32_t GidFlagBits = GidFlipHorizontal | GidFlipVertical | GidF
 // One tileset, embedded in the map or read from its own file. Sizes in pixels.
 struct GTiledTileset {
     std::string Name;
-    std::string File;       ///< the file it was read from (the map or a .tsx/.tsj), for messages
+    std::string File;  ///< the file it was read from (the map or a .tsx/.tsj), for messages
     long long FirstGid = 1;
     long long TileWidth = 0, TileHeight = 0;
     long long Margin = 0, Spacing = 0;
-    long long Columns = 0;   ///< 0 when the file does not say: worked out from the image
-    long long TileCount = 0; ///< 0 when the file does not say: worked out from the image
-    std::string Image;      ///< image path, resolved against the file that names it; empty for an image collection
+    long long Columns = 0;    ///< 0 when the file does not say: worked out from the image
+    long long TileCount = 0;  ///< 0 when the file does not say: worked out from the image
+    std::string Image;        ///< image path, resolved against the file that names it; empty for an image collection
     bool HasTransparentColour = false;
-    std::uint32_t TransparentColour = 0; ///< 0xRRGGBB drawn as see-through in Tiled
-    std::map<long long, std::string> Kinds; ///< tile id in this tileset -> its "kind" property, as written
+    std::uint32_t TransparentColour = 0;     ///< 0xRRGGBB drawn as see-through in Tiled
+    std::map<long long, std::string> Kinds;  ///< tile id in this tileset -> its "kind" property, as written
 };
 
 // One tile layer: Width x Height global tile ids, row-major.
 struct GTiledLayer {
     std::string Name;
-    long long Width = 0, Height = 0; ///< tiles
+    long long Width = 0, Height = 0;  ///< tiles
     std::vector<std::uint32_t> Gids;
 };
 
@@ -42,8 +42,8 @@ struct GTiledLayer {
 struct GTiledMap {
     std::string File;
     std::string Orientation = "orthogonal";
-    long long Width = 0, Height = 0;         ///< tiles
-    long long TileWidth = 0, TileHeight = 0; ///< pixels
+    long long Width = 0, Height = 0;          ///< tiles
+    long long TileWidth = 0, TileHeight = 0;  ///< pixels
     bool Infinite = false;
     std::vector<GTiledLayer> Layers;
     std::vector<GTiledTileset> Tilesets;

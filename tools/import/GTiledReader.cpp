@@ -14,7 +14,9 @@
 
 namespace {
 
-enum class FileFormat { Json, Xml, Unknown };
+enum class FileFormat { Json,
+                        Xml,
+                        Unknown };
 
 // Tiled writes JSON starting with '{' and XML starting with '<'; a byte-order
 // mark or leading whitespace is allowed before either.

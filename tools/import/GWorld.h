@@ -14,14 +14,14 @@ struct GWorld {
         std::string Text;
     };
 
-    int Size = 0;              ///< maps per side
-    std::vector<File> Maps;    ///< Size x Size map files, row-major
-    File Area;                 ///< Maps/test.area
-    std::string TilesetName;   ///< Maps/tileset.bmp
-    int TilesetWidth = 0;      ///< pixels, a multiple of 16
-    int TilesetHeight = 0;     ///< pixels, a multiple of 16
-    std::vector<std::uint32_t> TilesetPixels; ///< 0xRRGGBB, row-major
-    int CellCount = 0;         ///< tileset cells holding a tile
+    int Size = 0;                              ///< maps per side
+    std::vector<File> Maps;                    ///< Size x Size map files, row-major
+    File Area;                                 ///< Maps/test.area
+    std::string TilesetName;                   ///< Maps/tileset.bmp
+    int TilesetWidth = 0;                      ///< pixels, a multiple of 16
+    int TilesetHeight = 0;                     ///< pixels, a multiple of 16
+    std::vector<std::uint32_t> TilesetPixels;  ///< 0xRRGGBB, row-major
+    int CellCount = 0;                         ///< tileset cells holding a tile
     std::vector<std::string> Warnings;
 };
 

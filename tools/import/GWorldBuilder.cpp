@@ -33,8 +33,8 @@ struct Tileset {
     const GTiledTileset* Source = nullptr;
     long long Columns = 0;
     long long Count = 0;
-    long long FirstCell = 0;       ///< game tileset cell of this tileset's tile 0
-    std::vector<int> Kinds;        ///< kind of each tile; ordinary where none is given
+    long long FirstCell = 0;  ///< game tileset cell of this tileset's tile 0
+    std::vector<int> Kinds;   ///< kind of each tile; ordinary where none is given
 };
 
 struct SurfaceDeleter {
@@ -128,7 +128,7 @@ void CutTilesets(std::vector<Tileset>& sets, GWorld& world) {
         const long long Rows = Set.Columns > 0 ? (Set.Count + Set.Columns - 1) / Set.Columns : 0;
         if (Set.Count > 0 && (Set.Columns <= 0 || Set.Columns > FitColumns || Rows > FitRows)) {
             const std::string TooSmall = "the image is " + std::to_string(Image->w) + " x " +
-                                       std::to_string(Image->h) + " pixels, too small for ";
+                                         std::to_string(Image->h) + " pixels, too small for ";
             if (Set.Columns <= 0) {
                 throw GImportError(Source.Image, TooSmall + "one tile of tileset " + Quoted(Source.Name) +
                                                      " (margin " + std::to_string(Source.Margin) + ")");

@@ -26,7 +26,7 @@ constexpr std::uint32_t EmptyColour = 0x808080;
 constexpr std::uint32_t StartColour = 0xFFFF00;
 constexpr std::uint32_t FirstFrameColour = 0x00FFFF;
 constexpr int OutlinePixels = 2;
-constexpr int PlayerWidth = 64;   // pixels, the player's frame and collision box
+constexpr int PlayerWidth = 64;  // pixels, the player's frame and collision box
 constexpr int PlayerHeight = 75;
 // A world of more maps than this tells how far it has got.
 constexpr int QuietMaps = 4;

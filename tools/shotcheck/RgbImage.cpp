@@ -22,7 +22,12 @@ bool RgbImage::Load(const std::string& file) {
             Uint32 Raw = 0;
             switch (Bpp) {
             case 1: Raw = *P; break;
-            case 2: { Uint16 V; std::memcpy(&V, P, 2); Raw = V; break; }
+            case 2: {
+                Uint16 V;
+                std::memcpy(&V, P, 2);
+                Raw = V;
+                break;
+            }
             case 3:  // SDL packs 24-bit pixels in the machine's byte order
                 Raw = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (P[0] | (P[1] << 8) | (P[2] << 16))
                                                       : (P[2] | (P[1] << 8) | (P[0] << 16));

@@ -27,7 +27,7 @@ public:
     // there: an empty tile, a cell beyond the tileset, or outside the world.
     bool GroundAt(int x, int y, Uint32& rgb) const;
 
-    int GetSize() const { return Size; }                   ///< maps per side
+    int GetSize() const { return Size; }                     ///< maps per side
     int GetWorldPixels() const { return Size * MapPixels; }  ///< the world's side, pixels
 
     std::string Error;

@@ -30,8 +30,8 @@ constexpr int ScreenHeight = 480;  // pixels
 constexpr int FrameWidth = 64;     // pixels, one sprite frame
 constexpr int FrameHeight = 75;    // pixels
 constexpr int FramesPerRow = 8;
-constexpr int SheetRows = 4;       // facing down, left, right, up
-constexpr int CentreX = 320;       // screen pixels: where a centred sprite's top-left lands
+constexpr int SheetRows = 4;  // facing down, left, right, up
+constexpr int CentreX = 320;  // screen pixels: where a centred sprite's top-left lands
 constexpr int CentreY = 240;
 constexpr int SeveralTiles = 3 * WorldPicture::TilePixels;  // the default least walk, pixels
 
@@ -140,9 +140,10 @@ int CheckStart(const RgbImage& shot, const WorldPicture& world, const RgbImage& 
         return Fail("the sprite's black background is not transparent: " + std::to_string(Fit.Ground.Mismatched) +
                     " of " + std::to_string(Fit.Ground.Checked) + " pixels differ; " + Fit.Ground.First);
 
-    std::printf("origin 0 0 sprite %d %d row 0 frame 0 (%ld world pixels in place; %ld figure pixels, %ld transparent "
-                "ones show the ground)\n",
-                CentreX, CentreY, View.Checked, Fit.Figure.Checked, Fit.Ground.Checked);
+    std::printf(
+        "origin 0 0 sprite %d %d row 0 frame 0 (%ld world pixels in place; %ld figure pixels, %ld transparent "
+        "ones show the ground)\n",
+        CentreX, CentreY, View.Checked, Fit.Figure.Checked, Fit.Ground.Checked);
     return 0;
 }
 

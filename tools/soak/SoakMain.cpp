@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
         }
         if (Fault != nullptr) {
             std::fprintf(stderr,
-                         "wendrake-soak: frame %lld (seed %" PRIu64 ", clock %u ms): %s\n  %s\n"
+                         "wendrake-soak: frame %lld (seed %" PRIu64
+                         ", clock %u ms): %s\n  %s\n"
                          "  X %.4f Y %.4f speed %.4f %.4f accel %.4f %.4f speed factor %.4f\n"
                          "  before this frame X %.4f Y %.4f; keys L%d R%d U%d D%d; camera offset %.0f %.0f raw %.2f %.2f\n",
                          Frame, O.Seed, static_cast<unsigned>(GClock::GetTicks()), Fault, Detail, P.X, P.Y,
@@ -225,12 +226,14 @@ int main(int argc, char** argv) {
     }
 
     const long EndKb = ResidentKb();
-    std::printf("wendrake-soak: %lld frames, seed %" PRIu64 ", %.1f simulated minutes, %lld key events, "
+    std::printf("wendrake-soak: %lld frames, seed %" PRIu64
+                ", %.1f simulated minutes, %lld key events, "
                 "world %lld px square\n",
                 O.Frames, O.Seed, GClock::GetTicks() / 60000.0, KeyEvents, WorldPixels);
-    std::printf("  box top-left reached x %.0f..%.0f, y %.0f..%.0f (world pixels); top speed %.2f; "
-                "%lld frames in which a held arrow moved nothing\n",
-                MinX, MaxX, MinY, MaxY, MaxSpeed, BlockedFrames);
+    std::printf(
+        "  box top-left reached x %.0f..%.0f, y %.0f..%.0f (world pixels); top speed %.2f; "
+        "%lld frames in which a held arrow moved nothing\n",
+        MinX, MaxX, MinY, MaxY, MaxSpeed, BlockedFrames);
     std::printf("  resident memory %ld kB after warm-up (frame %lld), %ld kB peak, %ld kB at the end: ok\n",
                 BaselineKb, WarmUp, PeakKb > EndKb ? PeakKb : EndKb, EndKb);
     App.Cleanup();

@@ -15,21 +15,53 @@ public:
     static constexpr int Rows = 7;
     static constexpr int Count = Columns * Rows;
 
+    // clang-format off: a table, laid out by hand
     enum Cell {
-        GrassPlain = 0, GrassTufts, GrassPatchy, GrassClover, GrassTall,
-        FlowersRed, FlowersWhite, FlowersBlue, StoneFloor, Bush, RockSmall, RockMossy,
-        WallTop, WallFace, Lantern, LilyPad,
-        OakTopLeft = 16, OakTopRight, OakBottomLeft, OakBottomRight,
-        PineTopLeft, PineTopRight, PineBottomLeft, PineBottomRight,
-        BoulderTopLeft, BoulderTopRight, BoulderBottomLeft, BoulderBottomRight,
-        BridgePlanks, BridgeRailNorth, BridgeRailSouth, Canopy,
+        GrassPlain = 0,
+        GrassTufts,
+        GrassPatchy,
+        GrassClover,
+        GrassTall,
+        FlowersRed,
+        FlowersWhite,
+        FlowersBlue,
+        StoneFloor,
+        Bush,
+        RockSmall,
+        RockMossy,
+        WallTop,
+        WallFace,
+        Lantern,
+        LilyPad,
+        OakTopLeft = 16,
+        OakTopRight,
+        OakBottomLeft,
+        OakBottomRight,
+        PineTopLeft,
+        PineTopRight,
+        PineBottomLeft,
+        PineBottomRight,
+        BoulderTopLeft,
+        BoulderTopRight,
+        BoulderBottomLeft,
+        BoulderBottomRight,
+        BridgePlanks,
+        BridgeRailNorth,
+        BridgeRailSouth,
+        Canopy,
         PathEdges = 32,     // dirt path; grass over the masked sides
         SandEdges = 48,     // sand; grass over the masked sides
         ShallowEdges = 64,  // shallow water; sandy shore on the masked sides
         DeepEdges = 80,     // deep water; shallow water on the masked sides
-        PlanksWorn = 96, BridgePostNorth, BridgePostSouth, Stump, Mushrooms, Reeds,
-        Used = Reeds + 1,   // cells past this are left blank
+        PlanksWorn = 96,
+        BridgePostNorth,
+        BridgePostSouth,
+        Stump,
+        Mushrooms,
+        Reeds,
+        Used = Reeds + 1,  // cells past this are left blank
     };
+    // clang-format on
 
     static constexpr int North = 1, East = 2, South = 4, West = 8;
 

@@ -8,7 +8,17 @@
 
 namespace {
 
-enum Material { Suit = 1, Scarf, Skin, EyeWhite, Wrap, Hilt, Gold, Ink, Sole };
+// clang-format off: a table, laid out by hand
+enum Material { Suit = 1,
+                Scarf,
+                Skin,
+                EyeWhite,
+                Wrap,
+                Hilt,
+                Gold,
+                Ink,
+                Sole };
+// clang-format on
 
 // Five tones per material, line colour first. No tone is pure black: black
 // is the sheet's transparent background and nothing else.
@@ -60,9 +70,31 @@ Pose PoseOf(int frame) {
 
 // Part ids: painting order, back to front. Far limbs are darkened afterwards.
 enum Part {
-    PTailBack = 1, PFarArm, PFarLeg, PFarFoot, PScabbard, PTail,
-    PLegA = 10, PFootA, PLegB, PFootB, PHips, PTorso, PBelt, PArmA, PHandA, PArmB, PHandB,
-    PHead = 30, PFace, PBand, PFront, PNearLeg, PNearFoot, PNearArm, PNearHand,
+    PTailBack = 1,
+    PFarArm,
+    PFarLeg,
+    PFarFoot,
+    PScabbard,
+    PTail,
+    PLegA = 10,
+    PFootA,
+    PLegB,
+    PFootB,
+    PHips,
+    PTorso,
+    PBelt,
+    PArmA,
+    PHandA,
+    PArmB,
+    PHandB,
+    PHead = 30,
+    PFace,
+    PBand,
+    PFront,
+    PNearLeg,
+    PNearFoot,
+    PNearArm,
+    PNearHand,
 };
 
 // A straight limb from (ax, ay) to (bx, by) (quarter pixels) with a cloth

@@ -54,8 +54,8 @@ public:
 private:
     void Put(int x, int y, int material, int part, int shade);
 
-    int W, H;                     ///< pixels
-    std::vector<int> Parts;       ///< 0 = empty; higher was painted over lower
+    int W, H;                ///< pixels
+    std::vector<int> Parts;  ///< 0 = empty; higher was painted over lower
     std::vector<int> Materials;
     std::vector<int> Shades;
 };

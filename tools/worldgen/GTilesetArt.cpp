@@ -28,7 +28,16 @@ const uint32_t Petal[4][3] = {{0xA82438, 0xE4404A, 0xFC8C7C},   // red
                               {0xB0487C, 0xE070A8, 0xF8A8CC}};  // pink
 const uint32_t Sun[2] = {0xD8A020, 0xF8D848};
 
-enum Material { MatGrass = 1, MatDirt, MatSand, MatShallow, MatDeep, MatStone, MatLeaf, MatPine, MatWood, MatMoss };
+enum Material { MatGrass = 1,
+                MatDirt,
+                MatSand,
+                MatShallow,
+                MatDeep,
+                MatStone,
+                MatLeaf,
+                MatPine,
+                MatWood,
+                MatMoss };
 
 const uint32_t* Tones(int material) {
     switch (material) {
@@ -128,7 +137,10 @@ int Reach(int side, int along, int base) {
     return base + Wobble[(along + side * 5) % 16];
 }
 
-enum EdgeStyle { GrassOverDirt, GrassOverSand, SandShore, ShallowOverDeep };
+enum EdgeStyle { GrassOverDirt,
+                 GrassOverSand,
+                 SandShore,
+                 ShallowOverDeep };
 
 GCanvas EdgeCell(int mask, EdgeStyle style) {
     GCanvas C(TileSize, TileSize, 0);
@@ -136,7 +148,7 @@ GCanvas EdgeCell(int mask, EdgeStyle style) {
         for (int X = 0; X < TileSize; X++) {
             // e < 0: inside the covering terrain; e counts pixels beyond its rim.
             int E = 99;
-            const int Dist[4] = {Y, 15 - X, 15 - Y, X};          // N, E, S, W
+            const int Dist[4] = {Y, 15 - X, 15 - Y, X};  // N, E, S, W
             const int Along[4] = {X, Y, X, Y};
             for (int Side = 0; Side < 4; Side++) {
                 if ((mask & (1 << Side)) == 0) continue;
@@ -151,15 +163,15 @@ GCanvas EdgeCell(int mask, EdgeStyle style) {
                 const TextureFn UnderFn = style == GrassOverDirt ? DirtAt : SandAt;
                 if (E < -1) Colour = GrassAt(X, Y, 1);
                 else if (E == -1) Colour = ((X + Y) % 3 == 0) ? Grass[3] : Grass[1];  // blade tips on a dark rim
-                else if (E == 0) Colour = Under[0];                                  // the grass's shadow
+                else if (E == 0) Colour = Under[0];                                   // the grass's shadow
                 else if (E == 1) Colour = Under[1];
                 else Colour = UnderFn(X, Y, 3);
                 break;
             }
             case SandShore:
                 if (E < -1) Colour = SandAt(X, Y, 2);
-                else if (E == -1) Colour = Sand[0];      // wet sand
-                else if (E == 0) Colour = Shallow[4];    // foam line
+                else if (E == -1) Colour = Sand[0];    // wet sand
+                else if (E == 0) Colour = Shallow[4];  // foam line
                 else if (E == 1) Colour = Shallow[3];
                 else Colour = ShallowAt(X, Y, 0);
                 break;
@@ -280,8 +292,7 @@ GCanvas OakArt() {
     B.Capsule(4 * 16, 4 * 20, 4 * 16, 4 * 28, 10, MatWood, 1);
     B.Ellipse(4 * 13 + 2, 4 * 29, 8, 5, MatWood, 1, GPaintBuffer::Dark);
     B.Ellipse(4 * 19, 4 * 29, 8, 5, MatWood, 1, GPaintBuffer::Dark);
-    static const int Blobs[][3] = {{10, 10, 6}, {21, 9, 6}, {16, 7, 6}, {6, 15, 5}, {26, 15, 5},
-                                   {11, 18, 6}, {21, 18, 6}, {16, 13, 7}};
+    static const int Blobs[][3] = {{10, 10, 6}, {21, 9, 6}, {16, 7, 6}, {6, 15, 5}, {26, 15, 5}, {11, 18, 6}, {21, 18, 6}, {16, 13, 7}};
     int Part = 2;
     for (const auto& Bl : Blobs) B.Ellipse(4 * Bl[0] + 2, 4 * Bl[1] + 2, 4 * Bl[2], 4 * Bl[2], MatLeaf, Part++);
     B.Contour(GPaintBuffer::Dark);
@@ -438,9 +449,9 @@ GCanvas StoneFloorCell() {
         for (int X = 0; X < 16; X++) {
             const int LX = X % 8, LY = Y % 8;
             uint32_t Col = Stone[3];
-            if (LX == 7 || LY == 7) Col = Stone[1];                      // joint
-            else if (LX == 0 || LY == 0) Col = Stone[4];                 // lit edge of the slab
-            else if (LX == 6 || LY == 6) Col = Stone[2];                 // shaded edge
+            if (LX == 7 || LY == 7) Col = Stone[1];       // joint
+            else if (LX == 0 || LY == 0) Col = Stone[4];  // lit edge of the slab
+            else if (LX == 6 || LY == 6) Col = Stone[2];  // shaded edge
             else if (GRandom::HashBelow(X, Y, 91, 100) < 12) Col = Stone[2];
             C.Set(X, Y, Col);
         }
@@ -491,10 +502,10 @@ GCanvas WallTopCell() {
 GCanvas LanternCell() {
     GCanvas C = WallTopCell();
     GPaintBuffer B(16, 16);
-    B.Rect(3, 2, 12, 3, MatStone, 1, GPaintBuffer::Light);   // roof
+    B.Rect(3, 2, 12, 3, MatStone, 1, GPaintBuffer::Light);  // roof
     B.Rect(2, 4, 13, 4, MatStone, 1, GPaintBuffer::Dark);
-    B.Rect(5, 5, 10, 10, MatStone, 2, GPaintBuffer::Mid);    // body
-    B.Rect(4, 11, 11, 12, MatStone, 3, GPaintBuffer::Light); // base
+    B.Rect(5, 5, 10, 10, MatStone, 2, GPaintBuffer::Mid);     // body
+    B.Rect(4, 11, 11, 12, MatStone, 3, GPaintBuffer::Light);  // base
     B.Rect(10, 5, 10, 10, MatStone, 2, GPaintBuffer::Dark);
     B.Outline(MatStone, 100);
     B.Resolve(C, 0, 0, ToneOf);
@@ -547,12 +558,12 @@ GCanvas RailCell(bool north) {
     GCanvas C = PlankCell();
     for (int Y = 0; Y < 16; Y++)
         for (int X = 0; X < 16; X++) {
-            const int LY = north ? Y : 15 - Y;   // 0 at the bridge's outer edge
+            const int LY = north ? Y : 15 - Y;  // 0 at the bridge's outer edge
             uint32_t Col = 0;
-            if (LY <= 1) Col = Wood[0];                                   // edge beam, in shadow
-            else if (LY <= 4) Col = LY == 2 ? Wood[4] : (LY == 3 ? Wood[3] : Wood[1]);  // hand rail
+            if (LY <= 1) Col = Wood[0];                                                             // edge beam, in shadow
+            else if (LY <= 4) Col = LY == 2 ? Wood[4] : (LY == 3 ? Wood[3] : Wood[1]);              // hand rail
             else if ((X % 8 == 2 || X % 8 == 3) && LY <= 10) Col = X % 8 == 2 ? Wood[3] : Wood[1];  // posts
-            else if ((X % 8 == 4) && LY <= 10) Col = Wood[0];             // post shadow
+            else if ((X % 8 == 4) && LY <= 10) Col = Wood[0];                                       // post shadow
             else if (LY == 11 && X % 8 >= 1 && X % 8 <= 4) Col = Wood[0];
             if (Col != 0) C.Set(X, Y, Col);
         }
@@ -594,7 +605,7 @@ GCanvas StumpCell() {
     B.Rect(3, 7, 12, 11, MatWood, 1, GPaintBuffer::Mid);
     B.Rect(3, 7, 4, 11, MatWood, 1, GPaintBuffer::Light);
     B.Rect(11, 7, 12, 11, MatWood, 1, GPaintBuffer::Dark);
-    B.Rect(2, 11, 3, 12, MatWood, 1, GPaintBuffer::Dark);   // roots
+    B.Rect(2, 11, 3, 12, MatWood, 1, GPaintBuffer::Dark);  // roots
     B.Rect(12, 11, 13, 12, MatWood, 1, GPaintBuffer::Dark);
     B.Ellipse(4 * 8, 4 * 7, 4 * 5, 4 * 3, MatWood, 2, GPaintBuffer::Highlight);
     B.Outline(MatWood, 100);

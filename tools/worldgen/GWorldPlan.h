@@ -10,8 +10,8 @@
 // The world as one grid of Size * 40 tiles a side; Write cuts it into maps.
 class GWorldPlan {
 public:
-    static constexpr int Size = 4;                   // maps per side
-    static constexpr int Tiles = Size * 40;          // tiles per side of the world
+    static constexpr int Size = 4;           // maps per side
+    static constexpr int Tiles = Size * 40;  // tiles per side of the world
 
     static GWorldPlan Build();
 
