@@ -1,10 +1,34 @@
 // Wendrake.cpp -- start-up, the frame loop, shut-down, and the arrow keys that steer the player.
 #include "app/Wendrake.h"
 
+#include "app/WendrakeIcon.h"
 #include "entity/GEntityCol.h"
 #include "platform/GQuitSignal.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
+
+namespace {
+
+// The window's title and icon, which window managers and task bars show; SDL
+// 1.2 takes the icon only before the video mode is set. The icon is compiled
+// into the game (packaging/icons/wendrake-window.bmp), so no world folder
+// needs a file for it, and nothing here can make start-up fail.
+void SetWindowTitleAndIcon() {
+    SDL_WM_SetCaption("wendrake", "wendrake");
+    SDL_Surface* Bmp = SDL_LoadBMP_RW(SDL_RWFromConstMem(WendrakeIconBmp, sizeof WendrakeIconBmp), 1);
+    if (Bmp == nullptr) return;
+    // SDL builds the icon's mask from a colour key only on 8, 16 and 32-bit
+    // surfaces, and the file is 24-bit: copy it to 32 bits first.
+    SDL_Surface* Icon = SDL_CreateRGBSurface(SDL_SWSURFACE, Bmp->w, Bmp->h, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    if (Icon != nullptr && SDL_BlitSurface(Bmp, nullptr, Icon, nullptr) == 0) {
+        SDL_SetColorKey(Icon, SDL_SRCCOLORKEY, SDL_MapRGB(Icon->format, 0, 0, 0));  // black is see-through
+        SDL_WM_SetIcon(Icon, nullptr);  // SDL keeps its own copy
+    }
+    if (Icon != nullptr) SDL_FreeSurface(Icon);
+    SDL_FreeSurface(Bmp);
+}
+
+}  // namespace
 
 Wendrake::Wendrake() : GEvent(), Player() {
     Display = nullptr;
@@ -36,6 +60,7 @@ int Wendrake::Run() {
 bool Wendrake::Init() {
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) return false;
     GQuitSignal::Install();  // Ctrl+C and SIGTERM still quit, without SDL's risk of a hang
+    SetWindowTitleAndIcon();
 
     Display = SDL_SetVideoMode(DisplayWidth, DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (Display == nullptr) return false;

@@ -48,6 +48,21 @@ TEST_F(WendrakeTest, InitFailsWithoutTheSpriteSheetAfterTheAreaLoaded) {
     SDL_Quit();
 }
 
+// The icon is compiled in: a world folder holds nothing but the game's data.
+TEST_F(WendrakeTest, InitTitlesTheWindowWithNoFileForItsIcon) {
+    TempDir Dir;
+    WriteSmallWorld(Dir, true);
+    ScopedChdir Here(Dir.Path());
+    Wendrake App;
+    ASSERT_TRUE(App.Init());
+    char* Title = nullptr;
+    char* IconTitle = nullptr;
+    SDL_WM_GetCaption(&Title, &IconTitle);
+    ASSERT_NE(Title, nullptr);
+    EXPECT_STREQ(Title, "wendrake");
+    App.Cleanup();
+}
+
 TEST_F(WendrakeTest, InitRegistersThePlayerAndCentresTheCamera) {
     TempDir Dir;
     WriteSmallWorld(Dir, true);

@@ -1,4 +1,4 @@
-// WorldgenTest.cpp -- the world generator reproduces the committed world and sprite sheet byte for byte.
+// WorldgenTest.cpp -- the world generator reproduces the committed world, sprite sheet and icons byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/GameFixture.h"
 
@@ -42,12 +43,18 @@ TEST(WorldgenTest, WritesExactlyTheCommittedWorldAndSpriteSheet) {
     ASSERT_EQ(RunGenerator("'" + Out.Path() + "'"), 0);
 
     const fs::path Source = WENDRAKE_SOURCE_DIR;
-    std::set<std::string> Written = FilesUnder(Out.Path(), "Maps");
-    const std::set<std::string> WrittenResources = FilesUnder(Out.Path(), "Resource");
-    Written.insert(WrittenResources.begin(), WrittenResources.end());
+    // The world, the sprite sheet and the icons drawn from it.
+    const std::vector<std::string> Folders = {"Maps", "Resource", "packaging/icons"};
+    std::set<std::string> Written;
+    for (const std::string& Folder : Folders) {
+        const std::set<std::string> Files = FilesUnder(Out.Path(), Folder);
+        Written.insert(Files.begin(), Files.end());
+    }
     ASSERT_TRUE(Written.count("Maps/test.area"));
     ASSERT_TRUE(Written.count("Maps/tileset.bmp"));
     ASSERT_TRUE(Written.count("Resource/ninja.bmp"));
+    ASSERT_TRUE(Written.count("packaging/icons/hicolor/48x48/apps/wendrake.png"));
+    ASSERT_TRUE(Written.count("packaging/icons/wendrake-window.bmp"));
 
     for (const std::string& Name : Written) {
         SCOPED_TRACE(Name);
@@ -55,11 +62,10 @@ TEST(WorldgenTest, WritesExactlyTheCommittedWorldAndSpriteSheet) {
         // Compare as strings, but report only whether they match: these are big.
         EXPECT_TRUE(ReadAll(Source / Name) == ReadAll(fs::path(Out.Path()) / Name)) << "differs from the committed file";
     }
-    // No stale committed map or bitmap that the generator no longer writes.
-    for (const std::string& Name : FilesUnder(Source, "Maps"))
-        EXPECT_TRUE(Written.count(Name)) << Name << " is committed but not generated";
-    for (const std::string& Name : FilesUnder(Source, "Resource"))
-        EXPECT_TRUE(Written.count(Name)) << Name << " is committed but not generated";
+    // No stale committed map, bitmap or icon that the generator no longer writes.
+    for (const std::string& Folder : Folders)
+        for (const std::string& Name : FilesUnder(Source, Folder))
+            EXPECT_TRUE(Written.count(Name)) << Name << " is committed but not generated";
 }
 
 TEST(WorldgenTest, RefusesToRunWithoutAnOutputFolder) {

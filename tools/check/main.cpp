@@ -7,6 +7,7 @@
 
 #include "GAreaCheck.h"
 #include "app/Wendrake.h"
+#include "app/WendrakeVersion.h"
 #include "world/GArea.h"
 
 namespace {
@@ -16,6 +17,7 @@ const char* const DefaultArea = Wendrake::AreaFile;  // the game's own area file
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: wendrake-check [AREA]\n"
+                 "       wendrake-check --help | --version\n"
                  "Checks an area file (default %s), its tileset and maps, and %s, reading\n"
                  "them exactly as the game does; paths resolve against the working directory.\n"
                  "Prints file:line:column: error|warning: message lines, then a summary.\n"
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
         const std::string Arg = argv[I];
         if (Arg == "-h" || Arg == "--help") {
             Usage(stdout);
+            return 0;
+        }
+        if (Arg == "--version") {
+            std::printf("wendrake-check %s\n", WendrakeVersion);
             return 0;
         }
         if ((Arg.size() > 1 && Arg[0] == '-') || ++Given > 1) {

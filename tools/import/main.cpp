@@ -8,11 +8,13 @@
 #include "GStagedFolder.h"
 #include "GTiledReader.h"
 #include "GWorldBuilder.h"
+#include "app/WendrakeVersion.h"
 
 namespace {
 
 const char* const Usage =
     "usage: wendrake-import TILED_MAP [-o FOLDER]\n"
+    "       wendrake-import --help | --version\n"
     "Reads a Tiled map (.tmj/.json, or .tmx with CSV layers) and writes FOLDER/Maps/test.area,\n"
     "one FOLDER/Maps/rROWcCOLUMN.map per 40 x 40 tiles and FOLDER/Maps/tileset.bmp.\n"
     "FOLDER is the folder the game runs in; it defaults to the working directory.\n";
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
         const std::string Argument = argv[I];
         if (Argument == "-h" || Argument == "--help") {
             std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (Argument == "--version") {
+            std::printf("wendrake-import %s\n", WendrakeVersion);
             return 0;
         }
         if (Argument == "-o") {

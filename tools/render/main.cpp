@@ -9,6 +9,7 @@
 
 #include "GImageWriter.h"
 #include "app/Wendrake.h"
+#include "app/WendrakeVersion.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 
@@ -34,6 +35,7 @@ constexpr int QuietMaps = 4;
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start]\n"
+                 "       wendrake-render --help | --version\n"
                  "Draws the whole area (default %s) as the game draws it into FILE\n"
                  "(default %s; a BMP when FILE ends in .bmp, else a PNG).\n"
                  "  --blocking  tint blocking tiles red\n"
@@ -121,6 +123,11 @@ bool ParseArguments(int argc, char** argv, Options& options, int& status) {
         const std::string Arg = argv[I];
         if (Arg == "-h" || Arg == "--help") {
             Usage(stdout);
+            status = 0;
+            return false;
+        }
+        if (Arg == "--version") {
+            std::printf("wendrake-render %s\n", WendrakeVersion);
             status = 0;
             return false;
         }

@@ -1,18 +1,45 @@
-// main.cpp -- wendrake-worldgen OUTDIR: write the shipped world and the player's sprite sheet under OUTDIR.
+// main.cpp -- wendrake-worldgen OUTDIR: write the shipped world, the player's sprite sheet and the game's icons under OUTDIR.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "GIconArt.h"
 #include "GNinjaArt.h"
+#include "GPngFile.h"
 #include "GTilesetArt.h"
 #include "GWorldPlan.h"
+#include "app/WendrakeVersion.h"
+
+namespace {
+
+// The desktop icons in the hicolor theme's layout, and the window's icon,
+// which the build compiles into the game.
+bool WriteIcons(const GCanvas& ninja, const std::string& out) {
+    const std::string Icons = out + "/packaging/icons";
+    for (int Side : GIconArt::Sizes) {
+        const std::string Size = std::to_string(Side) + "x" + std::to_string(Side);
+        const std::string Folder = Icons + "/hicolor/" + Size + "/apps";
+        std::error_code Error;
+        std::filesystem::create_directories(Folder, Error);
+        if (Error || !GPngFile::Save(Folder + "/wendrake.png", Side, Side, GIconArt::Paint(ninja, Side))) return false;
+    }
+    return GIconArt::PaintKeyed(ninja, GIconArt::WindowSize).SaveBmp(Icons + "/wendrake-window.bmp");
+}
+
+}  // namespace
 
 // Writes OUTDIR/Maps/tileset.bmp, OUTDIR/Maps/test.area, the map files it
-// names, and OUTDIR/Resource/ninja.bmp. Every byte depends only on this
-// program: no clock, no system random numbers, no floating point in the art.
+// names, OUTDIR/Resource/ninja.bmp and the icons under OUTDIR/packaging/icons.
+// Every byte depends only on this program: no clock, no system random
+// numbers, no floating point in the art.
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("wendrake-worldgen %s\n", WendrakeVersion);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argc > 0 ? argv[0] : "wendrake-worldgen");
+        std::fprintf(stderr, "usage: %s OUTDIR | --version\n", argc > 0 ? argv[0] : "wendrake-worldgen");
         return 2;
     }
     const std::string Out = argv[1];
@@ -33,8 +60,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wendrake-worldgen: cannot write the area or its maps\n");
         return 1;
     }
-    if (!GNinjaArt::Paint().SaveBmp(Out + "/Resource/ninja.bmp")) {
+    const GCanvas Ninja = GNinjaArt::Paint();
+    if (!Ninja.SaveBmp(Out + "/Resource/ninja.bmp")) {
         std::fprintf(stderr, "wendrake-worldgen: cannot write the sprite sheet\n");
+        return 1;
+    }
+    if (!WriteIcons(Ninja, Out)) {
+        std::fprintf(stderr, "wendrake-worldgen: cannot write the icons\n");
         return 1;
     }
     return 0;

@@ -1,0 +1,181 @@
+// WendrakeLauncherTest.cpp -- the launcher's command line, the folder the game runs in, and its explanation of a failed start.
+// Built only with the tools (WENDRAKE_TOOLS).
+#ifdef WENDRAKE_HAVE_TOOLS
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GLauncher.h"
+#include "GPlayFolder.h"
+#include "support/GameFixture.h"
+#include "support/GameProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ParseCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    GLauncher::Command::Kind What;
+    std::string Folder;
+};
+
+TEST(LauncherParseTest, EachCommandLine) {
+    using C = GLauncher::Command;
+    const std::vector<ParseCase> Cases = {
+        {"nothing: the installed world", {}, C::Play, ""},
+        {"a folder", {"my-world"}, C::Play, "my-world"},
+        {"help", {"--help"}, C::Help, ""},
+        {"short help", {"-h"}, C::Help, ""},
+        {"version", {"--version"}, C::Version, ""},
+        {"help wins over a folder", {"my-world", "--help"}, C::Help, ""},
+        {"a folder named like an option, after --", {"--", "-w"}, C::Play, "-w"},
+        {"a folder named -", {"-"}, C::Play, "-"},
+        {"an unknown option", {"--fullscreen"}, C::Bad, ""},
+        {"two folders", {"a", "b"}, C::Bad, ""},
+    };
+    for (const ParseCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const C Got = GLauncher::Parse(Case.Args);
+        EXPECT_EQ(Got.What, Case.What);
+        EXPECT_EQ(Got.Folder, Case.Folder);
+        EXPECT_EQ(Got.Problem.empty(), Case.What != C::Bad);
+    }
+}
+
+TEST(LauncherLayoutTest, FindsTheGameAndTheWorldFromItsOwnFolder) {
+    const GLauncher Launcher("/opt/somewhere/games");
+    EXPECT_EQ(Launcher.Game, "/opt/somewhere/lib/games/wendrake/wendrake");
+    EXPECT_EQ(Launcher.Data, "/opt/somewhere/share/games/wendrake");
+}
+
+// Every path below `root`, relative to it, links included.
+std::set<std::string> Listing(const std::string& root) {
+    std::set<std::string> Names;
+    for (const auto& Entry : fs::recursive_directory_iterator(root))
+        Names.insert(fs::relative(Entry.path(), root).generic_string());
+    return Names;
+}
+
+TEST(GPlayFolderTest, AWorldWithItsOwnSheetPlaysInItsFolder) {
+    TempDir World;
+    World.Write("Maps/test.area", "x\n");
+    World.Write("Resource/ninja.bmp", "x");
+    GPlayFolder Play;
+    ASSERT_TRUE(Play.Prepare(World.Path(), "/installed/Resource/ninja.bmp"));
+    EXPECT_FALSE(Play.BorrowsSheet());
+    EXPECT_EQ(Play.Path(), World.Path());
+    EXPECT_EQ(Play.RealName("./Resource/ninja.bmp"), World.Path() + "/Resource/ninja.bmp");
+    Play.Cleanup();
+    EXPECT_TRUE(fs::exists(World.File("Resource/ninja.bmp")));
+}
+
+TEST(GPlayFolderTest, AWorldWithoutASheetBorrowsTheInstalledOneAndIsNeverWrittenTo) {
+    TempDir World, Installed;
+    World.Write("Maps/test.area", "./Tiles/t.bmp\n1\n./Maps/a.map\n");
+    World.Write("Tiles/t.bmp", "tiles");
+    World.Write("Resource/notes.txt", "kept");
+    const std::string Sheet = Installed.Write("Resource/ninja.bmp", "sheet");
+    const std::set<std::string> Before = Listing(World.Path());
+
+    GPlayFolder Play;
+    ASSERT_TRUE(Play.Prepare(World.Path(), Sheet)) << Play.Error();
+    ASSERT_TRUE(Play.BorrowsSheet());
+    const std::string Here = Play.Path();
+    EXPECT_NE(Here, World.Path());
+    // The game's relative paths reach the world's files and the installed sheet.
+    EXPECT_EQ(ReadWholeFile(Here + "/Maps/test.area"), "./Tiles/t.bmp\n1\n./Maps/a.map\n");
+    EXPECT_EQ(ReadWholeFile(Here + "/Tiles/t.bmp"), "tiles");
+    EXPECT_EQ(ReadWholeFile(Here + "/Resource/notes.txt"), "kept");
+    EXPECT_EQ(ReadWholeFile(Here + "/Resource/ninja.bmp"), "sheet");
+    // Messages name the files the player knows.
+    EXPECT_EQ(Play.RealName("./Resource/ninja.bmp"), Sheet);
+    EXPECT_EQ(Play.RealName("./Maps/test.area"), World.Path() + "/Maps/test.area");
+    EXPECT_EQ(Play.RealName("Tiles/t.bmp"), World.Path() + "/Tiles/t.bmp");
+    EXPECT_EQ(Play.RealName("/elsewhere/x.map"), "/elsewhere/x.map");
+
+    Play.Cleanup();
+    EXPECT_FALSE(fs::exists(Here));
+    EXPECT_EQ(Listing(World.Path()), Before);
+    EXPECT_TRUE(fs::exists(Sheet));
+}
+
+// A world whose sheet link dangles still counts as having one: it is the
+// world's own, and the checker says what is wrong with it.
+TEST(GPlayFolderTest, ABrokenSheetLinkIsTheWorldsOwn) {
+    TempDir World;
+    World.Write("Maps/test.area", "x\n");
+    fs::create_directories(World.File("Resource"));
+    fs::create_symlink("/nowhere/ninja.bmp", World.File("Resource/ninja.bmp"));
+    GPlayFolder Play;
+    ASSERT_TRUE(Play.Prepare(World.Path(), "/installed/Resource/ninja.bmp"));
+    EXPECT_FALSE(Play.BorrowsSheet());
+}
+
+// Each row: a world in a folder, how SDL's video driver is set, and the
+// lines the launcher must print.
+class LauncherExplainTest : public GameStateTest {
+protected:
+    void TearDown() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEO_DRIVER", "dummy", 1);
+        GameStateTest::TearDown();
+    }
+    std::vector<std::string> Explain(const TempDir& world, const std::string& sheet) {
+        GPlayFolder Play;
+        EXPECT_TRUE(Play.Prepare(world.Path(), sheet));
+        std::vector<std::string> Lines;
+        {
+            ScopedChdir Here(Play.Path());
+            Lines = GLauncher::Explain(Play);
+        }
+        Play.Cleanup();
+        return Lines;
+    }
+};
+
+void WriteWorld(const TempDir& dir) {
+    dir.WriteTileset("Maps/tiles.bmp", 2, 1, {0x336633, 0x777777});
+    dir.Write("Maps/one.map", UniformMapText("0:1"));
+    dir.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/one.map\n");
+}
+
+TEST_F(LauncherExplainTest, AMissingInstalledSheetIsNamedByItsRealPath) {
+    TempDir World, Installed;
+    WriteWorld(World);
+    const std::string Sheet = Installed.File("Resource/ninja.bmp");  // never written
+    const std::vector<std::string> Lines = Explain(World, Sheet);
+    ASSERT_EQ(Lines.size(), 1u);
+    EXPECT_EQ(Lines[0], "the game could not start: " + Sheet +
+                            ":1:1: error: cannot open the player's sprite sheet: the game will exit with status 255 "
+                            "at start-up");
+}
+
+TEST_F(LauncherExplainTest, AnUnreadableTilesetIsTheFirstErrorAndTheRestAreCounted) {
+    TempDir World;
+    WriteWorld(World);
+    World.Write("Maps/tiles.bmp", "not a bitmap");
+    World.Write("Resource/ninja.bmp", "not a bitmap either");
+    const std::vector<std::string> Lines = Explain(World, "/unused");
+    ASSERT_EQ(Lines.size(), 2u);
+    EXPECT_EQ(Lines[0], "the game could not start: " + World.Path() +
+                            "/Maps/test.area:1:1: error: cannot load the tileset \"./Maps/tiles.bmp\" as a BMP: the "
+                            "game will exit with status 255 at start-up");
+    EXPECT_EQ(Lines[1], "and 1 more error: wendrake-check in " + World.Path() + " lists them all");
+}
+
+TEST_F(LauncherExplainTest, NoDisplayComesFirst) {
+    TempDir World;  // no world at all: the display is what the game meets first
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    const std::vector<std::string> Lines = Explain(World, "/unused");
+    ASSERT_EQ(Lines.size(), 1u);
+    EXPECT_EQ(Lines[0].rfind("the game could not start: no display (SDL: ", 0), 0u) << Lines[0];
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,226 @@
+// GLauncher.cpp -- the launcher's command line, running the game as a child process, and the explanation of a failed start.
+#include "GLauncher.h"
+
+#include <SDL.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+
+#include "GAreaCheck.h"
+#include "app/Wendrake.h"
+#include "app/WendrakeVersion.h"
+#include "world/GArea.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const Me = "wendrake";
+
+// The child being waited for; the signal handler passes signals on to it.
+volatile sig_atomic_t GamePid = 0;
+
+void PassOn(int sig) {
+    if (GamePid > 0) kill(static_cast<pid_t>(GamePid), sig);
+}
+
+// What stops the launcher is passed on to the game, so that it ends through
+// its own quit path (a desktop's SIGTERM, Ctrl+C, a closed terminal). A signal
+// that was ignored when the launcher started stays ignored, in the game too,
+// just as if the game had been started directly.
+void PassOnStopSignals() {
+    for (int Sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction Old;
+        if (sigaction(Sig, nullptr, &Old) != 0 || Old.sa_handler == SIG_IGN) continue;
+        struct sigaction New;
+        std::memset(&New, 0, sizeof New);
+        New.sa_handler = PassOn;
+        sigemptyset(&New.sa_mask);
+        sigaction(Sig, &New, nullptr);
+    }
+}
+
+std::string Plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+GLauncher::Command GLauncher::Parse(const std::vector<std::string>& args) {
+    Command C;
+    bool Options = true;
+    int Folders = 0;
+    for (const std::string& Arg : args) {
+        if (Options && (Arg == "-h" || Arg == "--help")) return Command{Command::Help, "", ""};
+        if (Options && Arg == "--version") return Command{Command::Version, "", ""};
+        if (Options && Arg == "--") {
+            Options = false;
+        } else if (Options && Arg.size() > 1 && Arg[0] == '-') {
+            C.What = Command::Bad;
+            C.Problem = "unknown option " + Arg;
+        } else if (++Folders > 1) {
+            C.What = Command::Bad;
+            C.Problem = "one world folder at a time";
+        } else {
+            C.Folder = Arg;
+        }
+    }
+    if (C.What == Command::Bad) C.Folder.clear();
+    return C;
+}
+
+const char* GLauncher::Usage() {
+    return "usage: wendrake [FOLDER]\n"
+           "       wendrake --help | --version\n"
+           "Plays the world in FOLDER: its Maps/test.area, and its Resource/ninja.bmp or,\n"
+           "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
+           "Exit status: 0 after the game is closed, 1 when it could not start (the reason\n"
+           "is printed), 2 on a usage error or a folder with no Maps/test.area.\n";
+}
+
+GLauncher::GLauncher(const std::string& launcherFolder) {
+    // Relative to the launcher's folder, from the install layout (CMake).
+    Game = (fs::path(launcherFolder) / WENDRAKE_GAME_FROM_LAUNCHER).lexically_normal().string();
+    Data = (fs::path(launcherFolder) / WENDRAKE_DATA_FROM_LAUNCHER).lexically_normal().string();
+}
+
+int GLauncher::Main(const std::vector<std::string>& args) {
+    const Command C = Parse(args);
+    switch (C.What) {
+    case Command::Help: std::fputs(Usage(), stdout); return Played;
+    case Command::Version: std::printf("%s %s\n", Me, WendrakeVersion); return Played;
+    case Command::Bad:
+        std::fprintf(stderr, "%s: %s\n%s", Me, C.Problem.c_str(), Usage());
+        return UsageError;
+    case Command::Play: break;
+    }
+    std::error_code Ignored;
+    return Play(C.Folder.empty() ? std::string() : fs::absolute(C.Folder, Ignored).lexically_normal().string());
+}
+
+int GLauncher::Play(const std::string& world) {
+    const std::string Folder = world.empty() ? Data : world;
+    const fs::path Area = fs::path(Folder) / "Maps" / "test.area";
+    std::error_code Error;
+    if (!fs::exists(Area, Error)) {
+        std::fprintf(stderr, "%s: %s has no world to play: %s is missing\n", Me, Folder.c_str(), Area.c_str());
+        return UsageError;
+    }
+
+    GPlayFolder Here;
+    if (!Here.Prepare(Folder, (fs::path(Data) / GPlayFolder::SheetInWorld).string())) {
+        std::fprintf(stderr, "%s: %s\n", Me, Here.Error().c_str());
+        return NotStarted;
+    }
+    int Status = RunGame(Here.Path());
+    if (Status == 255) {
+        for (const std::string& Line : Explain(Here)) std::fprintf(stderr, "%s: %s\n", Me, Line.c_str());
+        Status = NotStarted;
+    }
+    Here.Cleanup();
+    return Status;
+}
+
+// Exec-style: the game's path and no arguments go straight to posix_spawn, so
+// no shell ever reads a path the player gave.
+int GLauncher::RunGame(const std::string& workingFolder) {
+    if (chdir(workingFolder.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot enter %s: %s\n", Me, workingFolder.c_str(), std::strerror(errno));
+        return NotStarted;
+    }
+
+    // Stop signals wait until the child's id is known; the child starts with
+    // the launcher's own signal mask.
+    sigset_t Stops, Before;
+    sigemptyset(&Stops);
+    for (int Sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&Stops, Sig);
+    sigprocmask(SIG_BLOCK, &Stops, &Before);
+    PassOnStopSignals();
+    posix_spawnattr_t Attributes;
+    posix_spawnattr_init(&Attributes);
+    posix_spawnattr_setsigmask(&Attributes, &Before);
+    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGMASK);
+
+    char* const Argv[] = {const_cast<char*>(Game.c_str()), nullptr};
+    pid_t Pid = 0;
+    const int Spawned = posix_spawn(&Pid, Game.c_str(), nullptr, &Attributes, Argv, environ);
+    posix_spawnattr_destroy(&Attributes);
+    if (Spawned == 0) GamePid = Pid;
+    sigprocmask(SIG_SETMASK, &Before, nullptr);
+    if (Spawned != 0) {
+        std::fprintf(stderr, "%s: cannot run the game %s: %s\n", Me, Game.c_str(), std::strerror(Spawned));
+        return NotStarted;
+    }
+
+    int Raw = 0;
+    while (waitpid(Pid, &Raw, 0) < 0 && errno == EINTR) {
+    }
+    GamePid = 0;
+    if (WIFEXITED(Raw)) return WEXITSTATUS(Raw);
+    const int Sig = WIFSIGNALED(Raw) ? WTERMSIG(Raw) : 0;
+    std::fprintf(stderr, "%s: the game was ended by signal %d (%s)\n", Me, Sig, strsignal(Sig));
+    return 128 + Sig;
+}
+
+std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
+    const std::string Start = "the game could not start: ";
+    // The display, with the player's own settings, as the game's first step
+    // starts it (SDL_Init opens no window).
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        const std::string Why = SDL_GetError();
+        SDL_Quit();
+        return {Start + "no display (SDL: " + Why + ")"};
+    }
+    SDL_Quit();
+    if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
+        const std::string Why = SDL_GetError();
+        SDL_Quit();
+        return {Start + "SDL does not start (" + Why + ")"};
+    }
+    SDL_Quit();
+
+    // The world, read as the game reads it. The checker loads tilesets
+    // through a video mode, which the dummy driver gives without a window.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEO_DRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0 ||
+        SDL_SetVideoMode(Wendrake::DisplayWidth, Wendrake::DisplayHeight, Wendrake::DisplayBits, SDL_SWSURFACE) ==
+            nullptr) {
+        const std::string Why = SDL_GetError();
+        SDL_Quit();
+        return {Start + "and its world cannot be checked (SDL: " + Why + ")"};
+    }
+    GAreaCheck Check;
+    Check.Run(Wendrake::AreaFile);
+    theArea.Cleanup();
+    SDL_Quit();
+
+    // Findings read "file:line:column: error: message", with files named as
+    // the game names them; show the files the player knows.
+    static const std::regex Finding("^(.*?)(:[0-9]+:[0-9]+: error: .*)$");
+    std::vector<std::string> Errors;
+    for (const std::string& Line : Check.Findings()) {
+        std::smatch Parts;
+        if (std::regex_match(Line, Parts, Finding)) Errors.push_back(folder.RealName(Parts[1]) + Parts[2].str());
+    }
+    if (Errors.empty()) {
+        return {Start + "the display starts and wendrake-check finds no error in " + folder.WorldFolder() +
+                "; the display may have refused a 640 x 480 window"};
+    }
+    std::vector<std::string> Lines = {Start + Errors[0]};
+    if (Errors.size() > 1) {
+        Lines.push_back("and " + Plural(static_cast<int>(Errors.size()) - 1, "more error", "more errors") +
+                        ": wendrake-check in " + folder.WorldFolder() + " lists them all");
+    }
+    return Lines;
+}
