@@ -17,6 +17,10 @@ cmake --build build -j "$jobs"
 scripts/test-window.sh
 scripts/test-compat-process.sh
 
+# The Debian package (./package.sh): lintian, desktop-file-validate and
+# appstreamcli on what it holds, then the game played from its unpacked files.
+scripts/test-package.sh
+
 # The benchmarks are built, not run: ./bench.sh runs them.
 scripts/build-bench.sh
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # setup.sh -- install what building, testing or benchmarking the game needs, on Debian or Ubuntu.
 #
-# Usage: scripts/setup.sh build|test|bench
-#   build: scripts/packages/build*.txt (the game, its tools and tests)
-#   test:  those and every scripts/packages/test-*.txt (one per test stage)
-#   bench: those and bench.txt
+# Usage: scripts/setup.sh build|test|bench|package
+#   build:   scripts/packages/build*.txt (the game, its tools and tests)
+#   test:    those and every scripts/packages/test-*.txt (one per test stage)
+#   bench:   those and bench.txt
+#   package: those and package.txt (./package.sh)
 # Installs only what is missing, through sudo when not root, and says what and why.
 set -euo pipefail
 
@@ -15,7 +16,8 @@ case "${1:-build}" in
   build) ;;
   test) for f in "$here"/packages/test-*.txt; do [ -e "$f" ] && lists+=("$f"); done ;;
   bench) lists+=("$here/packages/bench.txt") ;;
-  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+  package) lists+=("$here/packages/package.txt") ;;
+  *) echo "usage: $0 build|test|bench|package" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -123,6 +123,19 @@ walk() {
   sleep 0.8  # braking stops a full-speed walk in about a quarter of a second
 }
 
+# The title and the icon that window managers and task bars show.
+check_title_and_icon() {
+  local wid="$1" title props
+  title="$(xdotool getwindowname "$wid" 2>/dev/null || true)"
+  props="$(xprop -id "$wid" WM_HINTS _NET_WM_ICON 2>/dev/null || true)"
+  if [ "$title" != wendrake ]; then fail "the window's title is '$title', not wendrake"; fi
+  if grep -q 'bitmap id # to use for icon' <<<"$props" || grep -q '^_NET_WM_ICON(CARDINAL) = ' <<<"$props"; then
+    echo "  title and icon: '$title', an icon is set"
+  else
+    fail "the window has no icon: $props"
+  fi
+}
+
 run_window_test() {
   local impl="$1" libdir="$2" dir="$out/$1"
   mkdir -p "$dir"
@@ -131,6 +144,7 @@ run_window_test() {
   # Start-up picture, then a walk right and a walk down, then the close button.
   if start_game "$libdir" "$dir/game.log"; then
     check_library "$XS_GAME_PID" "$impl"
+    check_title_and_icon "$wid"
     sleep 0.5  # let a few frames go by
     xs_shot "$wid" "$dir/start.bmp" || fail "no screenshot after start-up"
     xs_focus "$wid" || fail "could not give the window the focus"

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# test-package.sh -- builds the Debian package, checks what it holds, and plays the game from its unpacked files only.
+#
+# Usage: scripts/test-package.sh     (./test.sh runs it)
+# ./package.sh builds the package into build-package/; lintian,
+# desktop-file-validate and appstreamcli check it; dpkg-deb -x unpacks it into
+# a temporary root, which is never /usr, so every run also shows that the
+# launcher finds the game and its world from its own location. The game plays
+# on SDL's dummy video driver and is asked to quit with SIGTERM, as a desktop
+# asks, once it has taken the signal over. Needs scripts/packages/test-package.txt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
+
+failures=0
+fail() {
+  echo "  FAIL: $*"
+  failures=$((failures + 1))
+}
+
+deb="$(./package.sh 2>build-package.log)" || { cat build-package.log >&2; exit 1; }
+rm -f build-package.log
+echo "package: $deb"
+version="$(dpkg-deb -f "$deb" Version)"
+
+lintian_status=0
+lintian_out="$(lintian --fail-on error,warning --display-info "$deb" 2>&1)" || lintian_status=$?
+echo "lintian (status $lintian_status):"
+grep -v '^running with root privileges' <<<"$lintian_out" | sed 's/^/  /' || true
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
+
+root="$(mktemp -d)"
+launcher_pid=""
+cleanup() {
+  if [ -n "$launcher_pid" ]; then kill -KILL "$launcher_pid" 2>/dev/null || true; fi
+  rm -rf "$root"
+}
+trap cleanup EXIT
+dpkg-deb -x "$deb" "$root"
+usr="$root/usr"
+
+desktop=("$usr"/share/applications/*.desktop)
+desktop-file-validate "${desktop[@]}" || fail "desktop-file-validate: ${desktop[*]}"
+appstreamcli validate --no-net --strict "$usr"/share/metainfo/*.metainfo.xml | sed 's/^/  /' ||
+  fail "appstreamcli validate"
+# The menu entry starts the launcher and shows an icon the package has.
+exec_line="$(sed -n 's/^Exec=//p' "${desktop[0]}")"
+icon="$(sed -n 's/^Icon=//p' "${desktop[0]}")"
+[ -x "$usr/games/${exec_line%% *}" ] || fail "the menu entry runs $exec_line, which is not in usr/games"
+[ -f "$usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "the menu entry's icon $icon has no 48x48 picture"
+
+for program in games/wendrake bin/wendrake-check bin/wendrake-render bin/wendrake-import; do
+  got="$("$usr/$program" --version)"
+  [ "$got" = "$(basename "$program") $version" ] || fail "$program --version printed \"$got\", not the package's version $version"
+done
+
+# Starts the unpacked launcher with "$@" (its stderr to $err), with $libdir
+# first on LD_LIBRARY_PATH when set; sets launcher_pid.
+err="$root/stderr"
+libdir=""
+start() {
+  (
+    if [ -n "$libdir" ]; then export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"; fi
+    exec env --default-signal=INT,TERM "$usr/games/wendrake" "$@" 2>"$err"
+  ) &
+  launcher_pid=$!
+}
+
+# The launcher's child: the game. Waits until it has taken SIGTERM over from
+# the default (SDL's start-up), then a little longer for the game's own
+# handler to be in place. Returns 1 when the launcher or the game ends first.
+wait_for_game() {
+  local i children sigcgt
+  game_pid=""
+  for i in $(seq 1000); do
+    kill -0 "$launcher_pid" 2>/dev/null || return 1
+    children="$(cat "/proc/$launcher_pid/task/$launcher_pid/children" 2>/dev/null || true)"
+    game_pid="${children%% *}"
+    if [ -n "$game_pid" ] && sigcgt="$(sed -n 's/^SigCgt:\s*//p' "/proc/$game_pid/status" 2>/dev/null)" &&
+      [ -n "$sigcgt" ] && (((0x$sigcgt >> 14) & 1)); then  # bit 14: SIGTERM (15)
+      sleep 0.1
+      return 0
+    fi
+    sleep 0.01
+  done
+  return 1
+}
+
+# Plays: the game must run from the unpacked files, see the maps of world
+# folder $2 and the unpacked sprite sheet, and quit with status 0 on SIGTERM
+# to the launcher. The remaining arguments go to the launcher.
+sheet="$usr/share/games/wendrake/Resource/ninja.bmp"
+play() {
+  local name="$1" folder="$2" status=0
+  shift 2
+  start "$@"
+  if ! wait_for_game; then
+    wait "$launcher_pid" || status=$?
+    launcher_pid=""
+    fail "$name: the game did not start (launcher status $status: $(cat "$err"))"
+    return
+  fi
+  local exe cwd
+  exe="$(readlink "/proc/$game_pid/exe")"
+  cwd="$(readlink "/proc/$game_pid/cwd")"
+  [ "$exe" = "$usr/lib/games/wendrake/wendrake" ] || fail "$name: the game running is $exe"
+  [ "$(readlink -f "$cwd/Maps")" = "$(readlink -f "$folder/Maps")" ] || fail "$name: the game in $cwd sees other maps"
+  [ "$(readlink -f "$cwd/Resource/ninja.bmp")" = "$(readlink -f "$sheet")" ] ||
+    fail "$name: the game in $cwd sees another sprite sheet"
+  if [ -n "$libdir" ] && ! grep -q "$libdir/libSDL-1.2.so" "/proc/$game_pid/maps"; then
+    fail "$name: the game did not load $libdir/libSDL-1.2.so.0"
+  fi
+  kill -TERM "$launcher_pid"
+  wait "$launcher_pid" || status=$?
+  launcher_pid=""
+  if [ "$status" -eq 0 ] && [ ! -s "$err" ]; then
+    echo "  $name: played from $exe in $cwd, quit with status 0"
+  else
+    fail "$name: status $status after SIGTERM, not 0 (stderr: $(cat "$err"))"
+  fi
+}
+
+# Runs the launcher to its end, in the environment that `env $run_env` gives;
+# checks the status and that stderr has the line $3.
+run_env=""
+expect() {
+  local name="$1" want="$2" line="$3" status=0
+  shift 3
+  # shellcheck disable=SC2086 # run_env is a list of env's own arguments
+  env $run_env "$usr/games/wendrake" "$@" 2>"$err" || status=$?
+  if [ "$status" -eq "$want" ] && grep -qxF -- "$line" "$err"; then
+    echo "  $name: status $status, \"$line\""
+  else
+    fail "$name: status $status (want $want), stderr: $(cat "$err") (want the line \"$line\")"
+  fi
+}
+
+echo "playing from $root:"
+play "the shipped world" "$usr/share/games/wendrake"
+# A world imported by the packaged importer from the packaged example: it
+# has no sprite sheet of its own, so the launcher lends it the installed one.
+world="$root/my-world"
+"$usr/bin/wendrake-import" "$usr/share/doc/wendrake/examples/meadow.tmj" -o "$world" >/dev/null
+before="$(cd "$world" && find . | sort)"
+play "an imported world" "$world" "$world"
+[ "$(cd "$world" && find . | sort)" = "$before" ] || fail "playing wrote into $world"
+# Where the SDL 1.2 compatibility layer provides the library (unpacked by
+# scripts/sdl12-compat.sh, installing nothing).
+libdir="$(scripts/sdl12-compat.sh build)"
+play "the imported world on the compatibility layer" "$world" "$world"
+libdir=""
+
+mkdir "$root/not-a-world"
+expect "a folder without an area file" 2 \
+  "wendrake: $root/not-a-world has no world to play: $root/not-a-world/Maps/test.area is missing" "$root/not-a-world"
+run_env="-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"
+expect "no display" 1 "wendrake: the game could not start: no display (SDL: No available video device)"
+run_env=""
+rm "$sheet"
+expect "a world without a sprite sheet" 1 \
+  "wendrake: the game could not start: $sheet:1:1: error: cannot open the player's sprite sheet: the game will exit with status 255 at start-up" \
+  "$world"
+
+echo "manual pages:"
+for page in "$usr"/share/man/man*/*.gz; do
+  name="$(basename "$page" .gz)"
+  warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
+  text="$(MANWIDTH=80 man -l "$page" 2>/dev/null)"
+  if [ -n "$warnings" ] || ! grep -q '^NAME' <<<"$text"; then
+    fail "man -l $name: ${warnings:-no NAME section}"
+  else
+    echo "  $name: $(grep -A1 '^NAME' <<<"$text" | tail -n 1 | sed 's/^ *//')"
+  fi
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "package test: $failures failed"
+  exit 1
+fi
+echo "package test: passed"
