@@ -21,8 +21,9 @@ void SetWindowTitleAndIcon() {
     // surfaces, and the file is 24-bit: copy it to 32 bits first.
     SDL_Surface* Icon = SDL_CreateRGBSurface(SDL_SWSURFACE, Bmp->w, Bmp->h, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
     if (Icon != nullptr && SDL_BlitSurface(Bmp, nullptr, Icon, nullptr) == 0) {
-        SDL_SetColorKey(Icon, SDL_SRCCOLORKEY, SDL_MapRGB(Icon->format, 0, 0, 0));  // black is see-through
-        SDL_WM_SetIcon(Icon, nullptr);  // SDL keeps its own copy
+        // Black is see-through, as in the sprite sheet; SDL keeps a copy of the icon.
+        SDL_SetColorKey(Icon, SDL_SRCCOLORKEY, SDL_MapRGB(Icon->format, 0, 0, 0));
+        SDL_WM_SetIcon(Icon, nullptr);
     }
     if (Icon != nullptr) SDL_FreeSurface(Icon);
     SDL_FreeSurface(Bmp);

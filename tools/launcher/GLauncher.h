@@ -15,13 +15,19 @@
 class GLauncher {
 public:
     // Exit statuses of the launcher.
-    static constexpr int Played = 0;       // the game ran and was closed
-    static constexpr int NotStarted = 1;   // the game could not start (the reason is printed)
-    static constexpr int UsageError = 2;   // a bad command line, or a folder with no world in it
+    static constexpr int Played = 0;      // the game ran and was closed
+    static constexpr int NotStarted = 1;  // the game could not start (the reason is printed)
+    static constexpr int UsageError = 2;  // a bad command line, or a folder with no world in it
 
     // What the command line asks for.
     struct Command {
-        enum Kind { Play, Help, Version, Bad } What = Play;
+        enum Kind {
+            Play,
+            Help,
+            Version,
+            Bad,
+        };
+        Kind What = Play;
         std::string Folder;   ///< the world folder as given; empty for the installed world
         std::string Problem;  ///< for Bad: what is wrong
     };

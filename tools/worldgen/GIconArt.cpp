@@ -12,8 +12,8 @@ namespace {
 constexpr int HeadOnlyUpTo = 32;  // pixels
 
 struct Picture {
-    int W = 0, H = 0;              ///< pixels
-    std::vector<uint32_t> Argb;    ///< row-major 0xAARRGGBB
+    int W = 0, H = 0;            ///< pixels
+    std::vector<uint32_t> Argb;  ///< row-major 0xAARRGGBB
     uint32_t At(int x, int y) const { return Argb[static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)]; }
 };
 
@@ -125,7 +125,7 @@ GCanvas GIconArt::PaintKeyed(const GCanvas& sheet, int side) {
     for (int Y = 0; Y < side; Y++)
         for (int X = 0; X < side; X++) {
             const uint32_t C = Icon[static_cast<size_t>(Y) * static_cast<size_t>(side) + static_cast<size_t>(X)];
-            if ((C >> 24) < 128) continue;                // see-through: stays black
+            if ((C >> 24) < 128) continue;                          // see-through: stays black
             Keyed.Set(X, Y, (C & 0xFFFFFFu) == 0 ? 0x010101u : C);  // not black, so it stays drawn
         }
     return Keyed;
