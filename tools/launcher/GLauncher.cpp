@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 
 #include "GAreaCheck.h"
 #include "app/Wendrake.h"
@@ -48,6 +47,26 @@ void PassOnStopSignals() {
         sigemptyset(&New.sa_mask);
         sigaction(Sig, &New, nullptr);
     }
+}
+
+// Splits a finding "file:line:column: error: message" into the file and the
+// rest (from the colon on); false for warnings.
+bool SplitError(const std::string& line, std::string& file, std::string& rest) {
+    for (size_t Colon = line.find(':'); Colon != std::string::npos; Colon = line.find(':', Colon + 1)) {
+        size_t At = Colon + 1;
+        for (int Number = 0; Number < 2; Number++) {
+            const size_t Digits = At;
+            while (At < line.size() && line[At] >= '0' && line[At] <= '9') At++;
+            if (At == Digits || At >= line.size() || line[At] != ':') break;
+            At++;
+            if (Number == 1 && line.compare(At, 8, " error: ") == 0) {
+                file = line.substr(0, Colon);
+                rest = line.substr(Colon);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::string Plural(int n, const char* one, const char* many) {
@@ -207,11 +226,10 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
 
     // Findings read "file:line:column: error: message", with files named as
     // the game names them; show the files the player knows.
-    static const std::regex Finding("^(.*?)(:[0-9]+:[0-9]+: error: .*)$");
     std::vector<std::string> Errors;
     for (const std::string& Line : Check.Findings()) {
-        std::smatch Parts;
-        if (std::regex_match(Line, Parts, Finding)) Errors.push_back(folder.RealName(Parts[1]) + Parts[2].str());
+        std::string File, Rest;
+        if (SplitError(Line, File, Rest)) Errors.push_back(folder.RealName(File) + Rest);
     }
     if (Errors.empty()) {
         return {Start + "the display starts and wendrake-check finds no error in " + folder.WorldFolder() +
