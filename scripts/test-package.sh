@@ -18,8 +18,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-deb="$(./package.sh 2>build-package.log)" || { cat build-package.log >&2; exit 1; }
-rm -f build-package.log
+log="$(mktemp)"
+deb="$(./package.sh 2>"$log")" || { cat "$log" >&2; rm -f "$log"; exit 1; }
+rm -f "$log"
 echo "package: $deb"
 version="$(dpkg-deb -f "$deb" Version)"
 

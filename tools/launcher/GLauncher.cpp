@@ -217,7 +217,7 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
             nullptr) {
         const std::string Why = SDL_GetError();
         SDL_Quit();
-        return {Start + "and its world cannot be checked (SDL: " + Why + ")"};
+        return {Start + "SDL starts, but not on the dummy driver that checks its world (SDL: " + Why + ")"};
     }
     GAreaCheck Check;
     Check.Run(Wendrake::AreaFile);
