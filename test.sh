@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # test.sh -- set up, build and run the whole test suite headless; non-zero on any failure.
+#
+# Usage: ./test.sh [--quick]
+#   --quick  only the build and the unit and in-process suite (ctest in build/), a minute or so
 set -euo pipefail
 cd "$(dirname "$0")"
+quick=0
+case "${1:-}" in
+  "") ;;
+  --quick) quick=1 ;;
+  -h|--help) sed -n '2,5s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  *) echo "usage: ./test.sh [--quick]" >&2; exit 2 ;;
+esac
 scripts/setup.sh test
 
 export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs="$(nproc)"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_WERROR=ON -DWENDRAKE_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
+(cd build && ctest --output-on-failure --no-tests=error -j "$jobs")
+[ "$quick" -eq 1 ] && exit 0
 
 # The game as players get it: a real X window under Xvfb, real keys, the close
 # button and signals, once on the classic SDL 1.2 and once on the SDL2-based

@@ -41,20 +41,22 @@ Wendrake::~Wendrake() {}
 int Wendrake::Run() {
     if (!Init()) return -1;  // Cleanup is not called on this path
 
-    SDL_Event Event;
-    while (Running) {
-        // Ctrl+C or SIGTERM since the last pass: queue SDL's quit event here,
-        // where it is safe to (see GQuitSignal.h).
-        GQuitSignal::PushPendingQuit();
-        // A quit event clears Running, but the events queued behind it are
-        // still dispatched, and this pass still updates and renders.
-        while (SDL_PollEvent(&Event)) Dispatch(&Event);
-        Update();
-        Render();
-    }
+    while (Running) RunFrame();
 
     Cleanup();
     return 0;
+}
+
+void Wendrake::RunFrame(bool render) {
+    // Ctrl+C or SIGTERM since the last pass: queue SDL's quit event here,
+    // where it is safe to (see GQuitSignal.h).
+    GQuitSignal::PushPendingQuit();
+    // A quit event clears Running, but the events queued behind it are still
+    // dispatched, and this pass still updates and renders.
+    SDL_Event Event;
+    while (SDL_PollEvent(&Event)) Dispatch(&Event);
+    Update();
+    if (render) Render();
 }
 
 // The first step that fails ends start-up, leaving what earlier steps did.
@@ -63,14 +65,14 @@ bool Wendrake::Init() {
     GQuitSignal::Install();  // Ctrl+C and SIGTERM still quit, without SDL's risk of a hang
     SetWindowTitleAndIcon();
 
-    Display = SDL_SetVideoMode(DisplayWidth, DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    Display = SDL_SetVideoMode(GCamera::DisplayWidth, GCamera::DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (Display == nullptr) return false;
 
     if (!theArea.Load(AreaFile)) return false;
 
     SDL_EnableKeyRepeat(1, 10);  // a held key repeats after 1 ms, then every 10 ms
 
-    if (!Player.Load(SpriteSheetFile, PlayerFrameWidth, PlayerFrameHeight, 8)) return false;
+    if (!Player.Load(SpriteSheetFile, PlayerFrameWidth, PlayerFrameHeight, GPlayer::WalkFrames)) return false;
 
     theEntities.push_back(&Player);
     theCamera.TargetMode = 1;  // centred; the first entity update aims the camera

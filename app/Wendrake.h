@@ -12,9 +12,8 @@
 // handlers.
 class Wendrake : public GEvent {
 public:
-    static constexpr int DisplayWidth = 640;   // pixels
-    static constexpr int DisplayHeight = 480;  // pixels
-    static constexpr int DisplayBits = 32;     // bits per pixel
+    // The video mode: GCamera::DisplayWidth x DisplayHeight pixels at this depth.
+    static constexpr int DisplayBits = 32;  // bits per pixel
     // The data the game reads, relative to its working folder (the map tools
     // read the same files).
     static constexpr const char* AreaFile = "./Maps/test.area";
@@ -28,6 +27,14 @@ public:
     // The whole life of the game: 0 after a normal quit, -1 when start-up fails.
     int Run();
     bool Init();
+    // One pass of the frame loop, as Run makes it while Running: a quit
+    // signal noted since the last pass becomes SDL's quit event, every pending
+    // event is dispatched (a quit clears Running; the events behind it are
+    // still dispatched), then Update and Render. Tests, benchmarks and the
+    // soak drive the game through it after their own Init. `render` false
+    // leaves the drawing out, for a harness that steps far more frames than it
+    // needs to see; the game itself always draws.
+    void RunFrame(bool render = true);
     void Update();
     void Render();
     void Cleanup();

@@ -3,14 +3,17 @@
 #define WENDRAKE_BENCH_BENCHWORLD_H
 
 #include <string>
+#include <vector>
+
+#include "world/GTile.h"
 
 // A world laid out as the game expects it under its working directory:
-// Maps/test.area naming Maps/tiles.bmp (8 x 8 cells of 16 x 16 pixels) and
-// Size x Size distinct map files, plus Resource/ninja.bmp (8 x 4 frames of
-// 64 x 75 pixels on black). Every tile is drawn: the cells of a map's outer
-// ring are blocking, all others ordinary, so a player walking from the
-// start (world pixel 320, 240) to the right and down ends pressed into the
-// corner of map 0, where the view touches four maps.
+// Maps/test.area naming Maps/tileset.bmp (8 x 8 cells of 16 x 16 pixels) and
+// Size x Size distinct map files (GAreaWriter's names), plus
+// Resource/ninja.bmp (8 x 4 frames of 64 x 75 pixels on black). Every tile is
+// drawn: the cells of a map's outer ring are blocking, all others ordinary,
+// so a player walking from the start (world pixel 320, 240) to the right and
+// down ends pressed into the corner of map 0, where the view touches four maps.
 class BenchWorld {
 public:
     static constexpr int TilesetColumns = 8;  // cells per tileset row
@@ -20,14 +23,11 @@ public:
     // cannot be written.
     static bool Write(const std::string& dir, int size);
 
-    // A fresh private folder under $TMPDIR (or /tmp); empty on failure.
-    static std::string MakeTempDir();
-    // Remove a folder and everything in it.
-    static void RemoveTree(const std::string& dir);
+    // The file of map (0, 0), relative to the world's folder.
+    static std::string FirstMap();
 
 private:
-    static bool WriteBitmap(const std::string& file, int w, int h, unsigned (*colour)(int x, int y));
-    static std::string MapText(int mapRow, int mapCol);
+    static std::vector<GTile> MapTiles(int mapRow, int mapCol);
 };
 
 #endif

@@ -1,16 +1,15 @@
 // FirstFrame.cpp -- how long after the process is started the game has drawn its first frame, with the world in the working directory.
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/Wendrake.h"
+#include "support/GCommandLine.h"
+#include "support/GHeadless.h"
+#include "support/GProcess.h"
 
 namespace {
 
@@ -22,70 +21,66 @@ long long ClockUs(clockid_t clock) {
 
 long long NowUs() { return ClockUs(CLOCK_MONOTONIC); }
 
-// CPU time this process has used since the fork, exec included: the part of
-// the wall-clock figures that does not depend on how busy the machine is.
+// CPU time this process has used since it was started, exec included: the
+// part of the wall-clock figures that does not depend on how busy the
+// machine is.
 long long CpuUs() { return ClockUs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // The child: start-up and the first pass of the game's loop, exactly as
-// Wendrake::Run does them, then the times since the parent's fork, in us.
-int RunChild(long long forkedUs) {
+// Wendrake::Run makes them, then the times since the parent started it, in us.
+int RunChild(long long startedUs) {
     const long long MainUs = NowUs();
     const long long MainCpuUs = CpuUs();
     Wendrake theWendrake;
     if (!theWendrake.Init()) return 1;
     const long long InitUs = NowUs();
-    SDL_Event Event;
-    while (SDL_PollEvent(&Event)) theWendrake.Dispatch(&Event);
-    theWendrake.Update();
-    theWendrake.Render();  // ends with the flip
+    theWendrake.RunFrame();  // ends with the flip
     const long long FrameUs = NowUs();
     const long long FrameCpuUs = CpuUs();
-    std::printf("%lld %lld %lld %lld %lld\n", MainUs - forkedUs, InitUs - forkedUs, FrameUs - forkedUs,
-                MainCpuUs, FrameCpuUs);
+    std::printf("%lld %lld %lld %lld %lld\n", MainUs - startedUs, InitUs - startedUs, FrameUs - startedUs, MainCpuUs,
+                FrameCpuUs);
     std::fflush(stdout);
     theWendrake.Cleanup();
     return 0;
 }
 
+const char* const Help =
+    "usage: wendrake_first_frame [RUNS]\n"
+    "Starts itself RUNS times (default 20) in the working directory on the dummy drivers, each\n"
+    "run doing what the game does up to its first frame, and prints in ms after the start: the\n"
+    "median and worst time to the first frame's flip, the medians of the times to main and to the\n"
+    "end of Init, and the median CPU time to the flip and before main.\n"
+    "  -h, --help  this text\n";
+
 }  // namespace
 
-// Usage: wendrake_first_frame [RUNS]. Forks and starts itself RUNS times
-// (default 20) in the working directory on the dummy drivers; prints, in ms
-// after the fork, the median and the worst time to the first frame's flip,
-// the medians of the times to main and to the end of Init, and the median CPU
-// time used by the flip and before main.
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(std::atoll(argv[2]));
+    std::string ChildStamp;
+    GCommandLine Line("wendrake_first_frame", Help);
+    Line.Text("child", 0, &ChildStamp);  // the measured run itself: the parent's clock at its start
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
+    if (!ChildStamp.empty()) {
+        long long Stamp = 0;
+        if (!GCommandLine::ParseNumber(ChildStamp.c_str(), 0, 1LL << 62, &Stamp)) return Line.UsageError("bad --child");
+        return RunChild(Stamp);
+    }
+    long long Runs = 20;
+    if (!Operands.empty() && !GCommandLine::ParseNumber(Operands[0].c_str(), 1, 100000, &Runs)) {
+        return Line.UsageError("RUNS must be a whole number from 1 to 100000");
+    }
 
-    const int Runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_VIDEO_DRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GHeadless::UseDummyDrivers();
     std::vector<double> Main, Init, Frame, MainCpu, FrameCpu;
-    for (int I = 0; I < Runs; I++) {
-        int Pipe[2];
-        if (pipe(Pipe) != 0) return 1;
-        const long long ForkedUs = NowUs();
-        const pid_t Child = fork();
-        if (Child < 0) return 1;
-        if (Child == 0) {
-            dup2(Pipe[1], STDOUT_FILENO);
-            close(Pipe[0]);
-            close(Pipe[1]);
-            const std::string Stamp = std::to_string(ForkedUs);
-            execl("/proc/self/exe", argv[0], "--child", Stamp.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(Pipe[1]);
-        char Buffer[128] = "";
-        const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer - 1);
-        close(Pipe[0]);
-        int Status = 0;
-        waitpid(Child, &Status, 0);
+    for (long long I = 0; I < Runs; I++) {
+        GProcess::Launch Child;
+        Child.Program = "/proc/self/exe";
+        const long long StartedUs = NowUs();
+        Child.Args = {"--child", std::to_string(StartedUs)};
+        const GProcess::Result R = GProcess::Run(Child, 60 * 1000);
         long long M = 0, In = 0, F = 0, MC = 0, FC = 0;
-        if (Got <= 0 || std::sscanf(Buffer, "%lld %lld %lld %lld %lld", &M, &In, &F, &MC, &FC) != 5 || !WIFEXITED(Status) ||
-            WEXITSTATUS(Status) != 0) {
-            std::fprintf(stderr, "%s: the game did not start here (no world in this folder?)\n", argv[0]);
+        if (R.Status != 0 || std::sscanf(R.Out.c_str(), "%lld %lld %lld %lld %lld", &M, &In, &F, &MC, &FC) != 5) {
+            std::fprintf(stderr, "wendrake_first_frame: the game did not start here (no world in this folder?)\n");
             return 1;
         }
         Main.push_back(M / 1000.0);
@@ -101,7 +96,7 @@ int main(int argc, char** argv) {
     auto Worst = [](const std::vector<double>& V) { return *std::max_element(V.begin(), V.end()); };
     std::printf(
         "first_frame_ms median=%.2f worst=%.2f main_ms=%.2f init_done_ms=%.2f cpu_ms=%.2f "
-        "cpu_before_main_ms=%.2f runs=%d\n",
+        "cpu_before_main_ms=%.2f runs=%lld\n",
         Median(Frame), Worst(Frame), Median(Main), Median(Init), Median(FrameCpu), Median(MainCpu), Runs);
     return 0;
 }

@@ -25,6 +25,10 @@
 #include "BenchWorld.h"
 #include "app/Wendrake.h"
 #include "platform/GClock.h"
+#include "support/GCommandLine.h"
+#include "support/GHeadless.h"
+#include "support/GPixels.h"
+#include "support/GTempDir.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 
@@ -79,7 +83,7 @@ std::vector<Blit> VisibleBlits(GArea& area, int viewX, int viewY) {
     for (int Id = 0; Id < static_cast<int>(area.Maps.size()); Id++) {
         const int MapX = (Id % Size) * MapPixels - viewX;  // screen pixels
         const int MapY = (Id / Size) * MapPixels - viewY;
-        if (MapX >= Wendrake::DisplayWidth || MapY >= Wendrake::DisplayHeight ||
+        if (MapX >= GCamera::DisplayWidth || MapY >= GCamera::DisplayHeight ||
             MapX + MapPixels <= 0 || MapY + MapPixels <= 0) {
             continue;
         }
@@ -92,7 +96,7 @@ std::vector<Blit> VisibleBlits(GArea& area, int viewX, int viewY) {
             }
             const int X = MapX + (T % MapTiles) * TileSize;
             const int Y = MapY + (T / MapTiles) * TileSize;
-            if (X >= Wendrake::DisplayWidth || Y >= Wendrake::DisplayHeight || X + TileSize <= 0 ||
+            if (X >= GCamera::DisplayWidth || Y >= GCamera::DisplayHeight || X + TileSize <= 0 ||
                 Y + TileSize <= 0) {
                 continue;
             }
@@ -143,11 +147,7 @@ void RegisterViewBenchmarks() {
     }
     // The pixel-bandwidth limit: every display pixel written once, by one blit.
     benchmark::RegisterBenchmark("Draw/fullscreen", [](benchmark::State& state) {
-        SDL_Surface* Raw = SDL_CreateRGBSurface(SDL_SWSURFACE, Wendrake::DisplayWidth,
-                                                Wendrake::DisplayHeight, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-        SDL_Surface* Full = SDL_DisplayFormat(Raw);
-        SDL_FreeSurface(Raw);
-        SDL_FillRect(Full, nullptr, SDL_MapRGB(Full->format, 40, 90, 30));
+        SDL_Surface* Full = GPixels::MakeDisplaySurface(GCamera::DisplayWidth, GCamera::DisplayHeight, 0x285A1E);
         for (auto _ : state) {
             SDL_Rect Dst = {0, 0, 0, 0};
             SDL_BlitSurface(Full, nullptr, Display, &Dst);
@@ -196,9 +196,10 @@ void RegisterSizeBenchmarks() {
 void RegisterLoadBenchmarks() {
     benchmark::RegisterBenchmark("Load/map", [](benchmark::State& state) {
         ChangeDir(WorldDir(1));
+        const std::string FirstMap = BenchWorld::FirstMap();
         GMap Map;
         for (auto _ : state) {
-            Map.Load("./Maps/m0_0.map");
+            Map.Load(FirstMap.c_str());
             benchmark::DoNotOptimize(Map.Tiles.data());
         }
         state.SetItemsProcessed(state.iterations() * MapTiles * MapTiles);
@@ -241,15 +242,12 @@ void PushKey(SDLKey key) {
     SDL_PushEvent(&Event);
 }
 
-// The loop body of Wendrake::Run, with the clock stepped by hand. A key-down
+// One pass of the game's loop, with the clock stepped by hand. A key-down
 // for the right arrow arrives every frame, as key repeat would send it.
 void GameFrame() {
     PushKey(SDLK_RIGHT);
-    SDL_Event Event;
-    while (SDL_PollEvent(&Event)) Game->Dispatch(&Event);
     GClock::Advance(FrameMs);
-    Game->Update();
-    Game->Render();
+    Game->RunFrame();
 }
 
 // Start the game in the size-4 world and walk the player right and down until
@@ -403,25 +401,24 @@ void PrintSummary(const SummaryReporter& r, const std::string& plotData) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Google Benchmark takes its own flags (--benchmark_*, and --help) out
+    // of argv first.
+    benchmark::Initialize(&argc, argv);
     std::string PlotData;
-    std::vector<char*> Args;
-    for (int I = 0; I < argc; I++) {
-        if (std::strncmp(argv[I], "--plot-data=", 12) == 0) {
-            PlotData = argv[I] + 12;
-        } else {
-            Args.push_back(argv[I]);
-        }
-    }
-    int ArgCount = static_cast<int>(Args.size());
-    benchmark::Initialize(&ArgCount, Args.data());
-    if (benchmark::ReportUnrecognizedArguments(ArgCount, Args.data())) return 1;
+    GCommandLine Line("wendrake_bench",
+                      "usage: wendrake_bench [--benchmark_...] [--plot-data FILE]\n"
+                      "Runs the benchmarks and prints every figure against its goal.\n"
+                      "  --plot-data FILE  write the drawing and loading cost per area size for bench/plot.sh\n"
+                      "  -h, --help        this text, then Google Benchmark's flags\n");
+    Line.Text("plot-data", 0, &PlotData);
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 0, 0, Operands)) return Line.ExitCode();
 
     // Headless whatever the caller's environment says.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_VIDEO_DRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GHeadless::UseDummyDrivers();
 
-    TempRoot = BenchWorld::MakeTempDir();
+    const GTempDir Temp("wendrake-bench");
+    TempRoot = Temp.Path();
     if (TempRoot.empty()) {
         std::fprintf(stderr, "wendrake_bench: cannot make a temporary folder\n");
         return 1;
@@ -430,7 +427,6 @@ int main(int argc, char** argv) {
         WorldDirs[Size] = TempRoot + "/size" + std::to_string(Size);
         if (!BenchWorld::Write(WorldDirs[Size], Size)) {
             std::fprintf(stderr, "wendrake_bench: cannot write a world in %s\n", TempRoot.c_str());
-            BenchWorld::RemoveTree(TempRoot);
             return 1;
         }
     }
@@ -480,6 +476,5 @@ int main(int argc, char** argv) {
         }
         std::free(Cwd);
     }
-    BenchWorld::RemoveTree(TempRoot);
     return Status;
 }

@@ -1,23 +1,26 @@
 // MakeWorld.cpp -- writes a generated world of a given size into a folder, for running the real game on it.
 #include <cstdio>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "BenchWorld.h"
+#include "support/GCommandLine.h"
 #include "world/GArea.h"
 
-// Usage: wendrake_bench_world DIR SIZE. The game started in DIR plays it.
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s DIR SIZE\n", argv[0]);
-        return 2;
+    GCommandLine Line("wendrake_bench_world",
+                      "usage: wendrake_bench_world DIR SIZE\n"
+                      "Writes a generated world of SIZE x SIZE maps into DIR; the game started\n"
+                      "in DIR plays it.\n"
+                      "  -h, --help  this text\n");
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 2, 2, Operands)) return Line.ExitCode();
+    long long Size = 0;
+    if (!GCommandLine::ParseNumber(Operands[1].c_str(), 1, GArea::MaxSize, &Size)) {
+        return Line.UsageError("SIZE must be a whole number from 1 to " + std::to_string(GArea::MaxSize));
     }
-    const int Size = std::atoi(argv[2]);
-    if (Size < 1 || Size > GArea::MaxSize) {
-        std::fprintf(stderr, "%s: SIZE must be 1 to %d\n", argv[0], GArea::MaxSize);
-        return 2;
-    }
-    if (!BenchWorld::Write(argv[1], Size)) {
-        std::fprintf(stderr, "%s: cannot write the world into %s\n", argv[0], argv[1]);
+    if (!BenchWorld::Write(Operands[0], static_cast<int>(Size))) {
+        std::fprintf(stderr, "wendrake_bench_world: cannot write the world into %s\n", Operands[0].c_str());
         return 1;
     }
     return 0;

@@ -9,6 +9,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/GCommandLine.h"
+#include "support/GFiles.h"
+#include "support/GProcess.h"
 
 namespace {
 
@@ -24,8 +29,7 @@ long PeakKb(pid_t pid) {
 
 // User plus system time the process has used, in clock ticks, or -1.
 long CpuTicks(pid_t pid) {
-    std::ifstream Stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string Text((std::istreambuf_iterator<char>(Stat)), std::istreambuf_iterator<char>());
+    const std::string Text = GFiles::Read("/proc/" + std::to_string(pid) + "/stat");
     const size_t Close = Text.rfind(')');
     if (Close == std::string::npos) return -1;
     std::istringstream Fields(Text.substr(Close + 2));
@@ -40,30 +44,26 @@ long CpuTicks(pid_t pid) {
 
 }  // namespace
 
-// Usage: wendrake_peak_rss GAME DIR. The game loads its world at start-up and
-// then only draws, so once its peak has held for a second while it keeps using
-// the CPU, it is drawing frames and the peak is the figure of the whole run.
+// The game loads its world at start-up and then only draws, so once its peak
+// has held for a second while it keeps using the CPU, it is drawing frames and
+// the peak is the figure of the whole run.
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s GAME DIR\n", argv[0]);
-        return 2;
-    }
+    GCommandLine Line("wendrake_peak_rss",
+                      "usage: wendrake_peak_rss GAME DIR\n"
+                      "Runs GAME headless in DIR until it is in its frame loop, ends it with SIGTERM\n"
+                      "and prints its peak resident memory.\n"
+                      "  -h, --help  this text\n");
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 2, 2, Operands)) return Line.ExitCode();
     // The game's path is taken before the child enters DIR, so that a relative one still works.
-    char* Game = realpath(argv[1], nullptr);
-    if (Game == nullptr) {
-        std::fprintf(stderr, "%s: no game at %s\n", argv[0], argv[1]);
-        return 2;
-    }
-    const pid_t Child = fork();
+    char* Game = realpath(Operands[0].c_str(), nullptr);
+    if (Game == nullptr) return Line.UsageError("no game at " + Operands[0]);
+    GProcess::Launch Launch;
+    Launch.Program = Game;
+    Launch.Dir = Operands[1];
+    std::free(Game);
+    const pid_t Child = GProcess::Start(Launch);
     if (Child < 0) return 1;
-    if (Child == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_VIDEO_DRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (chdir(argv[2]) != 0) _exit(127);
-        execl(Game, Game, static_cast<char*>(nullptr));
-        _exit(127);
-    }
 
     const int PollMs = 50;
     long LastPeak = -1;
@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
         }
     }
     kill(Child, SIGTERM);
-    int Status = 0;
     struct rusage Usage {};
-    if (wait4(Child, &Status, 0, &Usage) != Child) return 1;
+    const int Status = GProcess::Wait(Child, 10 * 1000, &Usage);
+    if (Status == -1) return 1;
     const int Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
     std::printf("peak_rss_kb=%ld vm_hwm_kb=%ld exit=%d in_loop=%s\n", Usage.ru_maxrss, LastPeak, Exit,
                 Running ? "yes" : "no");

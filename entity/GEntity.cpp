@@ -257,8 +257,8 @@ bool GEntity::Overlaps(int x, int y, int w, int h) {
 // applies is taken; the order matters at the corners (and for an area of size
 // 0, where nothing is in range).
 void GEntity::KeepCameraInArea() {
-    const int MaxX = theArea.GetSize() * MapPixels - 640;
-    const int MaxY = theArea.GetSize() * MapPixels - 480;
+    const int MaxX = GCamera::MaxViewX();
+    const int MaxY = GCamera::MaxViewY();
     const bool XInRange = X >= 0 && X <= MaxX;
     const bool YInRange = Y >= 0 && Y <= MaxY;
 

@@ -11,11 +11,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "FuzzSupport.h"
+#include "support/GFiles.h"
+#include "support/GPixels.h"
+#include "support/GTestImages.h"
 #include "world/GArea.h"
+#include "world/GMapWriter.h"
 
 namespace {
 
@@ -55,12 +60,9 @@ bool SizeWithinBound(const uint8_t* Text, size_t Length) {
 // The map text of a good map: every kind and a spread of indices, some of them
 // past the good tileset's 8 cells.
 std::string GoodMapText() {
-    std::string Text;
-    for (int Id = 0; Id < MapTiles * MapTiles; Id++) {
-        Text += std::to_string(Id % 11) + ":" + std::to_string(Id % 4);
-        Text += (Id % MapTiles == MapTiles - 1) ? "\n" : " ";
-    }
-    return Text;
+    std::vector<GTile> Tiles(MapTiles * MapTiles);
+    for (int Id = 0; Id < MapTiles * MapTiles; Id++) Tiles[Id] = GTile{Id % 11, Id % 4};
+    return GMapWriter::Text(Tiles);
 }
 
 }  // namespace
@@ -68,21 +70,14 @@ std::string GoodMapText() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::StartVideo();
     const std::string& Dir = FuzzSupport::ScratchDir();
-    if (chdir(Dir.c_str()) != 0) std::abort();  // the area file's paths are relative
-    FuzzSupport::WriteTileset("t.bmp", 4, 2);
-    {
-        // A tileset narrower than one cell.
-        SDL_Surface* S = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 32, 24, 0xFF0000, 0xFF00, 0xFF, 0);
-        if (S == nullptr || SDL_SaveBMP(S, "w.bmp") != 0) std::abort();
-        SDL_FreeSurface(S);
-    }
-    FuzzSupport::WriteFile("m.map", GoodMapText());
-    FuzzSupport::WriteFile("e.map", "");
-    if (mkdir("d", 0700) != 0) std::abort();
-    SDL_Surface* Raw = SDL_CreateRGBSurface(SDL_SWSURFACE, 96, 96, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    Target = SDL_DisplayFormat(Raw);
-    SDL_FreeSurface(Raw);
-    if (Target == nullptr) std::abort();
+    FUZZ_CHECK(chdir(Dir.c_str()) == 0);  // the area file's paths are relative
+    FUZZ_CHECK(GTestImages::WriteTileset("t.bmp", 4, 2));
+    FUZZ_CHECK(GTestImages::WriteFilled("w.bmp", 8, 32, 0));  // narrower than one cell
+    FUZZ_CHECK(GFiles::Write("m.map", GoodMapText()));
+    FUZZ_CHECK(GFiles::Write("e.map", ""));
+    FUZZ_CHECK(mkdir("d", 0700) == 0);
+    Target = GPixels::MakeDisplaySurface(96, 96, 0);
+    FUZZ_CHECK(Target != nullptr);
     return 0;
 }
 
@@ -97,9 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
     if (!SizeWithinBound(Data, AreaEnd - Data)) return -1;  // not worth keeping: see LargestSizeTried
 
-    FuzzSupport::WriteFile("a.area", Data, AreaEnd - Data);
-    FuzzSupport::WriteFile("f.map", MapStart, MapEnd - MapStart);
-    FuzzSupport::WriteFile("f.bmp", BmpStart, End - BmpStart);
+    auto Bytes = [](const uint8_t* from, const uint8_t* to) {
+        return std::string(reinterpret_cast<const char*>(from), static_cast<size_t>(to - from));
+    };
+    FUZZ_CHECK(GFiles::Write("a.area", Bytes(Data, AreaEnd)));
+    FUZZ_CHECK(GFiles::Write("f.map", Bytes(MapStart, MapEnd)));
+    FUZZ_CHECK(GFiles::Write("f.bmp", Bytes(BmpStart, End)));
 
     GArea Area;
     const bool Loaded = Area.Load("a.area");

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "support/GFiles.h"
+#include "support/GPixels.h"
+#include "support/GTestImages.h"
 #include "world/GMap.h"
 
 namespace {
@@ -15,20 +18,18 @@ std::string MapPath;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::StartVideo();
     const std::string Dir = FuzzSupport::ScratchDir();
-    FuzzSupport::WriteTileset(Dir + "/tiles.bmp", 4, 2);
+    FUZZ_CHECK(GTestImages::WriteTileset(Dir + "/tiles.bmp", 4, 2));
     SDL_Surface* Loaded = SDL_LoadBMP((Dir + "/tiles.bmp").c_str());
     Tileset = SDL_DisplayFormat(Loaded);
     SDL_FreeSurface(Loaded);
-    SDL_Surface* Raw = SDL_CreateRGBSurface(SDL_SWSURFACE, 96, 96, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    Target = SDL_DisplayFormat(Raw);
-    SDL_FreeSurface(Raw);
-    if (Tileset == nullptr || Target == nullptr) std::abort();
+    Target = GPixels::MakeDisplaySurface(96, 96, 0);
+    FUZZ_CHECK(Tileset != nullptr && Target != nullptr);
     MapPath = Dir + "/fuzzed.map";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    FuzzSupport::WriteFile(MapPath, Data, Size);
+    FUZZ_CHECK(GFiles::Write(MapPath, std::string(reinterpret_cast<const char*>(Data), Size)));
 
     GMap Map;
     FUZZ_CHECK(Map.Load(MapPath.c_str()));

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "app/Wendrake.h"
+#include "support/GFiles.h"
 #include "entity/GEntity.h"
 
 namespace {
@@ -18,10 +20,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    FuzzSupport::WriteFile(SheetPath, Data, Size);
+    FUZZ_CHECK(GFiles::Write(SheetPath, std::string(reinterpret_cast<const char*>(Data), Size)));
 
     GEntity Entity;
-    if (!Entity.Load(SheetPath.c_str(), 64, 75, 8)) {  // the player's 64 x 75 pixel frames
+    if (!Entity.Load(SheetPath.c_str(), Wendrake::PlayerFrameWidth, Wendrake::PlayerFrameHeight, GPlayer::WalkFrames)) {
         FUZZ_CHECK(Entity.Image == nullptr && Entity.Width == 0 && Entity.Anim.FrameCount == 0);
         return 0;
     }

@@ -2,7 +2,7 @@
 # setup.sh -- install what building, testing or benchmarking the game needs, on Debian or Ubuntu.
 #
 # Usage: scripts/setup.sh build|test|bench|package
-#   build:   scripts/packages/build*.txt (the game, its tools and tests)
+#   build:   scripts/packages/build*.txt (the game and its tools)
 #   test:    those and every scripts/packages/test-*.txt (one per test stage)
 #   bench:   those and bench.txt
 #   package: those and package.txt (./package.sh)

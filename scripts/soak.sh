@@ -6,7 +6,7 @@
 #   SEED         the key and frame-gap sequence (default: the program's own)
 #   DATA_FOLDER  the folder holding Maps/ and Resource/ (default: the repository root)
 # Fails, with a description of the frame, on the first broken check; see
-# tools/soak/SoakMain.cpp for what is checked.
+# tests/soak/SoakMain.cpp for what is checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"

@@ -58,11 +58,8 @@ void GCamera::Hold() {
     TargetY = &Y;
 }
 
-namespace {
-// The largest view origin that keeps the view inside the world, world pixels.
-int MaxViewX() { return theArea.GetSize() * MapPixels - 640; }
-int MaxViewY() { return theArea.GetSize() * MapPixels - 480; }
-}  // namespace
+int GCamera::MaxViewX() { return theArea.GetSize() * MapPixels - DisplayWidth; }
+int GCamera::MaxViewY() { return theArea.GetSize() * MapPixels - DisplayHeight; }
 
 void GCamera::PinTopLeft() { SetPos(0, 0); }
 void GCamera::PinBottomRight() { SetPos(MaxViewX(), MaxViewY()); }

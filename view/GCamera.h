@@ -11,8 +11,17 @@
 // screen column sx, and an entity's sprite is at world X + OffsetX().
 class GCamera {
 public:
-    static constexpr int CentreX = 320;  // half the display width, pixels
-    static constexpr int CentreY = 240;  // half the display height, pixels
+    // The display the view fills: the game's window, pixels.
+    static constexpr int DisplayWidth = 640;
+    static constexpr int DisplayHeight = 480;
+    static constexpr int CentreX = DisplayWidth / 2;  // the centring offsets, pixels
+    static constexpr int CentreY = DisplayHeight / 2;
+
+    // The largest view origin that keeps the whole display inside theArea,
+    // world pixels: Size x 640 - 640 and Size x 640 - 480, from the area's
+    // size at every call (negative for an area without maps).
+    static int MaxViewX();
+    static int MaxViewY();
 
     GCamera();
 
@@ -28,8 +37,7 @@ public:
     void FollowX(float* px);  // follow px, hold own Y
     void FollowY(float* py);  // hold own X, follow py
     void Hold();              // follow own X and Y
-    // Pin to a corner of the world: the largest view origin that keeps the
-    // 640 x 480 view inside theArea.
+    // Pin to a corner of the world: 0 or MaxViewX() / MaxViewY() on each axis.
     void PinTopLeft();
     void PinBottomRight();
     void PinBottomLeft();

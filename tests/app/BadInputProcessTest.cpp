@@ -1,31 +1,28 @@
 // BadInputProcessTest.cpp -- the built game as a process on broken data files: it plays or exits 255, never crashes or hangs.
 //
 // Each case starts from a small sound world in its own temporary working
-// folder, breaks one thing, runs the game there on the dummy drivers and
-// sends it a quit request (SIGTERM, which the game turns into its quit event)
-// after half a second. A case whose files still load must then exit 0; one
-// whose start-up fails must have exited 255 by itself. A watchdog kills the
-// game after 10 s and fails the case. In the sanitizer build the game is the
-// sanitized one, so any report on its stderr fails the case too.
+// folder, breaks one thing, runs the game there on the dummy drivers and, as
+// soon as the game has taken SIGTERM over, sends it a quit request (SIGTERM,
+// which the game turns into its quit event; the pass in which it arrives
+// still updates and draws). A case whose files still load must then exit 0;
+// one whose start-up fails must exit 255. A watchdog kills the game after
+// 10 s and fails the case. In the sanitizer build the game is the sanitized
+// one, so any report on its stderr fails the case too.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 
+#include "support/GFiles.h"
 #include "support/GameFixture.h"
 #include "support/GameProcess.h"
 
 namespace {
 
-constexpr int QuitAfterMs = 500;   // when the quit request is sent, ms after start
 constexpr int WatchdogMs = 10000;  // when a game still running is killed, ms after start
 
 struct Outcome {
@@ -35,47 +32,26 @@ struct Outcome {
     std::string Stdout, Stderr;
 };
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream In(path, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-}
-
-// Run the game in `dir` with the dummy drivers; quit request at QuitAfterMs.
+// Run the game in `dir` with the dummy drivers; quit request once it catches SIGTERM.
 Outcome RunGame(const std::string& dir) {
     const std::string Out = dir + "/.stdout";
     const std::string Err = dir + "/.stderr";
     const pid_t Pid = StartGame(dir, Out, Err);
     Outcome R;
     if (Pid < 0) return R;
-    const auto Start = std::chrono::steady_clock::now();
-    bool QuitSent = false;
-    int WaitStatus = 0;
-    while (true) {
-        const pid_t Done = waitpid(Pid, &WaitStatus, WNOHANG);
-        if (Done == Pid) break;
-        const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - Start)
-                            .count();
-        // Only once SDL has taken SIGTERM over: before that it would end the
-        // game on the spot instead of becoming its quit event.
-        if (!QuitSent && Ms >= QuitAfterMs && CatchesSignal(Pid, SIGTERM)) {
-            kill(Pid, SIGTERM);
-            QuitSent = true;
-        }
-        if (Ms >= WatchdogMs) {
-            kill(Pid, SIGKILL);
-            waitpid(Pid, &WaitStatus, 0);
-            R.Hung = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Before SDL has taken SIGTERM over it would end the game on the spot
+    // instead of becoming its quit event; a game whose start-up fails may
+    // have ended by then.
+    int WaitStatus = -1;
+    if (GProcess::WaitUntilCatches(Pid, SIGTERM, WatchdogMs, &WaitStatus)) {
+        kill(Pid, SIGTERM);
+        WaitStatus = GProcess::Wait(Pid, WatchdogMs);
     }
+    R.Hung = WaitStatus == -1;
     R.Exited = !R.Hung && WIFEXITED(WaitStatus);
     if (R.Exited) R.Status = WEXITSTATUS(WaitStatus);
-    R.Stdout = ReadAll(Out);
-    R.Stderr = ReadAll(Err);
+    R.Stdout = GFiles::Read(Out);
+    R.Stderr = GFiles::Read(Err);
     return R;
 }
 
@@ -85,7 +61,7 @@ void WriteSoundWorld(const TempDir& D) {
     std::vector<Uint32> Colours;
     for (int N = 0; N < 8; N++) Colours.push_back(CellColour(N));
     D.WriteTileset("Maps/tiles.bmp", 4, 2, Colours);
-    D.Write("Maps/a.map", UniformMapText("3:1"));
+    D.Write("Maps/a.map", UniformMapText(3, 1));
     D.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/a.map\n");
     D.WriteBitmap("Resource/ninja.bmp", 8 * 64, 4 * 75, 0x804020);  // 8 frames x 4 rows of 64 x 75
 }
@@ -159,7 +135,7 @@ const BadInputCase Cases[] = {
      }},
     // Map files.
     {"MapEmpty", 0, [](const TempDir& D) { D.Write("Maps/a.map", ""); }},
-    {"MapTruncated", 0, [](const TempDir& D) { D.Write("Maps/a.map", UniformMapText("2:2").substr(0, 2001) + "1"); }},
+    {"MapTruncated", 0, [](const TempDir& D) { D.Write("Maps/a.map", UniformMapText(2, 2).substr(0, 2001) + "1"); }},
     {"MapBinary", 0, [](const TempDir& D) { D.Write("Maps/a.map", Garbage(20000, 11)); }},
     {"Map5000Cells", 0, [](const TempDir& D) {
          std::string Text;
@@ -170,9 +146,9 @@ const BadInputCase Cases[] = {
          D.Write("Maps/a.map",
                  "-5:2 2147483647:1 2147483648:2 -2147483649:1 99999999999999999999:2 -1:-1 "
                  "7:-2147483648 " +
-                     UniformMapText("-3:2"));
+                     UniformMapText(-3, 2));
      }},
-    {"MapSpaceBeforeColon", 0, [](const TempDir& D) { D.Write("Maps/a.map", "3 :2 " + UniformMapText("1:2")); }},
+    {"MapSpaceBeforeColon", 0, [](const TempDir& D) { D.Write("Maps/a.map", "3 :2 " + UniformMapText(1, 2)); }},
     // The sprite sheet.
     {"SpriteSheetMissing", 255, [](const TempDir& D) { unlink(D.File("Resource/ninja.bmp").c_str()); }},
     {"SpriteSheetNotABitmap", 255, [](const TempDir& D) { D.Write("Resource/ninja.bmp", Garbage(3000, 5)); }},

@@ -1,6 +1,7 @@
 // WendrakePlayTest.cpp -- the game end to end in one process: keys through SDL's queue, frames on the test clock, pixels read back.
 #include "app/Wendrake.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "view/GCamera.h"
 #include "view/GFrameTimer.h"
 #include "world/GArea.h"
+#include "world/GMapWriter.h"
 
 namespace {
 
@@ -29,14 +31,9 @@ constexpr int FrameW = 64, FrameH = 75;         // the player's sheet, pixels
 constexpr int Border = 4;                       // black pixels round each frame
 
 std::string MapText(int cell, bool withWall) {
-    std::string Text;
-    for (int Row = 0; Row < MapTiles; Row++) {
-        for (int Col = 0; Col < MapTiles; Col++) {
-            Text += (withWall && Row == 25) ? "2:2" : std::to_string(cell) + ":1";
-            Text += Col < MapTiles - 1 ? " " : "\n";
-        }
-    }
-    return Text;
+    std::vector<GTile> Tiles(MapTiles * MapTiles, GTile{cell, TileKindOrdinary});
+    if (withWall) std::fill_n(Tiles.begin() + 25 * MapTiles, MapTiles, GTile{2, TileKindBlocking});
+    return GMapWriter::Text(Tiles);
 }
 
 // The colour the world shows at world pixel (x, y).
@@ -97,10 +94,7 @@ protected:
     // One pass of the game's loop, as Run makes it, after `ms` of test time.
     void Frame(Uint32 ms) {
         GClock::Advance(ms);
-        SDL_Event Event;
-        while (SDL_PollEvent(&Event)) App.Dispatch(&Event);
-        App.Update();
-        App.Render();
+        App.RunFrame();
     }
 
     void Frames(int count, Uint32 ms) {

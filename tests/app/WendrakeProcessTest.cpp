@@ -1,16 +1,11 @@
 // WendrakeProcessTest.cpp -- the built game as its own process: exit codes for failed start-up and for SIGTERM.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
+#include "support/GFiles.h"
 #include "support/GameFixture.h"
 #include "support/GameProcess.h"
 #include "support/SpriteSheet.h"
@@ -22,28 +17,28 @@ namespace fs = std::filesystem;
 // A one-map world, and (optionally) a sprite sheet in the game's layout.
 void WriteSmallWorld(const TempDir& dir, bool withSheet) {
     dir.WriteTileset("Maps/tiles.bmp", 2, 1, {CellColour(0), CellColour(1)});
-    dir.Write("Maps/one.map", UniformMapText("1:1"));
+    dir.Write("Maps/one.map", UniformMapText(1, 1));
     dir.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/one.map\n");
     if (withSheet) WriteSpriteSheet(dir, "Resource/ninja.bmp", 64, 75, 8, 4, 4);
 }
 
-// Start the game in `dir`, let it run for about a second, send SIGTERM (SDL
-// turns it into the quit event) and expect a clean exit 0 with no output.
+// Start the game in `dir`, send SIGTERM as soon as it catches the signal (it
+// becomes the quit event) and expect a clean exit 0 with no output.
 void ExpectRunsUntilSigterm(const std::string& dir) {
     const pid_t Pid = StartGame(dir, dir + "/out.txt");
     ASSERT_GT(Pid, 0);
     // A signal sent before SDL's handler is in place would kill the game
     // outright; wait for it (10 s at most, for a loaded machine).
     int Status = 0;
-    ASSERT_TRUE(WaitUntilCatches(Pid, SIGTERM, 10 * 1000, &Status))
+    ASSERT_TRUE(GProcess::WaitUntilCatches(Pid, SIGTERM, 10 * 1000, &Status))
         << "the game ended on its own (status " << Status << ") or never took over SIGTERM: "
-        << ReadWholeFile(dir + "/out.txt");
+        << GFiles::Read(dir + "/out.txt");
     ASSERT_EQ(kill(Pid, SIGTERM), 0);
-    Status = WaitForExit(Pid, 10 * 1000);
+    Status = GProcess::Wait(Pid, 10 * 1000);
     ASSERT_NE(Status, -1) << "no exit within 10 s of SIGTERM";
     ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
     EXPECT_EQ(WEXITSTATUS(Status), 0);
-    EXPECT_EQ(ReadWholeFile(dir + "/out.txt"), "");  // the game prints nothing
+    EXPECT_EQ(GFiles::Read(dir + "/out.txt"), "");  // the game prints nothing
 }
 
 TEST(WendrakeProcessTest, ExitsWith255WhenTheSpriteSheetIsMissing) {
@@ -51,11 +46,11 @@ TEST(WendrakeProcessTest, ExitsWith255WhenTheSpriteSheetIsMissing) {
     WriteSmallWorld(Dir, false);
     const pid_t Pid = StartGame(Dir.Path(), Dir.File("out.txt"));
     ASSERT_GT(Pid, 0);
-    const int Status = WaitForExit(Pid, 10 * 1000);
+    const int Status = GProcess::Wait(Pid, 10 * 1000);
     ASSERT_NE(Status, -1) << "start-up did not fail within 10 s";
     ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
     EXPECT_EQ(WEXITSTATUS(Status), 255);
-    EXPECT_EQ(ReadWholeFile(Dir.File("out.txt")), "");
+    EXPECT_EQ(GFiles::Read(Dir.File("out.txt")), "");
 }
 
 TEST(WendrakeProcessTest, ExitsWith0AfterSigtermWithASmallWorld) {

@@ -1,11 +1,8 @@
 // WendrakeSignalTest.cpp -- the built game as its own process: Ctrl+C (SIGINT) and SIGTERM end it as the close button does.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "support/GameFixture.h"
@@ -16,7 +13,7 @@ namespace {
 TEST(WendrakeProcess, SigintAndSigtermEndTheGameWithStatus0) {
     TempDir Dir;
     Dir.WriteTileset("Maps/tiles.bmp", 2, 1, {0x336633, 0x777777});
-    Dir.Write("Maps/one.map", UniformMapText("0:1"));
+    Dir.Write("Maps/one.map", UniformMapText(0, 1));
     Dir.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/one.map\n");
     Dir.WriteBitmap("Resource/ninja.bmp", 8 * 64, 4 * 75, 0x000000);
 
@@ -27,10 +24,10 @@ TEST(WendrakeProcess, SigintAndSigtermEndTheGameWithStatus0) {
 
         // A signal sent before SDL's handler is in place would kill the game
         // outright; wait for the handler (10 s at most, for a loaded machine).
-        ASSERT_TRUE(WaitUntilCatches(Pid, Sig, 10 * 1000)) << "the game never took over the signal";
+        ASSERT_TRUE(GProcess::WaitUntilCatches(Pid, Sig, 10 * 1000)) << "the game never took over the signal";
 
         ASSERT_EQ(kill(Pid, Sig), 0);
-        const int Status = WaitForExit(Pid, 10 * 1000);
+        const int Status = GProcess::Wait(Pid, 10 * 1000);
         ASSERT_NE(Status, -1) << "the game was still running 10 s after the signal";
         ASSERT_TRUE(WIFEXITED(Status)) << "ended by signal " << (WIFSIGNALED(Status) ? WTERMSIG(Status) : 0);
         EXPECT_EQ(WEXITSTATUS(Status), 0);

@@ -3,12 +3,11 @@
 
 #include <sys/wait.h>
 
-#include <cstdlib>
-
 #include "entity/GEntity.h"
 #include "platform/GClock.h"
 #include "view/GFrameTimer.h"
 #include "support/GameFixture.h"
+#include "support/GameProcess.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 
@@ -17,7 +16,7 @@ namespace {
 // A one-map world and a sprite sheet in the layout the game expects.
 void WriteSmallWorld(const TempDir& Dir, bool withSprite) {
     Dir.WriteTileset("Maps/tiles.bmp", 2, 1, {0x336633, 0x777777});
-    Dir.Write("Maps/one.map", UniformMapText("0:1"));
+    Dir.Write("Maps/one.map", UniformMapText(0, 1));
     Dir.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/one.map\n");
     if (withSprite) Dir.WriteBitmap("Resource/ninja.bmp", 8 * 64, 4 * 75, 0x000000);
 }
@@ -138,10 +137,8 @@ TEST_F(WendrakeTest, KeysSetAndClearTheMoveFlags) {
 // The built game as its own process, in a folder without any data.
 TEST(WendrakeProcess, ExitsWith255WhenStartUpFails) {
     TempDir Dir;
-    const std::string Command = "cd '" + Dir.Path() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                                WENDRAKE_GAME_PATH + "' > out.txt 2>&1";
-    const int Status = std::system(Command.c_str());
-    ASSERT_TRUE(WIFEXITED(Status));
+    const int Status = GProcess::Wait(StartGame(Dir.Path()), 10 * 1000);
+    ASSERT_TRUE(Status != -1 && WIFEXITED(Status)) << "status " << Status;
     EXPECT_EQ(WEXITSTATUS(Status), 255);
 }
 

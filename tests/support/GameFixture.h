@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/GPixels.h"
+#include "support/GTempDir.h"
+#include "support/GTestImages.h"
+
 // Puts every process-wide object back in its empty state and freezes the
 // clock at 0 before each test, and undoes both after it.
 class GameStateTest : public ::testing::Test {
@@ -17,43 +21,37 @@ protected:
     static void ResetGlobals();
 };
 
-// GameStateTest with SDL started on the dummy driver and a 640 x 480 x 32
-// display set, the game's own video mode.
+// GameStateTest with SDL started on the dummy driver and the game's own
+// video mode set (GHeadless::StartVideo).
 class DisplayTest : public GameStateTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Pixel (x, y) of a surface as 0xRRGGBB.
-    static Uint32 PixelAt(SDL_Surface* surface, int x, int y);
+    static Uint32 PixelAt(SDL_Surface* surface, int x, int y) { return GPixels::Get(surface, x, y); }
     // A surface in the display's format filled with one colour.
-    static SDL_Surface* MakeSurface(int w, int h, Uint32 rgb);
-    static void FillRect(SDL_Surface* surface, int x, int y, int w, int h, Uint32 rgb);
+    static SDL_Surface* MakeSurface(int w, int h, Uint32 rgb) { return GPixels::MakeDisplaySurface(w, h, rgb); }
+    static void FillRect(SDL_Surface* surface, int x, int y, int w, int h, Uint32 rgb) {
+        GPixels::Fill(surface, x, y, w, h, rgb);
+    }
 
     SDL_Surface* Display = nullptr;
 };
 
-// A private temporary folder, removed with everything in it at the end.
-class TempDir {
+// A private temporary folder, removed with everything in it at the end; the
+// writers create the folders on the way to the file and return its full path.
+class TempDir : public GTempDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir() : GTempDir("wendrake-test") {}
 
-    const std::string& Path() const { return Dir; }
-    std::string File(const std::string& name) const { return Dir + "/" + name; }
-    // Write `contents` to `name` (creating folders on the way); returns the full path.
     std::string Write(const std::string& name, const std::string& contents) const;
-    // Write a BMP of w x h cells of 16 x 16 pixels, each cell filled with its
-    // colour from `cellColours` (row-major, 0xRRGGBB); returns the full path.
+    // A BMP of columns x rows cells of 16 x 16 pixels, cell n filled with
+    // cellColours[n] (row-major, 0xRRGGBB; black past the list).
     std::string WriteTileset(const std::string& name, int columns, int rows,
                              const std::vector<Uint32>& cellColours) const;
-    // Write a BMP of w x h filled with one colour.
+    // A BMP of w x h pixels of one colour.
     std::string WriteBitmap(const std::string& name, int w, int h, Uint32 rgb) const;
-
-private:
-    std::string Dir;
 };
 
 // Changes the working directory for the scope's lifetime.
@@ -68,10 +66,10 @@ private:
     std::string Previous;
 };
 
-// A map file's text: 1600 cells, each `cell`, 40 to a line.
-std::string UniformMapText(const std::string& cell);
+// A map file's text (GMapWriter's): 1600 cells, every one index:kind.
+std::string UniformMapText(int index, int kind);
 
 // The colour a test tileset's cell n is filled with.
-Uint32 CellColour(int n);
+inline Uint32 CellColour(int n) { return GTestImages::CellColour(n); }
 
 #endif

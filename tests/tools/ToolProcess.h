@@ -2,15 +2,14 @@
 #ifndef WENDRAKE_TESTS_TOOLS_TOOLPROCESS_H
 #define WENDRAKE_TESTS_TOOLS_TOOLPROCESS_H
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/GProcess.h"
+
 struct ToolRun {
     int Status = -1;                 ///< exit status, -1 when it did not exit normally
-    std::vector<std::string> Lines;  ///< stdout and stderr, one entry per line
+    std::vector<std::string> Lines;  ///< stdout and stderr, in the order written, one entry per line
     std::string Text() const {
         std::string All;
         for (const std::string& L : Lines) All += L + "\n";
@@ -18,24 +17,33 @@ struct ToolRun {
     }
 };
 
-// Run WENDRAKE_BIN_DIR/<tool> with `args` (already shell-quoted) in `dir`.
+// Run WENDRAKE_BIN_DIR/<tool> with `args` (words for the shell, already
+// quoted) in `dir`, on the dummy drivers, a minute at most; its stdout and
+// stderr apart, or merged into Out when `merge`.
+inline GProcess::Result RunToolOutput(const std::string& tool, const std::string& args, const std::string& dir,
+                                      bool merge) {
+    GProcess::Launch Shell;
+    Shell.Program = "/bin/sh";
+    Shell.Args = {"-c", "exec '" WENDRAKE_BIN_DIR "/" + tool + "' " + args};
+    Shell.Dir = dir;
+    return GProcess::Run(Shell, 60 * 1000, merge);
+}
+
+// The same, merged and cut into lines.
 inline ToolRun RunTool(const std::string& tool, const std::string& args, const std::string& dir) {
-    const std::string Command = "cd '" + dir + "' && '" WENDRAKE_BIN_DIR "/" + tool + "' " + args + " 2>&1";
+    const GProcess::Result R = RunToolOutput(tool, args, dir, true);
     ToolRun Run;
-    std::FILE* Pipe = popen(Command.c_str(), "r");
-    if (Pipe == nullptr) return Run;
+    Run.Status = R.Status;
     std::string Line;
-    for (int C = std::fgetc(Pipe); C != EOF; C = std::fgetc(Pipe)) {
+    for (char C : R.Out) {
         if (C == '\n') {
             Run.Lines.push_back(Line);
             Line.clear();
         } else {
-            Line += static_cast<char>(C);
+            Line += C;
         }
     }
     if (!Line.empty()) Run.Lines.push_back(Line);
-    const int Raw = pclose(Pipe);
-    if (Raw != -1 && WIFEXITED(Raw)) Run.Status = WEXITSTATUS(Raw);
     return Run;
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/GBitmapWriter.h"
+#include "support/GFiles.h"
 #include "support/GameFixture.h"
 #include "tools/ToolProcess.h"
 #include "world/GArea.h"
@@ -23,31 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string ReadAll(const std::string& file) {
-    std::ifstream In(file, std::ios::binary);
-    std::ostringstream Text;
-    Text << In.rdbuf();
-    return Text.str();
-}
+using RunResult = GProcess::Result;
 
 // Run wendrake-import with `arguments` in folder `cwd`; its output is kept
-// outside `cwd`, so that the folder holds only what the importer wrote.
+// apart from `cwd`, so that the folder holds only what the importer wrote.
 RunResult RunImport(const std::string& cwd, const std::string& arguments) {
-    static TempDir Logs;
-    const std::string Command = "cd '" + cwd + "' && '" WENDRAKE_BIN_DIR "/wendrake-import' " + arguments + " >'" +
-                                Logs.File("out") + "' 2>'" + Logs.File("err") + "'";
-    RunResult Result;
-    const int Raw = std::system(Command.c_str());
-    Result.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-    Result.Out = ReadAll(Logs.File("out"));
-    Result.Err = ReadAll(Logs.File("err"));
-    return Result;
+    return RunToolOutput("wendrake-import", arguments, cwd, false);
 }
 
 // Every file below `dir` (relative names, sorted) with its contents.
@@ -56,7 +39,7 @@ std::map<std::string, std::string> FilesUnder(const std::string& dir) {
     if (!fs::exists(dir)) return Files;
     for (const auto& Entry : fs::recursive_directory_iterator(dir)) {
         const std::string Name = fs::relative(Entry.path(), dir).string();
-        Files[Name] = Entry.is_regular_file() ? ReadAll(Entry.path().string()) : "<folder>";
+        Files[Name] = Entry.is_regular_file() ? GFiles::Read(Entry.path().string()) : "<folder>";
     }
     return Files;
 }
@@ -161,14 +144,15 @@ std::string AsTmx(const TiledCase& c) {
 // A BMP of w x h pixels, black, with 16 x 16 squares of the given colours at
 // the given pixel positions.
 void WriteCells(const std::string& file, int w, int h, const std::vector<std::pair<SDL_Rect, Uint32>>& cells) {
-    SDL_Surface* S = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    SDL_FillRect(S, nullptr, 0);
-    for (auto Cell : cells) {
-        SDL_FillRect(S, &Cell.first,
-                     SDL_MapRGB(S->format, (Cell.second >> 16) & 255, (Cell.second >> 8) & 255, Cell.second & 255));
+    std::vector<std::uint32_t> Pixels(static_cast<size_t>(w) * h, 0);
+    for (const auto& Cell : cells) {
+        for (int Y = Cell.first.y; Y < Cell.first.y + Cell.first.h && Y < h; Y++) {
+            for (int X = Cell.first.x; X < Cell.first.x + Cell.first.w && X < w; X++) {
+                Pixels[static_cast<size_t>(Y) * w + X] = Cell.second;
+            }
+        }
     }
-    SDL_SaveBMP(S, file.c_str());
-    SDL_FreeSurface(S);
+    EXPECT_TRUE(GBitmapWriter::Save(file, w, h, Pixels)) << file;
 }
 
 SDL_Rect Square(int x, int y, int side = 16) {
@@ -241,19 +225,19 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     EXPECT_EQ(Check.Lines.back().rfind("0 errors, ", 0), 0u) << Check.Text();
     fs::remove_all(Dir.File("json/Resource"));
 
-    EXPECT_EQ(NamesUnder(Dir.File("json")), (std::vector<std::string>{"Maps", "Maps/r0c0.map", "Maps/r0c1.map", "Maps/r1c0.map",
-                                                                      "Maps/r1c1.map", "Maps/test.area", "Maps/tileset.bmp"}));
+    EXPECT_EQ(NamesUnder(Dir.File("json")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/0-1.map", "Maps/1-0.map",
+                                                                      "Maps/1-1.map", "Maps/test.area", "Maps/tileset.bmp"}));
     EXPECT_EQ(Json.at("Maps/test.area"),
-              "./Maps/tileset.bmp\n2\n./Maps/r0c0.map ./Maps/r0c1.map\n./Maps/r1c0.map ./Maps/r1c1.map\n");
+              "./Maps/tileset.bmp\n2\n./Maps/0-0.map ./Maps/0-1.map\n./Maps/1-0.map ./Maps/1-1.map\n");
     // Map r1c0 starts at Tiled cell (0, 40), index 3200: gid (3200 * 7 + 40) % 9 = 3, tile 2.
-    EXPECT_EQ(CellOf(Json.at("Maps/r1c0.map"), 0, 0), "2:1");
+    EXPECT_EQ(CellOf(Json.at("Maps/1-0.map"), 0, 0), "2:1");
     // Cell 0 is empty in "ground" and set in "collision"; gid 2 (cell 8) and gid 5 (cell 2) carry kinds.
-    EXPECT_EQ(CellOf(Json.at("Maps/r0c0.map"), 0, 0), "0:2");
-    EXPECT_EQ(CellOf(Json.at("Maps/r0c0.map"), 8, 0), "1:2");
-    EXPECT_EQ(CellOf(Json.at("Maps/r0c0.map"), 2, 0), "4:0");
-    // Cell (41, 0) of the Tiled map is (1, 0) of map r0c1: gid (41 * 7) % 9 = 8, tile 7.
-    EXPECT_EQ(CellOf(Json.at("Maps/r0c1.map"), 1, 0), "7:1");
-    EXPECT_EQ(CellOf(Json.at("Maps/r0c0.map"), 1, 1), "2:1");  // flipped gid 3, drawn unflipped
+    EXPECT_EQ(CellOf(Json.at("Maps/0-0.map"), 0, 0), "0:2");
+    EXPECT_EQ(CellOf(Json.at("Maps/0-0.map"), 8, 0), "1:2");
+    EXPECT_EQ(CellOf(Json.at("Maps/0-0.map"), 2, 0), "4:0");
+    // Cell (41, 0) of the Tiled map is (1, 0) of map 0-1: gid (41 * 7) % 9 = 8, tile 7.
+    EXPECT_EQ(CellOf(Json.at("Maps/0-1.map"), 1, 0), "7:1");
+    EXPECT_EQ(CellOf(Json.at("Maps/0-0.map"), 1, 1), "2:1");  // flipped gid 3, drawn unflipped
 }
 
 TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
@@ -302,7 +286,7 @@ TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
                                W +
                                "3 cells are empty (kind 0); the game never clears the screen, so an empty cell "
                                "shows whatever was drawn there before: give every cell a tile\n");
-        const std::string Map = ReadAll(Dir.File(std::string(Format) + "/Maps/r0c0.map"));
+        const std::string Map = GFiles::Read(Dir.File(std::string(Format) + "/Maps/0-0.map"));
         for (const Row& R : Rows) EXPECT_EQ(CellOf(Map, R.X, R.Y), R.Expected) << R.Name;
         EXPECT_EQ(CellOf(Map, 10, 10), "0:1") << "an untouched cell";
     }
@@ -348,7 +332,7 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
     EXPECT_EQ(Run.Out, "wendrake-import: wrote tmx/Maps/test.area: 1 x 1 maps, a tileset of 15 cells (64 x 64 pixels)\n");
     EXPECT_EQ(FilesUnder(Dir.File("tmx")), FilesUnder(Dir.File("json")));
 
-    const std::string Map = ReadAll(Dir.File("tmx/Maps/r0c0.map"));
+    const std::string Map = GFiles::Read(Dir.File("tmx/Maps/0-0.map"));
     EXPECT_EQ(CellOf(Map, 0, 0), "0:1");
     EXPECT_EQ(CellOf(Map, 1, 0), "8:1");
     EXPECT_EQ(CellOf(Map, 2, 0), "10:1");
@@ -528,7 +512,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         EXPECT_EQ(Run.Err, "wendrake-import: " + R.Message + "\n");
         EXPECT_EQ(Run.Out, "");
         EXPECT_EQ(NamesUnder(Case.File("out")), (std::vector<std::string>{"Maps", "Maps/test.area"}));
-        EXPECT_EQ(ReadAll(Case.File("out/Maps/test.area")), "an earlier world\n");
+        EXPECT_EQ(GFiles::Read(Case.File("out/Maps/test.area")), "an earlier world\n");
         // And a folder that did not exist is not made.
         const RunResult Fresh = RunImport(Case.Path(), File + " -o fresh");
         EXPECT_EQ(Fresh.Status, 1);
@@ -544,7 +528,7 @@ TEST_F(ImportTest, TruncatedMapsAndTilesetsAreRefusedNeverCrash) {
               "tilecount=\"8\" columns=\"4\">\n <image source=\"tiles.bmp\"/>\n</tileset>\n");
     Case.TmxTilesets = " <tileset firstgid=\"9\" source=\"cut.tsx\"/>\n";
     Case.JsonTilesets = ", {\"firstgid\": 9, \"source\": \"cut.tsx\"}";
-    const std::string Tsx = ReadAll(Dir.File("far.tsx"));
+    const std::string Tsx = GFiles::Read(Dir.File("far.tsx"));
     for (const std::string& Full : {AsJson(Case), AsTmx(Case)}) {
         const bool Json = Full[0] == '{';
         // Every cut ends before the closing bracket or tag, so none is whole.
@@ -586,7 +570,7 @@ TEST_F(ImportTest, AFolderInTheWayOfTheTilesetStopsTheImportBeforeAnyFileIsRepla
     EXPECT_EQ(Run.Err, "wendrake-import: out/Maps/tileset.bmp: cannot write: it is a folder\n");
     EXPECT_EQ(NamesUnder(Dir.File("out")),
               (std::vector<std::string>{"Maps", "Maps/test.area", "Maps/tileset.bmp", "Maps/tileset.bmp/keep"}));
-    EXPECT_EQ(ReadAll(Dir.File("out/Maps/test.area")), "an earlier world\n");
+    EXPECT_EQ(GFiles::Read(Dir.File("out/Maps/test.area")), "an earlier world\n");
 }
 
 TEST_F(ImportTest, CommandLine) {
@@ -598,10 +582,12 @@ TEST_F(ImportTest, CommandLine) {
         std::string ErrStart;
     };
     const std::vector<Row> Rows = {
-        {"", 1, Usage},
-        {"m.tmj -o", 1, "wendrake-import: -o needs a folder\n" + Usage},
-        {"m.tmj --force", 1, "wendrake-import: unknown option --force\n" + Usage},
-        {"m.tmj m.tmj", 1, "wendrake-import: one map at a time\n" + Usage},
+        {"", 2, "wendrake-import: missing operand\n" + Usage},
+        {"m.tmj -o", 2, "wendrake-import: option -o needs a value\n" + Usage},
+        {"m.tmj --output", 2, "wendrake-import: option --output needs a value\n" + Usage},
+        {"m.tmj --force", 2, "wendrake-import: unknown option --force\n" + Usage},
+        {"m.tmj -x", 2, "wendrake-import: unknown option -x\n" + Usage},
+        {"m.tmj m.tmj", 2, "wendrake-import: too many operands (at most 1)\n" + Usage},
     };
     for (const Row& R : Rows) {
         const RunResult Run = RunImport(Dir.Path(), R.Arguments);
@@ -613,7 +599,7 @@ TEST_F(ImportTest, CommandLine) {
     const RunResult Run = RunImport(Dir.Path(), "m.tmj");
     EXPECT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_EQ(Run.Out, "wendrake-import: wrote ./Maps/test.area: 1 x 1 maps, a tileset of 8 cells (64 x 32 pixels)\n");
-    EXPECT_EQ(ReadAll(Dir.File("Maps/test.area")), "./Maps/tileset.bmp\n1\n./Maps/r0c0.map\n");
+    EXPECT_EQ(GFiles::Read(Dir.File("Maps/test.area")), "./Maps/tileset.bmp\n1\n./Maps/0-0.map\n");
 }
 
 TEST_F(ImportTest, TheExampleImportsIntoAPlayableWorld) {

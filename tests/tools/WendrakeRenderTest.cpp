@@ -13,6 +13,8 @@
 #include "support/GameFixture.h"
 #include "tools/ToolProcess.h"
 #include "world/GArea.h"
+#include "world/GMap.h"
+#include "world/GMapWriter.h"
 
 namespace {
 
@@ -47,14 +49,13 @@ void WriteWorld(const TempDir& dir) {
     std::vector<Uint32> Colours;
     for (int N = 0; N < 16; N++) Colours.push_back(CellColour(N));
     dir.WriteTileset("Maps/tiles.bmp", 4, 4, Colours);
-    std::string A, B;
-    for (int Id = 0; Id < 1600; Id++) {
-        const int Kind = Id % 7 == 0 ? 0 : (Id % 5 == 0 ? 2 : 1);
-        A += std::to_string(Id % 18) + ":" + std::to_string(Kind) + (Id % 40 == 39 ? "\n" : " ");
-        B += std::to_string((Id / 40) % 16) + ":" + (Id % 40 < 20 ? "2" : "1") + (Id % 40 == 39 ? "\n" : " ");
+    std::vector<GTile> A(MapTiles * MapTiles), B(MapTiles * MapTiles);
+    for (int Id = 0; Id < MapTiles * MapTiles; Id++) {
+        A[Id] = GTile{Id % 18, Id % 7 == 0 ? TileKindEmpty : (Id % 5 == 0 ? TileKindBlocking : TileKindOrdinary)};
+        B[Id] = GTile{(Id / MapTiles) % 16, Id % MapTiles < 20 ? TileKindBlocking : TileKindOrdinary};
     }
-    dir.Write("Maps/a.map", A);
-    dir.Write("Maps/b.map", B);
+    dir.Write("Maps/a.map", GMapWriter::Text(A));
+    dir.Write("Maps/b.map", GMapWriter::Text(B));
     dir.Write("Maps/test.area", "Maps/tiles.bmp\n2\nMaps/a.map Maps/b.map\nMaps/b.map Maps/a.map\n");
 }
 
@@ -166,7 +167,8 @@ TEST(WendrakeRender, FailuresSayWhyAndExitNonZero) {
         {"Maps/empty.area",
          "wendrake-render: the area \"Maps/empty.area\" has no maps (Size 0): there is nothing to draw", 1},
         {"-o no/such/folder/w.png", "wendrake-render: cannot write no/such/folder/w.png: No such file or directory", 1},
-        {"a.area b.area", "usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start]", 2},
+        {"a.area b.area", "wendrake-render: too many operands (at most 1)", 2},
+        {"--start=yes", "wendrake-render: option --start takes no value", 2},
     };
     for (const Case& C : Cases) {
         const ToolRun Run = RunTool("wendrake-render", C.Args, Dir.Path());

@@ -1,24 +1,18 @@
 // WorldgenTest.cpp -- the world generator reproduces the committed world, sprite sheet and icons byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/GFiles.h"
 #include "support/GameFixture.h"
+#include "tools/ToolProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream In(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
 
 // Every regular file below root/sub, as paths relative to root.
 std::set<std::string> FilesUnder(const fs::path& root, const std::string& sub) {
@@ -32,10 +26,7 @@ std::set<std::string> FilesUnder(const fs::path& root, const std::string& sub) {
 
 const std::string Generator = std::string(WENDRAKE_BIN_DIR) + "/wendrake-worldgen";
 
-int RunGenerator(const std::string& args) {
-    const std::string Command = "'" + Generator + "' " + args + " >/dev/null 2>&1";
-    return std::system(Command.c_str());
-}
+int RunGenerator(const std::string& args) { return RunToolOutput("wendrake-worldgen", args, ".", true).Status; }
 
 TEST(WorldgenTest, WritesExactlyTheCommittedWorldAndSpriteSheet) {
     if (!fs::exists(Generator)) GTEST_SKIP() << "built without the tools (WENDRAKE_TOOLS=OFF)";
@@ -60,7 +51,7 @@ TEST(WorldgenTest, WritesExactlyTheCommittedWorldAndSpriteSheet) {
         SCOPED_TRACE(Name);
         ASSERT_TRUE(fs::exists(Source / Name)) << "generated but not committed";
         // Compare as strings, but report only whether they match: these are big.
-        EXPECT_TRUE(ReadAll(Source / Name) == ReadAll(fs::path(Out.Path()) / Name)) << "differs from the committed file";
+        EXPECT_TRUE(GFiles::Read(Source / Name) == GFiles::Read(fs::path(Out.Path()) / Name)) << "differs from the committed file";
     }
     // No stale committed map, bitmap or icon that the generator no longer writes.
     for (const std::string& Folder : Folders)

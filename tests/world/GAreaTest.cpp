@@ -33,9 +33,9 @@ protected:
         Dir.WriteTileset(Tileset254, 4, 3, Colours);
         Dir.WriteTileset(Tileset255, 4, 3, Colours);
         Dir.WriteBitmap("narrow.bmp", 8, 16, 0xFFFFFF);
-        Dir.Write("m.map", UniformMapText("5:1"));
-        Dir.Write(Map254, UniformMapText("5:1"));
-        Dir.Write(Map255, UniformMapText("5:1"));
+        Dir.Write("m.map", UniformMapText(5, 1));
+        Dir.Write(Map254, UniformMapText(5, 1));
+        Dir.Write(Map255, UniformMapText(5, 1));
         Dir.Write("e.map", "");
         FillRect(Display, 0, 0, 640, 480, Background);
     }
@@ -248,7 +248,7 @@ TEST_P(AreaRenderTest, DrawsTheVisibleMapsAtTheirPlaces) {
     std::string Text = "tiles.bmp\n" + std::to_string(C.Size) + "\n";
     for (int Id = 0; Id < C.Size * C.Size; Id++) {
         const std::string Name = "m" + std::to_string(Id) + ".map";
-        Dir.Write(Name, UniformMapText(std::to_string(Id) + ":1"));
+        Dir.Write(Name, UniformMapText(Id, 1));
         Text += Name + (Id % C.Size == C.Size - 1 ? "\n" : " ");
     }
     ASSERT_TRUE(LoadText(Text));

@@ -62,7 +62,7 @@ TEST_P(GMapReaderTest, ReportsEachScanAndReadsAsLoadDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Scans, GMapReaderTest,
     ::testing::Values(
-        ReaderCase{"WholeCells", UniformMapText("12:2"), {{2, 0, 4}, {2, 4, 9}}},
+        ReaderCase{"WholeCells", UniformMapText(12, 2), {{2, 0, 4}, {2, 4, 9}}},
         // "3" is read, the colon does not match the space, and the next scan
         // stops at the colon without using it: stuck there for good.
         ReaderCase{"SpaceBeforeColon", "3 :2 1:1", {{1, 0, 1}, {0, 1, 2}, {0, 2, 2}}},

@@ -27,7 +27,7 @@ struct LoadCase {
 void PrintTo(const LoadCase& C, std::ostream* Out) { *Out << C.Name; }
 
 std::string FullMapWithFirstCell(const std::string& first) {
-    std::string Text = UniformMapText("1:1");
+    std::string Text = UniformMapText(1, 1);
     return first + Text.substr(3);
 }
 
@@ -85,7 +85,7 @@ TEST(GMapLoad, ASecondLoadReplacesTheTilesAndLeavesTheTilesetAlone) {
     SDL_Surface* const NotOwned = reinterpret_cast<SDL_Surface*>(0x1000);
     GMap Map;
     Map.Tileset = NotOwned;
-    ASSERT_TRUE(Map.Load(Dir.Write("a.map", UniformMapText("4:2")).c_str()));
+    ASSERT_TRUE(Map.Load(Dir.Write("a.map", UniformMapText(4, 2)).c_str()));
     ASSERT_TRUE(Map.Load(Dir.Write("b.map", "9:1").c_str()));
     ASSERT_EQ(Map.Tiles.size(), 1600u);
     EXPECT_EQ(Of(Map.Tiles[0]), TileValue(9, 1));

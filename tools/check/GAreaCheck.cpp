@@ -10,6 +10,7 @@
 
 #include "entity/GPlayer.h"
 #include "platform/GSurface.h"
+#include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GAreaReader.h"
 #include "world/GMap.h"
@@ -18,14 +19,18 @@
 namespace {
 
 const std::string ExitsAtStart = "the game will exit with status 255 at start-up";
-const std::string TooLongPath =
-    "path longer than 254 characters: the game refuses it and will exit with status 255 at start-up";
+const std::string TooLongPath = "path longer than " + std::to_string(GArea::MaxPathLength) +
+                                " characters: the game refuses it and will exit with status 255 at start-up";
 
 // The player's frame (and so its collision box) in pixels, and the sheet's layout.
 constexpr int PlayerWidth = Wendrake::PlayerFrameWidth;    // pixels
 constexpr int PlayerHeight = Wendrake::PlayerFrameHeight;  // pixels
-constexpr int SheetColumns = 8;
-constexpr int SheetRows = 4;
+constexpr int SheetColumns = GPlayer::WalkFrames;
+constexpr int SheetRows = 4;  // facing down, left, right, up
+
+// "64 x 75 pixels": the player's frame, as the findings name it.
+std::string FrameSize() { return std::to_string(PlayerWidth) + " x " + std::to_string(PlayerHeight) + " pixels"; }
+std::string WorldPoint(int x, int y) { return "world (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 bool CanOpen(const std::string& path) {
     std::FILE* F = std::fopen(path.c_str(), "rb");
@@ -171,7 +176,7 @@ void GAreaCheck::CheckTileset(const std::string& areaFile, const GSourceText& te
         SDL_FreeSurface(Tileset);
         Report(areaFile, &text, offset, true,
                "the tileset " + Quoted(path) + " is " + std::to_string(W) +
-                   " pixels wide, narrower than one 16-pixel cell: " + ExitsAtStart);
+                   " pixels wide, narrower than one " + std::to_string(TileSize) + "-pixel cell: " + ExitsAtStart);
         return;
     }
     if (W % TileSize != 0 || H % TileSize != 0) {
@@ -274,7 +279,7 @@ void GAreaCheck::CheckCells(MapFile& map) {
     if (Misreads.empty() && CellsBeforeEnd >= 0) {
         const int Missing = GMapReader::CellCount - CellsBeforeEnd;
         Found.push_back({Text.EndOfWords(), false,
-                         "the map has " + Plural(CellsBeforeEnd, "cell", "cells") + ", fewer than 1600: the game reads the last " +
+                         "the map has " + Plural(CellsBeforeEnd, "cell", "cells") + ", fewer than " + std::to_string(GMapReader::CellCount) + ": the game reads the last " +
                              std::to_string(Missing) + " as empty (0:0)"});
     }
     if (Misreads.empty() && CellsBeforeEnd < 0) {
@@ -283,7 +288,7 @@ void GAreaCheck::CheckCells(MapFile& map) {
             const int Extra = Text.WordsFrom(After);
             Found.push_back({After, false,
                              "the map has " + std::to_string(GMapReader::CellCount + Extra) +
-                                 " cells, more than 1600: the game ignores the last " + std::to_string(Extra)});
+                                 " cells, more than " + std::to_string(GMapReader::CellCount) + ": the game ignores the last " + std::to_string(Extra)});
         }
     }
 
@@ -344,10 +349,12 @@ void GAreaCheck::CheckStartBoxes() {
         std::string What;
     };
     const Box Boxes[] = {
-        {320, 240, "under the player's start box (64 x 75 pixels at world (320, 240)): the player cannot move"},
+        {GCamera::CentreX, GCamera::CentreY,
+         "under the player's start box (" + FrameSize() + " at " + WorldPoint(GCamera::CentreX, GCamera::CentreY) +
+             "): the player cannot move"},
         {0, 0,
-         "under the player's first-frame box (64 x 75 pixels at world (0, 0)): the first movement test, "
-         "made before the camera follows the player, is refused"},
+         "under the player's first-frame box (" + FrameSize() + " at " + WorldPoint(0, 0) +
+             "): the first movement test, made before the camera follows the player, is refused"},
     };
     GPlayer Player;
     Player.Width = PlayerWidth;
@@ -390,8 +397,8 @@ void GAreaCheck::CheckEdges() {
     };
     std::vector<char> Reached(static_cast<size_t>(Side) * Side, 0);
     std::deque<std::pair<int, int>> Queue;
-    for (int Row = 240 / TileSize; Row <= (240 + PlayerHeight - 1) / TileSize; Row++) {
-        for (int Col = 320 / TileSize; Col <= (320 + PlayerWidth - 1) / TileSize; Col++) {
+    for (int Row = GCamera::CentreY / TileSize; Row <= (GCamera::CentreY + PlayerHeight - 1) / TileSize; Row++) {
+        for (int Col = GCamera::CentreX / TileSize; Col <= (GCamera::CentreX + PlayerWidth - 1) / TileSize; Col++) {
             if (Col < Side && Row < Side && Open(Col, Row)) {
                 Reached[static_cast<size_t>(Row) * Side + Col] = 1;
                 Queue.emplace_back(Col, Row);
@@ -457,7 +464,7 @@ void GAreaCheck::CheckEdges() {
 void GAreaCheck::CheckSpriteSheet() {
     const std::string File = SpriteSheetFile;
     GPlayer Player;
-    // As the game loads it: 64 x 75 pixel frames, 8 to a row.
+    // As the game loads it: frames of the player's size, WalkFrames to a row.
     if (!Player.Load(SpriteSheetFile, PlayerWidth, PlayerHeight, GPlayer::WalkFrames)) {
         Report(File, nullptr, 0, true,
                (CanOpen(File) ? "cannot load the player's sprite sheet as a BMP: " : "cannot open the player's sprite sheet: ") +
@@ -469,7 +476,9 @@ void GAreaCheck::CheckSpriteSheet() {
     Player.Cleanup();
     if (W != SheetColumns * PlayerWidth || H != SheetRows * PlayerHeight) {
         Report(File, nullptr, 0, false,
-               "the sprite sheet is " + std::to_string(W) + " x " + std::to_string(H) + " pixels, not 512 x 300 " +
-                   "(8 frames of 64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same");
+               "the sprite sheet is " + std::to_string(W) + " x " + std::to_string(H) + " pixels, not " +
+                   std::to_string(SheetColumns * PlayerWidth) + " x " + std::to_string(SheetRows * PlayerHeight) + " (" +
+                   std::to_string(SheetColumns) + " frames of " + FrameSize() + " by " + std::to_string(SheetRows) +
+                   " rows): the game cuts its frames from that grid all the same");
     }
 }

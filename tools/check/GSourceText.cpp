@@ -4,22 +4,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+
+#include "support/GFiles.h"
 
 namespace {
 // The game reads 1600 cells or a few paths: a file far longer than this holds
 // nothing more that the game would look at, and a device such as /dev/zero
 // would never end. Positions past it show as the end of what was kept.
-constexpr std::streamsize MaxBytes = 16 * 1024 * 1024;
+constexpr size_t MaxBytes = 16 * 1024 * 1024;
 }
 
 GSourceText::GSourceText(const std::string& file) {
-    std::ifstream In(file, std::ios::binary);
-    if (In) {
-        Bytes.resize(MaxBytes);
-        In.read(&Bytes[0], MaxBytes);
-        Bytes.resize(static_cast<size_t>(In.gcount()));
-    }
+    Bytes = GFiles::Read(file, MaxBytes);
     LineStarts.push_back(0);
     for (size_t I = 0; I < Bytes.size(); I++) {
         if (Bytes[I] == '\n') LineStarts.push_back(static_cast<long>(I) + 1);

@@ -1,7 +1,6 @@
 // GStagedFolder.cpp -- all-or-nothing writing of the imported world's files.
 #include "GStagedFolder.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <filesystem>
 
 #include "GImportError.h"
+#include "support/GBitmapWriter.h"
+#include "support/GFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -67,38 +68,14 @@ std::string GStagedFolder::MakeTemporary(const std::string& name) {
 
 void GStagedFolder::StageText(const std::string& name, const std::string& text) {
     const std::string Temporary = MakeTemporary(name);
-    FILE* Out = std::fopen(Temporary.c_str(), "wb");
-    bool Ok = Out != nullptr && std::fwrite(text.data(), 1, text.size(), Out) == text.size();
-    if (Out != nullptr && std::fclose(Out) != 0) Ok = false;
-    if (!Ok) throw GImportError(PathOf(name), std::string("cannot write: ") + std::strerror(errno));
+    if (!GFiles::Write(Temporary, text)) throw GImportError(PathOf(name), std::string("cannot write: ") + std::strerror(errno));
 }
 
 void GStagedFolder::StageBitmap(const std::string& name, int w, int h, const std::vector<std::uint32_t>& pixels) {
     const std::string Temporary = MakeTemporary(name);
-    SDL_Surface* Surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    if (Surface == nullptr) throw GImportError(PathOf(name), std::string("cannot make the bitmap: ") + SDL_GetError());
-    if (SDL_MUSTLOCK(Surface)) SDL_LockSurface(Surface);
-    for (int Y = 0; Y < h; Y++) {
-        Uint8* Row = static_cast<Uint8*>(Surface->pixels) + Y * Surface->pitch;
-        for (int X = 0; X < w; X++) {
-            const std::uint32_t Rgb = pixels[static_cast<size_t>(Y) * w + X];
-            const Uint32 Mapped = SDL_MapRGB(Surface->format, (Rgb >> 16) & 255, (Rgb >> 8) & 255, Rgb & 255);
-            Uint8* P = Row + X * 3;
-            if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-                P[0] = Mapped & 255;
-                P[1] = (Mapped >> 8) & 255;
-                P[2] = (Mapped >> 16) & 255;
-            } else {
-                P[0] = (Mapped >> 16) & 255;
-                P[1] = (Mapped >> 8) & 255;
-                P[2] = Mapped & 255;
-            }
-        }
+    if (!GBitmapWriter::Save(Temporary, w, h, pixels)) {
+        throw GImportError(PathOf(name), std::string("cannot write: ") + std::strerror(errno));
     }
-    if (SDL_MUSTLOCK(Surface)) SDL_UnlockSurface(Surface);
-    const int Saved = SDL_SaveBMP(Surface, Temporary.c_str());
-    SDL_FreeSurface(Surface);
-    if (Saved != 0) throw GImportError(PathOf(name), std::string("cannot write: ") + SDL_GetError());
 }
 
 // The area file is staged last, so a world whose renames stop half-way never

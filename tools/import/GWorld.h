@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// File names are relative to the folder the game runs in ("Maps/r0c1.map");
-// the area file names them as the game resolves them ("./Maps/r0c1.map").
+// File names are relative to the folder the game runs in ("Maps/0-1.map");
+// the area file names them as the game resolves them ("./Maps/0-1.map").
 struct GWorld {
     struct File {
         std::string Name;

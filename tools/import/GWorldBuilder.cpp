@@ -14,8 +14,11 @@
 #include "GImportError.h"
 #include "GTiledReader.h"
 #include "platform/GSurface.h"
+#include "support/GPixels.h"
 #include "world/GArea.h"
+#include "world/GAreaWriter.h"
 #include "world/GMap.h"
+#include "world/GMapWriter.h"
 #include "world/GTile.h"
 
 namespace {
@@ -57,17 +60,7 @@ SurfacePtr LoadImage(const std::string& file) {
 // since the game's tileset is opaque and its empty screen is black.
 std::uint32_t PixelOverBlack(SDL_Surface* image, int x, int y, const GTiledTileset& tileset) {
     const SDL_PixelFormat* Format = image->format;
-    const Uint8 Bpp = Format->BytesPerPixel;
-    const Uint8* P = static_cast<const Uint8*>(image->pixels) + y * image->pitch + x * Bpp;
-    Uint32 Raw = 0;
-    switch (Bpp) {
-    case 1: Raw = *P; break;
-    case 2: Raw = *reinterpret_cast<const Uint16*>(P); break;
-    case 3:
-        Raw = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (P[0] | (P[1] << 8) | (P[2] << 16)) : ((P[0] << 16) | (P[1] << 8) | P[2]);
-        break;
-    default: Raw = *reinterpret_cast<const Uint32*>(P); break;
-    }
+    const Uint32 Raw = GPixels::Raw(image, x, y);
     Uint8 R = 0, G = 0, B = 0, A = 255;
     SDL_GetRGBA(Raw, const_cast<SDL_PixelFormat*>(Format), &R, &G, &B, &A);
     if ((image->flags & SDL_SRCCOLORKEY) && Raw == Format->colorkey) A = 0;
@@ -322,23 +315,14 @@ GWorld GWorldBuilder::Build(const GTiledMap& map) {
     World.Size = static_cast<int>(Side / MapTiles);
     World.TilesetName = "Maps/tileset.bmp";
     World.Area.Name = "Maps/test.area";
-    World.Area.Text = "./" + World.TilesetName + "\n" + std::to_string(World.Size) + "\n";
+    World.Area.Text = GAreaWriter::Text("./" + World.TilesetName, World.Size, GAreaWriter::MapPaths("./Maps/", World.Size));
     for (int Row = 0; Row < World.Size; Row++) {
         for (int Column = 0; Column < World.Size; Column++) {
             GWorld::File Map;
-            Map.Name = "Maps/r" + std::to_string(Row) + "c" + std::to_string(Column) + ".map";
-            for (int Y = 0; Y < MapTiles; Y++) {
-                for (int X = 0; X < MapTiles; X++) {
-                    const GTile& Cell = Cells[static_cast<size_t>((Row * MapTiles + Y) * Side + Column * MapTiles + X)];
-                    if (X > 0) Map.Text += ' ';
-                    Map.Text += std::to_string(Cell.TileIndex) + ":" + std::to_string(Cell.TileKind);
-                }
-                Map.Text += '\n';
-            }
-            World.Area.Text += (Column > 0 ? " ./" : "./") + Map.Name;
+            Map.Name = "Maps/" + GAreaWriter::MapFileName(Row, Column);
+            Map.Text = GMapWriter::Text(GMapWriter::Cut(Cells, static_cast<int>(Side), Row, Column));
             World.Maps.push_back(std::move(Map));
         }
-        World.Area.Text += "\n";
     }
     return World;
 }

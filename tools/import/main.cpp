@@ -3,21 +3,25 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "GImportError.h"
 #include "GStagedFolder.h"
 #include "GTiledReader.h"
 #include "GWorldBuilder.h"
-#include "app/WendrakeVersion.h"
+#include "support/GCommandLine.h"
 
 namespace {
 
-const char* const Usage =
+const char* const Help =
     "usage: wendrake-import TILED_MAP [-o FOLDER]\n"
-    "       wendrake-import --help | --version\n"
     "Reads a Tiled map (.tmj/.json, or .tmx with CSV layers) and writes FOLDER/Maps/test.area,\n"
-    "one FOLDER/Maps/rROWcCOLUMN.map per 40 x 40 tiles and FOLDER/Maps/tileset.bmp.\n"
-    "FOLDER is the folder the game runs in; it defaults to the working directory.\n";
+    "one FOLDER/Maps/ROW-COLUMN.map per 40 x 40 tiles and FOLDER/Maps/tileset.bmp.\n"
+    "FOLDER is the folder the game runs in; it defaults to the working directory.\n"
+    "  -o, --output FOLDER  where to write the world\n"
+    "  -h, --help           this text\n"
+    "  --version            the version\n"
+    "Exit status: 0 when the world was written, 1 when it was refused, 2 on a usage error.\n";
 
 int Refuse(const std::string& file, const std::string& what) {
     std::fprintf(stderr, "wendrake-import: %s: %s\n", file.c_str(), what.c_str());
@@ -27,41 +31,12 @@ int Refuse(const std::string& file, const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string MapFile;
     std::string Folder = ".";
-    for (int I = 1; I < argc; I++) {
-        const std::string Argument = argv[I];
-        if (Argument == "-h" || Argument == "--help") {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (Argument == "--version") {
-            std::printf("wendrake-import %s\n", WendrakeVersion);
-            return 0;
-        }
-        if (Argument == "-o") {
-            if (I + 1 >= argc) {
-                std::fputs("wendrake-import: -o needs a folder\n", stderr);
-                std::fputs(Usage, stderr);
-                return 1;
-            }
-            Folder = argv[++I];
-        } else if (!Argument.empty() && Argument[0] == '-' && Argument != "-") {
-            std::fprintf(stderr, "wendrake-import: unknown option %s\n", Argument.c_str());
-            std::fputs(Usage, stderr);
-            return 1;
-        } else if (MapFile.empty()) {
-            MapFile = Argument;
-        } else {
-            std::fputs("wendrake-import: one map at a time\n", stderr);
-            std::fputs(Usage, stderr);
-            return 1;
-        }
-    }
-    if (MapFile.empty()) {
-        std::fputs(Usage, stderr);
-        return 1;
-    }
+    GCommandLine Line("wendrake-import", Help);
+    Line.Text("output", 'o', &Folder);
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();
+    const std::string MapFile = Operands[0];
 
     try {
         const GTiledMap Map = GTiledReader::ReadMap(MapFile);

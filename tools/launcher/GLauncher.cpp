@@ -16,6 +16,9 @@
 #include "GAreaCheck.h"
 #include "app/Wendrake.h"
 #include "app/WendrakeVersion.h"
+#include "support/GCommandLine.h"
+#include "support/GHeadless.h"
+#include "view/GCamera.h"
 #include "world/GArea.h"
 
 extern char** environ;
@@ -75,27 +78,23 @@ std::string Plural(int n, const char* one, const char* many) {
 
 }  // namespace
 
+// Read the way every tool reads its command line (GCommandLine), which prints
+// nothing here: Main says it.
 GLauncher::Command GLauncher::Parse(const std::vector<std::string>& args) {
-    Command C;
-    bool Options = true;
-    int Folders = 0;
-    for (const std::string& Arg : args) {
-        if (Options && (Arg == "-h" || Arg == "--help")) return Command{Command::Help, "", ""};
-        if (Options && Arg == "--version") return Command{Command::Version, "", ""};
-        if (Options && Arg == "--") {
-            Options = false;
-        } else if (Options && Arg.size() > 1 && Arg[0] == '-') {
-            C.What = Command::Bad;
-            C.Problem = "unknown option " + Arg;
-        } else if (++Folders > 1) {
-            C.What = Command::Bad;
-            C.Problem = "one world folder at a time";
-        } else {
-            C.Folder = Arg;
-        }
+    std::vector<std::string> Words = args;
+    Words.insert(Words.begin(), Me);
+    std::vector<char*> Argv;
+    for (std::string& W : Words) Argv.push_back(&W[0]);
+    Argv.push_back(nullptr);
+    GCommandLine Line(Me, Usage());
+    std::vector<std::string> Operands;
+    switch (Line.Read(static_cast<int>(Words.size()), Argv.data(), 0, 1, Operands)) {
+    case GCommandLine::ShowHelp: return Command{Command::Help, "", ""};
+    case GCommandLine::ShowVersion: return Command{Command::Version, "", ""};
+    case GCommandLine::Refused: return Command{Command::Bad, "", Line.Problem()};
+    case GCommandLine::Go: break;
     }
-    if (C.What == Command::Bad) C.Folder.clear();
-    return C;
+    return Command{Command::Play, Operands.empty() ? "" : Operands[0], ""};
 }
 
 const char* GLauncher::Usage() {
@@ -103,6 +102,8 @@ const char* GLauncher::Usage() {
            "       wendrake --help | --version\n"
            "Plays the world in FOLDER: its Maps/test.area, and its Resource/ninja.bmp or,\n"
            "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
+           "  -h, --help  this text\n"
+           "  --version   the version\n"
            "Exit status: 0 after the game is closed, 1 when it could not start (the reason\n"
            "is printed), 2 on a usage error or a folder with no Maps/test.area.\n";
 }
@@ -210,14 +211,9 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
 
     // The world, read as the game reads it. The checker loads tilesets
     // through a video mode, which the dummy driver gives without a window.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_VIDEO_DRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0 ||
-        SDL_SetVideoMode(Wendrake::DisplayWidth, Wendrake::DisplayHeight, Wendrake::DisplayBits, SDL_SWSURFACE) ==
-            nullptr) {
-        const std::string Why = SDL_GetError();
-        SDL_Quit();
-        return {Start + "SDL starts, but not on the dummy driver that checks its world (SDL: " + Why + ")"};
+    GHeadless::UseDummyDrivers();
+    if (GHeadless::StartVideo() == nullptr) {
+        return {Start + "SDL starts, but not on the dummy driver that checks its world (SDL: " + SDL_GetError() + ")"};
     }
     GAreaCheck Check;
     Check.Run(Wendrake::AreaFile);
@@ -233,7 +229,8 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
     }
     if (Errors.empty()) {
         return {Start + "the display starts and wendrake-check finds no error in " + folder.WorldFolder() +
-                "; the display may have refused a 640 x 480 window"};
+                "; the display may have refused a " + std::to_string(GCamera::DisplayWidth) + " x " +
+                std::to_string(GCamera::DisplayHeight) + " window"};
     }
     std::vector<std::string> Lines = {Start + Errors[0]};
     if (Errors.size() > 1) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/GBitmapWriter.h"
+
 // Rows go out as they come, so an image far larger than memory (a 64 x 64
 // map world is 40960 pixels square) never has to be held whole. A file name
 // ending in ".bmp" gives a 24-bit BMP; anything else a PNG.
@@ -23,15 +25,14 @@ public:
     // Finish the file; false when anything went wrong on the way.
     bool Close();
 
-    const std::string& Error() const { return Message; }
+    const std::string& Error() const { return Bmp ? BmpOut.Error() : Message; }
 
 private:
     bool Fail(const std::string& message);
-    bool WriteBmpHeader();
 
-    std::FILE* FileHandle = nullptr;
     bool Bmp = false;
-    int Width = 0;
+    GBitmapWriter BmpOut;             ///< the BMP, when the name asks for one
+    std::FILE* FileHandle = nullptr;  ///< the PNG
     int Height = 0;
     int RowsWritten = 0;
     void* Png = nullptr;      ///< libpng's write structure (png_structp)

@@ -3,13 +3,15 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "GImageWriter.h"
 #include "app/Wendrake.h"
-#include "app/WendrakeVersion.h"
+#include "support/GCommandLine.h"
+#include "support/GHeadless.h"
+#include "support/GPixels.h"
+#include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 
@@ -27,22 +29,20 @@ constexpr std::uint32_t EmptyColour = 0x808080;
 constexpr std::uint32_t StartColour = 0xFFFF00;
 constexpr std::uint32_t FirstFrameColour = 0x00FFFF;
 constexpr int OutlinePixels = 2;
-constexpr int PlayerWidth = 64;  // pixels, the player's frame and collision box
-constexpr int PlayerHeight = 75;
+constexpr int PlayerWidth = Wendrake::PlayerFrameWidth;  // pixels, the player's frame and collision box
+constexpr int PlayerHeight = Wendrake::PlayerFrameHeight;
 // A world of more maps than this tells how far it has got.
 constexpr int QuietMaps = 4;
 
-void Usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start]\n"
-                 "       wendrake-render --help | --version\n"
-                 "Draws the whole area (default %s) as the game draws it into FILE\n"
-                 "(default %s; a BMP when FILE ends in .bmp, else a PNG).\n"
-                 "  --blocking  tint blocking tiles red\n"
-                 "  --start     outline the player's start box (yellow) and first-frame box (cyan)\n"
-                 "Empty tiles, which the game leaves undrawn, are shown mid grey (#808080).\n",
-                 DefaultArea, DefaultImage);
-}
+const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start]\n") +
+                         "Draws the whole area (default " + DefaultArea + ") as the game draws it into FILE\n" +
+                         "(default " + DefaultImage + "; a BMP when FILE ends in .bmp, else a PNG).\n" +
+                         "  -o, --output FILE  the image to write\n"
+                         "  --blocking         tint blocking tiles red\n"
+                         "  --start            outline the player's start box (yellow) and first-frame box (cyan)\n"
+                         "  -h, --help         this text\n"
+                         "  --version          the version\n"
+                         "Empty tiles, which the game leaves undrawn, are shown mid grey (#808080).\n";
 
 struct Options {
     std::string Area = DefaultArea;
@@ -61,25 +61,7 @@ struct Strip {
 
 // Copy a map-sized surface into the strip at world column x0.
 void CopyMap(SDL_Surface* map, Strip& strip, int x0) {
-    if (SDL_MUSTLOCK(map)) SDL_LockSurface(map);
-    const SDL_PixelFormat* F = map->format;
-    for (int Y = 0; Y < map->h; Y++) {
-        const std::uint8_t* Row = static_cast<const std::uint8_t*>(map->pixels) + Y * map->pitch;
-        std::uint8_t* Out = strip.At(x0, strip.Top + Y);
-        for (int X = 0; X < map->w; X++) {
-            const std::uint8_t* P = Row + X * F->BytesPerPixel;
-            Uint32 Pixel = 0;
-            switch (F->BytesPerPixel) {
-            case 1: Pixel = *P; break;
-            case 2: Pixel = *reinterpret_cast<const Uint16*>(P); break;
-            case 3: Pixel = P[0] | (P[1] << 8) | (P[2] << 16); break;
-            default: Pixel = *reinterpret_cast<const Uint32*>(P); break;
-            }
-            SDL_GetRGB(Pixel, F, &Out[0], &Out[1], &Out[2]);
-            Out += 3;
-        }
-    }
-    if (SDL_MUSTLOCK(map)) SDL_UnlockSurface(map);
+    for (int Y = 0; Y < map->h; Y++) GPixels::GetRow(map, Y, strip.At(x0, strip.Top + Y));
 }
 
 // Half-way towards pure red.
@@ -117,52 +99,23 @@ void Outline(Strip& strip, int left, int top, int w, int h, std::uint32_t rgb) {
     }
 }
 
-bool ParseArguments(int argc, char** argv, Options& options, int& status) {
-    int Given = 0;
-    for (int I = 1; I < argc; I++) {
-        const std::string Arg = argv[I];
-        if (Arg == "-h" || Arg == "--help") {
-            Usage(stdout);
-            status = 0;
-            return false;
-        }
-        if (Arg == "--version") {
-            std::printf("wendrake-render %s\n", WendrakeVersion);
-            status = 0;
-            return false;
-        }
-        if (Arg == "--blocking") {
-            options.Blocking = true;
-        } else if (Arg == "--start") {
-            options.Start = true;
-        } else if (Arg == "-o" && I + 1 < argc) {
-            options.Image = argv[++I];
-        } else if ((Arg.size() > 1 && Arg[0] == '-') || ++Given > 1) {
-            Usage(stderr);
-            status = 2;
-            return false;
-        } else {
-            options.Area = Arg;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Options Opt;
-    int Status = 0;
-    if (!ParseArguments(argc, argv, Opt, Status)) return Status;
+    GCommandLine Line("wendrake-render", Help);
+    Line.Text("output", 'o', &Opt.Image);
+    Line.Flag("blocking", 0, &Opt.Blocking);
+    Line.Flag("start", 0, &Opt.Start);
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
+    if (!Operands.empty()) Opt.Area = Operands[0];
 
     // Tilesets load through SDL_DisplayFormat, which needs a video mode; the
     // dummy driver gives one without a display.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_VIDEO_DRIVER", "dummy", 0);
-    SDL_Surface* Display = nullptr;
-    if (SDL_Init(SDL_INIT_VIDEO) < 0 ||
-        (Display = SDL_SetVideoMode(Wendrake::DisplayWidth, Wendrake::DisplayHeight, Wendrake::DisplayBits,
-                                    SDL_HWSURFACE | SDL_DOUBLEBUF)) == nullptr) {
+    GHeadless::UseDummyDrivers(false);
+    SDL_Surface* Display = GHeadless::StartVideo();
+    if (Display == nullptr) {
         std::fprintf(stderr, "wendrake-render: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
@@ -199,21 +152,18 @@ int main(int argc, char** argv) {
     Strip Row;
     Row.Width = WorldPixels;
     if (Ok) Row.Rgb.assign(static_cast<size_t>(WorldPixels) * MapPixels * 3, 0);
-    const Uint32 Empty = MapSurface != nullptr ? SDL_MapRGB(MapSurface->format, (EmptyColour >> 16) & 255,
-                                                            (EmptyColour >> 8) & 255, EmptyColour & 255)
-                                               : 0;
     for (int MapRow = 0; Ok && MapRow < Size; MapRow++) {
         Row.Top = MapRow * MapPixels;
         for (int MapCol = 0; MapCol < Size; MapCol++) {
             GMap& Map = theArea.Maps[MapRow * Size + MapCol];
-            SDL_FillRect(MapSurface, nullptr, Empty);
+            GPixels::Fill(MapSurface, 0, 0, MapPixels, MapPixels, EmptyColour);
             Map.Render(MapSurface, 0, 0);
             CopyMap(MapSurface, Row, MapCol * MapPixels);
             if (Opt.Blocking) TintBlocking(Map, Row, MapCol * MapPixels);
         }
         if (Opt.Start) {
             Outline(Row, 0, 0, PlayerWidth, PlayerHeight, FirstFrameColour);
-            Outline(Row, Wendrake::DisplayWidth / 2, Wendrake::DisplayHeight / 2, PlayerWidth, PlayerHeight, StartColour);
+            Outline(Row, GCamera::CentreX, GCamera::CentreY, PlayerWidth, PlayerHeight, StartColour);
         }
         for (int Y = 0; Ok && Y < MapPixels; Y++) Ok = Image.WriteRow(Row.At(0, Row.Top + Y));
         if (Size * Size > QuietMaps) std::fprintf(stderr, "wendrake-render: drawn map row %d of %d\n", MapRow + 1, Size);

@@ -1,7 +1,7 @@
 // GCanvas.cpp -- RGB picture and its BMP output.
 #include "GCanvas.h"
 
-#include <SDL.h>
+#include "support/GBitmapWriter.h"
 
 GCanvas::GCanvas(int width, int height, uint32_t fill)
     : W(width), H(height), Pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
@@ -22,32 +22,7 @@ void GCanvas::Blit(const GCanvas& src, int srcX, int srcY, int w, int h, int x, 
 }
 
 bool GCanvas::SaveBmp(const std::string& path) const {
-    SDL_Surface* S = SDL_CreateRGBSurface(SDL_SWSURFACE, W, H, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    if (S == nullptr) return false;
-    if (SDL_MUSTLOCK(S)) SDL_LockSurface(S);
-    for (int Y = 0; Y < H; Y++) {
-        Uint8* Row = static_cast<Uint8*>(S->pixels) + Y * S->pitch;
-        for (int X = 0; X < W; X++) {
-            const uint32_t C = Get(X, Y);
-            // Byte order from the surface's own masks, so the file is the same on
-            // either byte order.
-            const Uint32 Value = SDL_MapRGB(S->format, (C >> 16) & 255, (C >> 8) & 255, C & 255);
-            Uint8* P = Row + X * 3;
-            if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-                P[0] = Value & 255;
-                P[1] = (Value >> 8) & 255;
-                P[2] = (Value >> 16) & 255;
-            } else {
-                P[0] = (Value >> 16) & 255;
-                P[1] = (Value >> 8) & 255;
-                P[2] = Value & 255;
-            }
-        }
-    }
-    if (SDL_MUSTLOCK(S)) SDL_UnlockSurface(S);
-    const bool Saved = SDL_SaveBMP(S, path.c_str()) == 0;
-    SDL_FreeSurface(S);
-    return Saved;
+    return GBitmapWriter::Save(path, W, H, Pixels);
 }
 
 uint32_t Rgb(int r, int g, int b) {

@@ -19,7 +19,7 @@ public:
     // Copy a w x h block of `src` at (srcX, srcY) to (x, y) here.
     void Blit(const GCanvas& src, int srcX, int srcY, int w, int h, int x, int y);
 
-    // Save through SDL as a 24-bit software surface; no display needed.
+    // Save as a 24-bit BMP.
     bool SaveBmp(const std::string& path) const;
 
 private:

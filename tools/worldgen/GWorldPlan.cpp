@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "GCellSet.h"
 #include "GRandom.h"
+#include "support/GFiles.h"
+#include "world/GAreaWriter.h"
+#include "world/GMapWriter.h"
 
 namespace {
 
@@ -444,29 +445,12 @@ GWorldPlan GWorldPlan::Build() {
 }
 
 bool GWorldPlan::Write(const std::string& outDir) const {
-    std::ostringstream Area;
-    Area << "./Maps/tileset.bmp\n"
-         << Size << "\n";
     for (int Row = 0; Row < Size; Row++) {
         for (int Col = 0; Col < Size; Col++) {
-            const std::string Name = std::to_string(Row) + "-" + std::to_string(Col) + ".map";
-            Area << (Col > 0 ? " " : "") << "./Maps/" << Name;
-            // One map: 40 rows of 40 "index:kind" cells.
-            std::ostringstream Map;
-            for (int TY = 0; TY < 40; TY++) {
-                for (int TX = 0; TX < 40; TX++) {
-                    const GTile& T = At(Col * 40 + TX, Row * 40 + TY);
-                    Map << (TX > 0 ? " " : "") << T.TileIndex << ":" << T.TileKind;
-                }
-                Map << "\n";
-            }
-            std::ofstream File(outDir + "/Maps/" + Name, std::ios::binary);
-            File << Map.str();
-            if (!File) return false;
+            const std::string File = outDir + "/Maps/" + GAreaWriter::MapFileName(Row, Col);
+            if (!GFiles::Write(File, GMapWriter::Text(GMapWriter::Cut(Grid, Tiles, Row, Col)))) return false;
         }
-        Area << "\n";
     }
-    std::ofstream File(outDir + "/Maps/test.area", std::ios::binary);
-    File << Area.str();
-    return static_cast<bool>(File);
+    const std::string Area = GAreaWriter::Text("./Maps/tileset.bmp", Size, GAreaWriter::MapPaths("./Maps/", Size));
+    return GFiles::Write(outDir + "/Maps/test.area", Area);
 }

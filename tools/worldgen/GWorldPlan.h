@@ -5,17 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "world/GMap.h"
 #include "world/GTile.h"
 
 // The world as one grid of Size * 40 tiles a side; Write cuts it into maps.
 class GWorldPlan {
 public:
-    static constexpr int Size = 4;           // maps per side
-    static constexpr int Tiles = Size * 40;  // tiles per side of the world
+    static constexpr int Size = 4;                 // maps per side
+    static constexpr int Tiles = Size * MapTiles;  // tiles per side of the world
 
     static GWorldPlan Build();
 
-    // OUTDIR/Maps/test.area and OUTDIR/Maps/<row>-<col>.map.
+    // OUTDIR/Maps/test.area naming ./Maps/tileset.bmp and the maps
+    // OUTDIR/Maps/ROW-COLUMN.map (GAreaWriter's names).
     bool Write(const std::string& outDir) const;
 
     const GTile& At(int tx, int ty) const { return Grid[static_cast<size_t>(ty * Tiles + tx)]; }

@@ -1,17 +1,25 @@
 // main.cpp -- wendrake-worldgen OUTDIR: write the shipped world, the player's sprite sheet and the game's icons under OUTDIR.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "GIconArt.h"
 #include "GNinjaArt.h"
 #include "GPngFile.h"
 #include "GTilesetArt.h"
 #include "GWorldPlan.h"
-#include "app/WendrakeVersion.h"
+#include "support/GCommandLine.h"
 
 namespace {
+
+const char* const Help =
+    "usage: wendrake-worldgen OUTDIR\n"
+    "Writes the shipped world under OUTDIR: Maps/tileset.bmp, Maps/test.area, the map\n"
+    "files it names, Resource/ninja.bmp, and the game's icons under packaging/icons/;\n"
+    "the same bytes on every run.\n"
+    "  -h, --help  this text\n"
+    "  --version   the version\n";
 
 // The desktop icons in the hicolor theme's layout, and the window's icon,
 // which the build compiles into the game.
@@ -34,15 +42,11 @@ bool WriteIcons(const GCanvas& ninja, const std::string& out) {
 // Every byte depends only on this program: no clock, no system random
 // numbers, no floating point in the art.
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("wendrake-worldgen %s\n", WendrakeVersion);
-        return 0;
-    }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR | --version\n", argc > 0 ? argv[0] : "wendrake-worldgen");
-        return 2;
-    }
-    const std::string Out = argv[1];
+    GCommandLine Line("wendrake-worldgen", Help);
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();
+    const std::string Out = Operands[0];
+
     std::error_code Error;
     std::filesystem::create_directories(Out + "/Maps", Error);
     std::filesystem::create_directories(Out + "/Resource", Error);

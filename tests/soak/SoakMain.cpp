@@ -1,6 +1,6 @@
 // SoakMain.cpp -- the soak run: the game's own start-up, event dispatch, update and drawing for many frames of random arrow keys, checked after every frame.
 //
-// Usage: wendrake-soak [--frames N] [--seed S] [--render-every K] [--first-gap MS] [--quiet]
+// Options: see --help.
 // Run from the folder that holds Maps/ and Resource/ (the repository root for
 // the shipped world). The clock is simulated (GClock): each frame advances it
 // by a random 0 to 100 ms (--first-gap sets the first frame's gap instead,
@@ -15,15 +15,18 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include <cinttypes>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/Wendrake.h"
+#include "support/GCommandLine.h"
+#include "support/GHeadless.h"
 #include "platform/GClock.h"
 #include "view/GCamera.h"
 #include "view/GFrameTimer.h"
@@ -74,38 +77,38 @@ long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b
 
 struct Options {
     long long Frames = 1000000;
-    uint64_t Seed = 20261221;
+    long long Seed = 20261221;
     long long RenderEvery = 16;  // draw one frame in this many (1: every frame)
     long long FirstGap = -1;     // ms before the first frame, with an arrow held; -1: like any frame
     bool Quiet = false;
 };
 
-bool ParseOptions(int argc, char** argv, Options& O) {
-    for (int I = 1; I < argc; I++) {
-        const std::string A = argv[I];
-        const bool HasValue = I + 1 < argc;
-        if (A == "--frames" && HasValue) O.Frames = std::atoll(argv[++I]);
-        else if (A == "--seed" && HasValue) O.Seed = std::strtoull(argv[++I], nullptr, 10);
-        else if (A == "--render-every" && HasValue) O.RenderEvery = std::atoll(argv[++I]);
-        else if (A == "--first-gap" && HasValue) O.FirstGap = std::atoll(argv[++I]);
-        else if (A == "--quiet") O.Quiet = true;
-        else return false;
-    }
-    return O.Frames > 0 && O.RenderEvery > 0;
-}
+const char* const Help =
+    "usage: wendrake-soak [--frames N] [--seed S] [--render-every K] [--first-gap MS] [--quiet]\n"
+    "Plays the game in the working folder (holding Maps/ and Resource/) for N frames of random\n"
+    "arrow keys on a simulated clock and checks it after every frame.\n"
+    "  --frames N        frames to run (default 1000000)\n"
+    "  --seed S          the keys and frame gaps (default 20261221)\n"
+    "  --render-every K  draw one frame in K (default 16)\n"
+    "  --first-gap MS    start with an arrow held and a first frame MS after start-up\n"
+    "  --quiet           no progress lines\n"
+    "  -h, --help        this text\n"
+    "Exit status: 0 when every check held, 1 at the first that did not, 2 on a usage error\n"
+    "or when the game does not start.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options O;
-    if (!ParseOptions(argc, argv, O)) {
-        std::fprintf(stderr, "usage: %s [--frames N] [--seed S] [--render-every K] [--first-gap MS] [--quiet]\n",
-                     argv[0]);
-        return 2;
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_VIDEO_DRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GCommandLine Line("wendrake-soak", Help);
+    Line.Number("frames", 0, 1, LLONG_MAX, &O.Frames);
+    Line.Number("seed", 0, 0, LLONG_MAX, &O.Seed);
+    Line.Number("render-every", 0, 1, LLONG_MAX, &O.RenderEvery);
+    Line.Number("first-gap", 0, 0, UINT32_MAX, &O.FirstGap);
+    Line.Flag("quiet", 0, &O.Quiet);
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 0, 0, Operands)) return Line.ExitCode();
+    GHeadless::UseDummyDrivers();
 
     GClock::Set(0);  // simulated time from the start: Init happens at 0 ms
     Wendrake App;
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
     GPlayer& P = App.Player;
     const SDLKey Arrows[4] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
     bool Held[4] = {false, false, false, false};
-    SoakRandom Rng(O.Seed);
+    SoakRandom Rng(static_cast<uint64_t>(O.Seed));
 
     const long long WarmUp = O.Frames / 10 < 20000 ? O.Frames / 10 : 20000;
     long BaselineKb = -1;
@@ -144,14 +147,10 @@ int main(int argc, char** argv) {
             }
             KeyEvents++;
         }
-        SDL_Event Event;
-        while (SDL_PollEvent(&Event)) App.Dispatch(&Event);
-
         const bool LongFirst = Frame == 1 && O.FirstGap >= 0;
         GClock::Advance(static_cast<Uint32>(LongFirst ? O.FirstGap : Rng.Below(101)));  // ms since the previous frame
         const float X0 = P.X, Y0 = P.Y;
-        App.Update();
-        if (Frame % O.RenderEvery == 0) App.Render();
+        App.RunFrame(Frame % O.RenderEvery == 0);
         const bool HeldStill = ((P.MoveLeft || P.MoveRight) && P.X == X0) || ((P.MoveUp || P.MoveDown) && P.Y == Y0);
         if (HeldStill && theFrameTimer.GetSpeedFactor() > 0) BlockedFrames++;
 
@@ -207,8 +206,7 @@ int main(int argc, char** argv) {
         }
         if (Fault != nullptr) {
             std::fprintf(stderr,
-                         "wendrake-soak: frame %lld (seed %" PRIu64
-                         ", clock %u ms): %s\n  %s\n"
+                         "wendrake-soak: frame %lld (seed %lld, clock %u ms): %s\n  %s\n"
                          "  X %.4f Y %.4f speed %.4f %.4f accel %.4f %.4f speed factor %.4f\n"
                          "  before this frame X %.4f Y %.4f; keys L%d R%d U%d D%d; camera offset %.0f %.0f raw %.2f %.2f\n",
                          Frame, O.Seed, static_cast<unsigned>(GClock::GetTicks()), Fault, Detail, P.X, P.Y,
@@ -226,10 +224,9 @@ int main(int argc, char** argv) {
     }
 
     const long EndKb = ResidentKb();
-    std::printf("wendrake-soak: %lld frames, seed %" PRIu64
-                ", %.1f simulated minutes, %lld key events, "
-                "world %lld px square\n",
-                O.Frames, O.Seed, GClock::GetTicks() / 60000.0, KeyEvents, WorldPixels);
+    std::printf(
+        "wendrake-soak: %lld frames, seed %lld, %.1f simulated minutes, %lld key events, world %lld px square\n",
+        O.Frames, O.Seed, GClock::GetTicks() / 60000.0, KeyEvents, WorldPixels);
     std::printf(
         "  box top-left reached x %.0f..%.0f, y %.0f..%.0f (world pixels); top speed %.2f; "
         "%lld frames in which a held arrow moved nothing\n",

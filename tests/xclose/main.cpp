@@ -1,6 +1,6 @@
 // main.cpp -- wendrake-xclose: press a window's close button from outside, through the X server only.
 //
-// Usage: wendrake-xclose WINDOW-ID   (decimal or 0x hex; the display comes from $DISPLAY)
+// Usage: wendrake-xclose WINDOW-ID   (decimal, as xdotool prints it; the display comes from $DISPLAY)
 //
 // A window manager's close button does not destroy the window: it sends the
 // client a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW and leaves
@@ -10,7 +10,10 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/GCommandLine.h"
 
 namespace {
 
@@ -29,15 +32,15 @@ int NoteError(Display* Dpy, XErrorEvent* Error) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: wendrake-xclose WINDOW-ID\n");
-        return 2;
-    }
-    char* End = nullptr;
-    const unsigned long Id = std::strtoul(argv[1], &End, 0);
-    if (End == argv[1] || *End != '\0' || Id == 0) {
-        std::fprintf(stderr, "wendrake-xclose: not a window id: %s\n", argv[1]);
-        return 2;
+    GCommandLine Line("wendrake-xclose",
+                      "usage: wendrake-xclose WINDOW-ID\n"
+                      "Asks window WINDOW-ID (decimal) on $DISPLAY to close, as its close button would.\n"
+                      "  -h, --help  this text\n");
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();
+    long long Id = 0;
+    if (!GCommandLine::ParseNumber(Operands[0].c_str(), 1, 0xFFFFFFFFLL, &Id)) {
+        return Line.UsageError("not a window id: " + Operands[0]);
     }
 
     Display* Dpy = XOpenDisplay(nullptr);

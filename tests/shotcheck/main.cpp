@@ -22,17 +22,22 @@
 
 #include "RgbImage.h"
 #include "WorldPicture.h"
+#include "app/Wendrake.h"
+#include "support/GCommandLine.h"
+#include "view/GCamera.h"
 
 namespace {
 
-constexpr int ScreenWidth = 640;   // pixels
-constexpr int ScreenHeight = 480;  // pixels
-constexpr int FrameWidth = 64;     // pixels, one sprite frame
-constexpr int FrameHeight = 75;    // pixels
-constexpr int FramesPerRow = 8;
-constexpr int SheetRows = 4;  // facing down, left, right, up
-constexpr int CentreX = 320;  // screen pixels: where a centred sprite's top-left lands
-constexpr int CentreY = 240;
+// The window and the sprite sheet as the game makes them (the constants are
+// the game's; the pictures compared are read from the data files alone).
+constexpr int ScreenWidth = GCamera::DisplayWidth;        // pixels
+constexpr int ScreenHeight = GCamera::DisplayHeight;      // pixels
+constexpr int FrameWidth = Wendrake::PlayerFrameWidth;    // pixels, one sprite frame
+constexpr int FrameHeight = Wendrake::PlayerFrameHeight;  // pixels
+constexpr int FramesPerRow = GPlayer::WalkFrames;
+constexpr int SheetRows = 4;               // facing down, left, right, up
+constexpr int CentreX = GCamera::CentreX;  // screen pixels: where a centred sprite's top-left lands
+constexpr int CentreY = GCamera::CentreY;
 constexpr int SeveralTiles = 3 * WorldPicture::TilePixels;  // the default least walk, pixels
 
 struct Rect {
@@ -109,12 +114,10 @@ SpriteFit FitSprite(const RgbImage& shot, const WorldPicture& world, const RgbIm
     return F;
 }
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: wendrake-shotcheck DATA-DIR SHOT.bmp start\n"
-                 "       wendrake-shotcheck DATA-DIR SHOT.bmp right|left|down|up FROM-X FROM-Y [MIN-PIXELS]\n");
-    return 2;
-}
+const char* const Help =
+    "usage: wendrake-shotcheck DATA-DIR SHOT.bmp start\n"
+    "       wendrake-shotcheck DATA-DIR SHOT.bmp right|left|down|up FROM-X FROM-Y [MIN-PIXELS]\n"
+    "  -h, --help  this text\n";
 
 int Fail(const std::string& why) {
     std::printf("wrong picture: %s\n", why.c_str());
@@ -133,7 +136,7 @@ int CheckStart(const RgbImage& shot, const WorldPicture& world, const RgbImage& 
     const SpriteFit Fit = FitSprite(shot, world, sheet, 0, 0, CentreX, CentreY, 0, 0);
     if (Fit.Figure.Checked == 0) return Fail("row 0 frame 0 of the sprite sheet is all black");
     if (Fit.Figure.Mismatched > 0)
-        return Fail("the ninja at (320, 240) is not row 0 frame 0: " + std::to_string(Fit.Figure.Mismatched) +
+        return Fail("the ninja at (" + std::to_string(CentreX) + ", " + std::to_string(CentreY) + ") is not row 0 frame 0: " + std::to_string(Fit.Figure.Mismatched) +
                     " figure pixels differ; " + Fit.Figure.First);
     if (Fit.Ground.Checked == 0) return Fail("no transparent sprite pixel lies over a drawn tile: nothing shows through");
     if (Fit.Ground.Mismatched > 0)
@@ -154,7 +157,7 @@ int CheckWalk(const RgbImage& shot, const WorldPicture& world, const RgbImage& s
     else if (dir == "left") Dx = -1, Row = 1;
     else if (dir == "down") Dy = 1, Row = 0;
     else if (dir == "up") Dy = -1, Row = 3;
-    else return Usage();
+    else return 2;  // refused by main
 
     // A centred sprite sits at (320, 240), or a pixel less on an axis where
     // the float view origin rounds down; the view comparison leaves both out.
@@ -219,24 +222,37 @@ int CheckWalk(const RgbImage& shot, const WorldPicture& world, const RgbImage& s
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 4 || argc > 7 || argc == 5) return Usage();
-    const std::string DataDir = argv[1], Mode = argv[3];
+    GCommandLine Line("wendrake-shotcheck", Help);
+    std::vector<std::string> Operands;
+    if (!Line.Parse(argc, argv, 3, 6, Operands)) return Line.ExitCode();
+    const std::string DataDir = Operands[0], Mode = Operands[2];
+    const bool Walk = Mode == "right" || Mode == "left" || Mode == "down" || Mode == "up";
+    if (Mode == "start" ? Operands.size() != 3 : !Walk || Operands.size() < 5) {
+        return Line.UsageError("\"" + Mode + "\" with " + std::to_string(Operands.size() - 3) + " more operand(s)");
+    }
+    // View origins (world pixels) and the least walk, pixels.
+    long long Numbers[3] = {0, 0, SeveralTiles};
+    for (size_t I = 3; I < Operands.size(); I++) {
+        if (!GCommandLine::ParseNumber(Operands[I].c_str(), 0, 1000000, &Numbers[I - 3])) {
+            return Line.UsageError("\"" + Operands[I] + "\" is not a whole number of pixels");
+        }
+    }
 
     RgbImage Shot, Sheet;
     WorldPicture World;
-    if (!Shot.Load(argv[2])) return std::fprintf(stderr, "wendrake-shotcheck: %s\n", Shot.Error.c_str()), 2;
+    if (!Shot.Load(Operands[1])) return std::fprintf(stderr, "wendrake-shotcheck: %s\n", Shot.Error.c_str()), 2;
     if (!Sheet.Load(DataDir + "/Resource/ninja.bmp"))
         return std::fprintf(stderr, "wendrake-shotcheck: %s\n", Sheet.Error.c_str()), 2;
     if (!World.Load(DataDir)) return std::fprintf(stderr, "wendrake-shotcheck: %s\n", World.Error.c_str()), 2;
     if (Shot.GetWidth() != ScreenWidth || Shot.GetHeight() != ScreenHeight)
         return Fail("the window is " + std::to_string(Shot.GetWidth()) + " x " + std::to_string(Shot.GetHeight()) +
-                    " pixels, not 640 x 480");
+                    " pixels, not " + std::to_string(ScreenWidth) + " x " + std::to_string(ScreenHeight));
     if (Sheet.GetWidth() < FrameWidth || Sheet.GetHeight() < FrameHeight)
-        return std::fprintf(stderr, "wendrake-shotcheck: the sprite sheet is smaller than one 64 x 75 frame\n"), 2;
+        return std::fprintf(stderr, "wendrake-shotcheck: the sprite sheet is smaller than one %d x %d frame\n", FrameWidth,
+                            FrameHeight),
+               2;
 
-    if (Mode == "start" && argc == 4) return CheckStart(Shot, World, Sheet);
-    if (argc >= 6)
-        return CheckWalk(Shot, World, Sheet, Mode, std::atoi(argv[4]), std::atoi(argv[5]),
-                         argc == 7 ? std::atoi(argv[6]) : SeveralTiles);
-    return Usage();
+    if (Mode == "start") return CheckStart(Shot, World, Sheet);
+    return CheckWalk(Shot, World, Sheet, Mode, static_cast<int>(Numbers[0]), static_cast<int>(Numbers[1]),
+                     static_cast<int>(Numbers[2]));
 }

@@ -1,0 +1,36 @@
+// GFiles.cpp -- reading and writing whole files.
+#include "support/GFiles.h"
+
+#include <cstdio>
+#include <filesystem>
+
+std::string GFiles::Read(const std::string& path, size_t limit) {
+    std::string Bytes;
+    std::FILE* In = std::fopen(path.c_str(), "rb");
+    if (In == nullptr) return Bytes;
+    char Buffer[65536];
+    while (Bytes.size() < limit) {
+        const size_t Want = limit - Bytes.size() < sizeof Buffer ? limit - Bytes.size() : sizeof Buffer;
+        const size_t Got = std::fread(Buffer, 1, Want, In);
+        Bytes.append(Buffer, Got);
+        if (Got < Want) break;
+    }
+    std::fclose(In);
+    return Bytes;
+}
+
+bool GFiles::Write(const std::string& path, const std::string& bytes) {
+    std::FILE* Out = std::fopen(path.c_str(), "wb");
+    if (Out == nullptr) return false;
+    bool Ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), Out) == bytes.size();
+    if (std::fclose(Out) != 0) Ok = false;
+    return Ok;
+}
+
+bool GFiles::MakeParents(const std::string& path) {
+    const std::filesystem::path Parent = std::filesystem::path(path).parent_path();
+    if (Parent.empty()) return true;
+    std::error_code Error;
+    std::filesystem::create_directories(Parent, Error);
+    return !Error;
+}

@@ -1,0 +1,21 @@
+// GFiles.h -- whole files in and out as bytes, and the folders on the way to them.
+#ifndef WENDRAKE_SUPPORT_GFILES_H
+#define WENDRAKE_SUPPORT_GFILES_H
+
+#include <cstddef>
+#include <string>
+
+class GFiles {
+public:
+    // The bytes of `path`, at most `limit` of them (a device such as
+    // /dev/zero never ends); empty when it cannot be read.
+    static std::string Read(const std::string& path, size_t limit = static_cast<size_t>(-1));
+
+    // Replace `path` with `bytes`; false when it cannot be written whole.
+    static bool Write(const std::string& path, const std::string& bytes);
+
+    // Make the folders that `path` would lie in; false when that fails.
+    static bool MakeParents(const std::string& path);
+};
+
+#endif

@@ -1,0 +1,23 @@
+// GTempDir.cpp -- making and removing the temporary folder.
+#include "support/GTempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+GTempDir::GTempDir(const std::string& prefix, const std::string& under) {
+    std::string Base = under;
+    if (Base.empty()) {
+        const char* Tmp = std::getenv("TMPDIR");
+        Base = Tmp != nullptr && *Tmp != '\0' ? Tmp : "/tmp";
+    }
+    const std::string Pattern = Base + "/" + prefix + "-XXXXXX";
+    std::vector<char> Buffer(Pattern.begin(), Pattern.end());
+    Buffer.push_back('\0');
+    if (mkdtemp(Buffer.data()) != nullptr) Dir = Buffer.data();
+}
+
+GTempDir::~GTempDir() {
+    std::error_code Ignored;
+    if (!Dir.empty()) std::filesystem::remove_all(Dir, Ignored);
+}
