@@ -70,6 +70,19 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return P;
 }
 
+// Until it runs its program, the child still has the parent's signal
+// handlers, and /proc shows them: a caller waiting for the program to catch a
+// signal must not look before the exec. So the parent waits for the write
+// end of a close-on-exec pipe to close: at the exec, or when the child ends
+// without one.
+void WaitForExec(int execPipe[2]) {
+    close(execPipe[1]);
+    char Byte;
+    while (read(execPipe[0], &Byte, 1) < 0 && errno == EINTR) {
+    }
+    close(execPipe[0]);
+}
+
 // In the child, after fork: only async-signal-safe calls from here on.
 [[noreturn]] void BecomeChild(const GProcess::Launch& launch, int outFd, int errFd, char** argv, char** envp) {
     signal(SIGINT, SIG_DFL);
@@ -96,11 +109,22 @@ pid_t GProcess::Start(const Launch& launch) {
     std::vector<char*> Argv = Pointers(Args), Envp = Pointers(Env);
     const std::string Out = launch.Stdout.empty() ? "/dev/null" : launch.Stdout;
 
+    int ExecPipe[2];
+    if (pipe2(ExecPipe, O_CLOEXEC) != 0) return -1;
     const pid_t Pid = fork();
-    if (Pid != 0) return Pid;
-    const int OutFd = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int ErrFd = launch.Stderr.empty() ? OutFd : open(launch.Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    BecomeChild(launch, OutFd, ErrFd, Argv.data(), Envp.data());
+    if (Pid == 0) {
+        close(ExecPipe[0]);
+        const int OutFd = open(Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int ErrFd = launch.Stderr.empty() ? OutFd : open(launch.Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        BecomeChild(launch, OutFd, ErrFd, Argv.data(), Envp.data());
+    }
+    if (Pid < 0) {
+        close(ExecPipe[0]);
+        close(ExecPipe[1]);
+        return -1;
+    }
+    WaitForExec(ExecPipe);
+    return Pid;
 }
 
 int GProcess::Wait(pid_t pid, int limitMs, struct rusage* usage) {
@@ -165,11 +189,12 @@ bool GProcess::WaitUntilCatches(pid_t pid, int sig, int limitMs, int* endedStatu
 
 GProcess::Result GProcess::Run(const Launch& launch, int limitMs, bool mergeStderr) {
     Result R;
-    int OutPipe[2], ErrPipe[2] = {-1, -1};
+    int OutPipe[2], ErrPipe[2] = {-1, -1}, ExecPipe[2];
     if (pipe2(OutPipe, O_CLOEXEC) != 0) return R;
-    if (!mergeStderr && pipe2(ErrPipe, O_CLOEXEC) != 0) {
-        close(OutPipe[0]);
-        close(OutPipe[1]);
+    if ((!mergeStderr && pipe2(ErrPipe, O_CLOEXEC) != 0) || pipe2(ExecPipe, O_CLOEXEC) != 0) {
+        for (int Fd : {OutPipe[0], OutPipe[1], ErrPipe[0], ErrPipe[1]}) {
+            if (Fd >= 0) close(Fd);
+        }
         return R;
     }
     std::vector<std::string> Args = launch.Args;
@@ -181,6 +206,7 @@ GProcess::Result GProcess::Run(const Launch& launch, int limitMs, bool mergeStde
     if (Pid == 0) BecomeChild(launch, OutPipe[1], mergeStderr ? OutPipe[1] : ErrPipe[1], Argv.data(), Envp.data());
     close(OutPipe[1]);
     if (!mergeStderr) close(ErrPipe[1]);
+    WaitForExec(ExecPipe);
     if (Pid < 0) {
         close(OutPipe[0]);
         if (!mergeStderr) close(ErrPipe[0]);

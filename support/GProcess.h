@@ -23,8 +23,10 @@ public:
     };
 
     // Start the child with stdin from /dev/null, SIGINT and SIGTERM at their
-    // defaults and no signal blocked. -1 when fork fails; a child that cannot
-    // enter Dir, open its files or run Program exits with status 126 or 127.
+    // defaults and no signal blocked; returns once it runs Program (so that
+    // what /proc shows of it is the program's, never the caller's copy). -1
+    // when fork fails; a child that cannot enter Dir, open its files or run
+    // Program exits with status 126 or 127.
     static pid_t Start(const Launch& launch);
 
     // The child's wait status once it ends, within limitMs; -1 (and the child

@@ -9,10 +9,10 @@
 
 namespace {
 
-// Colours each format holds exactly: SDL widens 5 and 6 bits back to 8 by
-// repeating their top bits (31 -> 0xFF, 16 -> 0x84, 32 of 63 -> 0x82), and
-// the paletted surface is given them all.
-const Uint32 Colours[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x848284};
+// Colours every format holds exactly: each channel empty or full, since the
+// two SDL 1.2s widen the 5 and 6 bits of a 16-bit pixel back to 8 bits in
+// ways of their own in between. The paletted surface is given them all.
+const Uint32 Colours[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF00FF};
 
 TEST(GPixelsTest, EveryDepthWritesAndReadsBackTheSameColour) {
     const struct {
