@@ -36,7 +36,10 @@ public:
     // The same reading without printing anything, for a program that says it
     // its own way: what the command line asks for (for Refused, Problem()
     // says why; the values read before the refusal stay set).
-    enum Request { Go, ShowHelp, ShowVersion, Refused };
+    enum Request { Go,
+                   ShowHelp,
+                   ShowVersion,
+                   Refused };
     Request Read(int argc, char** argv, int minOperands, int maxOperands, std::vector<std::string>& operands);
     const std::string& Problem() const { return Why; }
 

@@ -12,6 +12,7 @@
 #include "GLauncher.h"
 #include "GPlayFolder.h"
 #include "support/GameFixture.h"
+#include "support/GFiles.h"
 #include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -89,10 +90,10 @@ TEST(GPlayFolderTest, AWorldWithoutASheetBorrowsTheInstalledOneAndIsNeverWritten
     const std::string Here = Play.Path();
     EXPECT_NE(Here, World.Path());
     // The game's relative paths reach the world's files and the installed sheet.
-    EXPECT_EQ(ReadWholeFile(Here + "/Maps/test.area"), "./Tiles/t.bmp\n1\n./Maps/a.map\n");
-    EXPECT_EQ(ReadWholeFile(Here + "/Tiles/t.bmp"), "tiles");
-    EXPECT_EQ(ReadWholeFile(Here + "/Resource/notes.txt"), "kept");
-    EXPECT_EQ(ReadWholeFile(Here + "/Resource/ninja.bmp"), "sheet");
+    EXPECT_EQ(GFiles::Read(Here + "/Maps/test.area"), "./Tiles/t.bmp\n1\n./Maps/a.map\n");
+    EXPECT_EQ(GFiles::Read(Here + "/Tiles/t.bmp"), "tiles");
+    EXPECT_EQ(GFiles::Read(Here + "/Resource/notes.txt"), "kept");
+    EXPECT_EQ(GFiles::Read(Here + "/Resource/ninja.bmp"), "sheet");
     // Messages name the files the player knows.
     EXPECT_EQ(Play.RealName("./Resource/ninja.bmp"), Sheet);
     EXPECT_EQ(Play.RealName("./Maps/test.area"), World.Path() + "/Maps/test.area");
@@ -141,7 +142,7 @@ protected:
 
 void WriteWorld(const TempDir& dir) {
     dir.WriteTileset("Maps/tiles.bmp", 2, 1, {0x336633, 0x777777});
-    dir.Write("Maps/one.map", UniformMapText("0:1"));
+    dir.Write("Maps/one.map", UniformMapText(0, 1));
     dir.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/one.map\n");
 }
 

@@ -42,16 +42,13 @@ bool GPlayFolder::Prepare(const std::string& world, const std::string& installed
     if (fs::exists(fs::path(world) / SheetInWorld, Error) || fs::is_symlink(fs::path(world) / SheetInWorld, Error))
         return true;
 
-    fs::path Base = fs::temp_directory_path(Error);
-    if (Error) Base = "/tmp";
-    std::string Pattern = (Base / "wendrake-XXXXXX").string();
-    std::vector<char> Name(Pattern.begin(), Pattern.end());
-    Name.push_back('\0');
-    if (mkdtemp(Name.data()) == nullptr) {
-        Why = "cannot make a temporary folder in " + Base.string() + ": " + std::strerror(errno);
+    TempFolder = std::make_unique<GTempDir>("wendrake");
+    if (TempFolder->Path().empty()) {
+        Why = std::string("cannot make a temporary folder: ") + std::strerror(errno);
+        TempFolder.reset();
         return false;
     }
-    Temp = Name.data();
+    Temp = TempFolder->Path();
 
     const fs::path Resource = fs::path(world) / "Resource";
     bool Ok = LinkEntries(world, Temp, "Resource", Why) && fs::create_directory(fs::path(Temp) / "Resource", Error);
@@ -65,10 +62,8 @@ bool GPlayFolder::Prepare(const std::string& world, const std::string& installed
 }
 
 void GPlayFolder::Cleanup() {
-    if (Temp.empty()) return;
-    // remove_all removes links themselves; it never follows them.
-    std::error_code Ignored;
-    fs::remove_all(Temp, Ignored);
+    // GTempDir removes links themselves; it never follows them.
+    TempFolder.reset();
     Temp.clear();
 }
 

@@ -2,7 +2,10 @@
 #ifndef WENDRAKE_TOOLS_LAUNCHER_GPLAYFOLDER_H
 #define WENDRAKE_TOOLS_LAUNCHER_GPLAYFOLDER_H
 
+#include <memory>
 #include <string>
+
+#include "support/GTempDir.h"
 
 // The game reads ./Maps/test.area and ./Resource/ninja.bmp from its working
 // folder. A world folder with its own sprite sheet is used as it is. One
@@ -30,9 +33,10 @@ public:
     const std::string& Error() const { return Why; }
 
 private:
-    std::string World;  ///< the world folder
-    std::string Sheet;  ///< the installed sprite sheet
-    std::string Temp;   ///< the temporary folder; empty when the game runs in World
+    std::string World;                     ///< the world folder
+    std::string Sheet;                     ///< the installed sprite sheet
+    std::string Temp;                      ///< the temporary folder; empty when the game runs in World
+    std::unique_ptr<GTempDir> TempFolder;  ///< owns Temp
     std::string Why;
 };
 
