@@ -14,17 +14,14 @@
 
 namespace {
 
-// The cells of a map that checks clean: blocking all round the edge, open
-// ground inside, and an open pocket in the top-left corner (tiles 0 to 3
-// across, 0 to 4 down) for the first-frame test, walled off from the rest.
+// The cells of a map that checks clean: blocking all round the edge (which
+// also blocks the first-frame box in the top-left corner), open ground inside.
 std::vector<std::string> CleanCells() {
     std::vector<std::string> Cells;
     for (int Row = 0; Row < 40; Row++) {
         for (int Col = 0; Col < 40; Col++) {
-            const bool Pocket = Col <= 3 && Row <= 4;
-            const bool PocketWall = (Row == 5 && Col <= 4) || (Col == 4 && Row <= 5);
             const bool Edge = Row == 0 || Row == 39 || Col == 0 || Col == 39;
-            Cells.push_back(!Pocket && (Edge || PocketWall) ? "1:2" : "1:1");
+            Cells.push_back(Edge ? "1:2" : "1:1");
         }
     }
     return Cells;
@@ -38,6 +35,13 @@ std::string MapText(const std::vector<std::string>& cells) {
         Text += (I % 40 == 39 || I + 1 == cells.size()) ? "\n" : " ";
     }
     return Text;
+}
+
+// The clean map with `change` applied to its cells.
+std::string CellsWith(const std::function<void(std::vector<std::string>&)>& change) {
+    std::vector<std::string> Cells = CleanCells();
+    change(Cells);
+    return MapText(Cells);
 }
 
 std::string MapWith(int row, int col, const std::string& cell) {
@@ -88,7 +92,9 @@ TEST(WendrakeCheck, ShippedWorldChecksClean) {
 TEST(WendrakeCheck, SummaryCountsEveryFinding) {
     TempDir Dir;
     WriteCleanWorld(Dir);
-    // Two odd kinds (one line each), one misread cell and a sprite sheet of the wrong size.
+    // Two odd kinds (one line each), one misread cell (which leaves the
+    // corner it is in open, and out of the player's reach) and a sprite sheet
+    // of the wrong size.
     std::vector<std::string> Cells = CleanCells();
     Cells[41] = "1:7";
     Cells[42] = "1:9";
@@ -101,8 +107,9 @@ TEST(WendrakeCheck, SummaryCountsEveryFinding) {
               "Maps/m.map:2:5: warning: tile kind 7 is not 0, 1 or 2: the game draws it as ordinary ground (walkable; 1 tile of this map)\n"
               "Maps/m.map:2:9: warning: tile kind 9 is not 0, 1 or 2: the game draws it as ordinary ground (walkable; 2 tiles of this map)\n"
               "Maps/m.map:40:157: error: cell \"1 :2\" is misread as 1:0 (a space before the colon)\n"
+              "Maps/m.map:40:157: warning: walkable ground the player can never reach: 1 of the world's 1445 walkable tiles (0.1 %), the first here, lie where the player's 64 x 75 box cannot touch them from its start\n"
               "./Resource/ninja.bmp:1:1: warning: the sprite sheet is 64 x 75 pixels, not 512 x 300 (8 frames of 64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same\n"
-              "1 error, 3 warnings\n");
+              "1 error, 4 warnings\n");
     EXPECT_EQ(Run.Status, 1);
 }
 
@@ -179,14 +186,53 @@ INSTANTIATE_TEST_SUITE_P(
                   "./Resource/ninja.bmp:1:1: warning: the sprite sheet is 512 x 75 pixels, not 512 x 300 (8 frames of 64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same", 0},
         CheckCase{"BlockedStartBox", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(19, 23, "1:2")); }, "",
                   "Maps/m.map:20:93: warning: blocking tile under the player's start box (64 x 75 pixels at world (320, 240)): the player cannot move", 0},
-        CheckCase{"BlockedFirstFrameBox", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(4, 3, "1:2")); }, "",
-                  "Maps/m.map:5:13: warning: blocking tile under the player's first-frame box (64 x 75 pixels at world (0, 0)): the first movement test, made before the camera follows the player, is refused", 0},
+        // The top-left corner open and walled off, as a pocket for the first movement test.
+        CheckCase{"OpenFirstFrameBox", [](const TempDir& D) {
+                      D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
+                          for (int Row = 0; Row <= 5; Row++)
+                              for (int Col = 0; Col <= 4; Col++) C[Row * 40 + Col] = Row == 5 || Col == 4 ? "1:2" : "1:1";
+                      }));
+                  }, "",
+                  "Maps/m.map:1:1: warning: the player's first-frame box (64 x 75 pixels at world (0, 0)) is open ground: the very first movement test, made before the camera follows the player, then lets an arrow held through a slow start (a first frame half a second or more after start-up) carry the player into the world's border or out of the world; make a tile of that box blocking", 0},
+        // A hole in the bottom wall as wide as the player's box.
         CheckCase{"OpenEdge", [](const TempDir& D) {
-                      std::vector<std::string> C = CleanCells();
-                      C[39 * 40 + 10] = C[39 * 40 + 11] = "1:1";
-                      D.Write("Maps/m.map", MapText(C));
-                  },
-                  "", "Maps/m.map:40:41: warning: the world's bottom edge is open here (2 tiles the player can reach): the player can walk out of the world", 0},
+                      D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
+                          for (int Col = 10; Col <= 13; Col++) C[39 * 40 + Col] = "1:1";
+                      }));
+                  }, "",
+                  "Maps/m.map:40:41: warning: the world's bottom edge is open here (4 tiles the player can reach): the player can walk out of the world", 0},
+        // One tile narrower: the box cannot get into it, so it is no way out,
+        // only a gap.
+        CheckCase{"NarrowHoleInTheEdge", [](const TempDir& D) {
+                      D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
+                          for (int Col = 10; Col <= 12; Col++) C[39 * 40 + Col] = "1:1";
+                      }));
+                  }, "",
+                  "Maps/m.map:40:41: warning: a gap narrower than the player: 3 walkable tiles from here on open onto ground the player walks, but its 64 x 75 box does not fit in (a passage needs 4 tiles across and 5 down, 5 x 6 off the tile grid)", 0},
+        // A wall across the map with a doorway 3 tiles wide: the ground
+        // beyond is a gap; a walled-off tile is only out of reach.
+        CheckCase{"NarrowDoorway", [](const TempDir& D) {
+                      D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
+                          for (int Col = 1; Col <= 38; Col++) C[20 * 40 + Col] = Col >= 10 && Col <= 12 ? "1:1" : "1:2";
+                      }));
+                  }, "",
+                  "Maps/m.map:21:41: warning: a gap narrower than the player: 687 walkable tiles from here on open onto ground the player walks, but its 64 x 75 box does not fit in (a passage needs 4 tiles across and 5 down, 5 x 6 off the tile grid)", 0},
+        CheckCase{"UnreachableGround", [](const TempDir& D) {
+                      D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
+                          for (int Row = 30; Row <= 32; Row++)
+                              for (int Col = 30; Col <= 32; Col++) C[Row * 40 + Col] = Row == 31 && Col == 31 ? "1:1" : "1:2";
+                      }));
+                  }, "",
+                  "Maps/m.map:32:125: warning: walkable ground the player can never reach: 1 of the world's 1436 walkable tiles (0.1 %), the first here, lie where the player's 64 x 75 box cannot touch them from its start", 0},
+        // Twenty gaps are listed one by one, the rest in one line: here 19
+        // nooks in the wall above the bottom one and 3 in the wall below the top.
+        CheckCase{"ManyGaps", [](const TempDir& D) {
+                      D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
+                          for (int Col = 1; Col <= 38; Col++) C[1 * 40 + Col] = Col == 2 || Col == 4 || Col == 6 ? "1:1" : "1:2";
+                          for (int Col = 1; Col <= 38; Col++) C[38 * 40 + Col] = Col % 2 == 0 ? "1:1" : "1:2";
+                      }));
+                  }, "",
+                  "Maps/m.map:39:145: warning: gaps narrower than the player, not listed: 2 more from here on, with 2 walkable tiles behind them", 0},
         // Usage.
         CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [AREA]", 2}),
     [](const ::testing::TestParamInfo<CheckCase>& Info) { return std::string(Info.param.Name); });

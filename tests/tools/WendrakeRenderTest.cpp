@@ -138,6 +138,49 @@ TEST_F(WendrakeRenderTest, OptionsAndBmpOutput) {
     EXPECT_EQ(Wrong, 0);
 }
 
+// --reach tints blue the tiles the player's box touches walking from its
+// start: a walled map split by a wall whose doorway is one tile narrower than
+// the box, so that the ground beyond it, and the doorway, stay untinted.
+TEST(WendrakeRender, ReachTintsWhatThePlayersBoxTouches) {
+    TempDir Dir;
+    Dir.WriteTileset("Maps/tiles.bmp", 2, 1, {CellColour(0), CellColour(1)});
+    std::vector<GTile> Tiles;
+    for (int Row = 0; Row < MapTiles; Row++)
+        for (int Col = 0; Col < MapTiles; Col++) {
+            const bool Wall = Row == 0 || Row == 39 || Col == 0 || Col == 39 || (Row == 20 && (Col < 10 || Col > 12));
+            Tiles.push_back(Wall ? GTile{1, TileKindBlocking} : GTile{0, TileKindOrdinary});
+        }
+    Dir.Write("Maps/m.map", GMapWriter::Text(Tiles));
+    Dir.Write("Maps/test.area", "Maps/tiles.bmp\n1\nMaps/m.map\n");
+    ASSERT_EQ(RunTool("wendrake-render", "--reach -o reach.png", Dir.Path()).Status, 0);
+    const Image Reach = ReadPng(Dir.File("reach.png"));
+    ASSERT_EQ(Reach.Width, 640);
+
+    auto Blue = [](Uint32 C) { return (Uint32((C >> 16) / 2) << 16) | (Uint32(((C >> 8) & 255) / 2) << 8) | (((C & 255) + 255) / 2); };
+    struct Spot {
+        const char* What;
+        int Col, Row;  // world tile
+        Uint32 Colour;
+    };
+    const Spot Spots[] = {
+        {"the start", 21, 16, Blue(CellColour(0))},
+        {"open ground the box walks to", 1, 1, Blue(CellColour(0))},
+        {"ground just above the wall", 11, 19, Blue(CellColour(0))},
+        {"the doorway", 11, 20, CellColour(0)},
+        {"ground beyond the doorway", 20, 30, CellColour(0)},
+        {"a wall", 0, 0, CellColour(1)},
+    };
+    for (const Spot& S : Spots)
+        EXPECT_EQ(Reach.At(S.Col * 16 + 8, S.Row * 16 + 8), S.Colour) << S.What;
+
+    // Where the start box itself is blocked, it says so and tints nothing.
+    Dir.Write("Maps/m.map", UniformMapText(1, TileKindBlocking));
+    const ToolRun Blocked = RunTool("wendrake-render", "--reach -o blocked.png", Dir.Path());
+    EXPECT_EQ(Blocked.Status, 0);
+    EXPECT_EQ(Blocked.Lines.at(0), "wendrake-render: the player's start box (world (320, 240)) is blocked: --reach tints nothing");
+    EXPECT_EQ(ReadPng(Dir.File("blocked.png")).At(328, 248), CellColour(1));
+}
+
 TEST_F(WendrakeRenderTest, ProgressOnLargerWorlds) {
     TempDir Dir;
     WriteWorld(Dir);

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <deque>
 
 #include "entity/GPlayer.h"
 #include "platform/GSurface.h"
+#include "tools/common/GBoxReach.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GAreaReader.h"
@@ -31,6 +31,12 @@ constexpr int SheetRows = 4;  // facing down, left, right, up
 // "64 x 75 pixels": the player's frame, as the findings name it.
 std::string FrameSize() { return std::to_string(PlayerWidth) + " x " + std::to_string(PlayerHeight) + " pixels"; }
 std::string WorldPoint(int x, int y) { return "world (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+// The player's box at the start, world pixels: its view origin (0, 0) plus
+// the camera's centring offsets.
+constexpr int StartX = GCamera::CentreX, StartY = GCamera::CentreY;
+// Gaps listed one by one; the rest are summed up in one line.
+constexpr size_t MaxGapFindings = 20;
 
 bool CanOpen(const std::string& path) {
     std::FILE* F = std::fopen(path.c_str(), "rb");
@@ -157,7 +163,7 @@ void GAreaCheck::CheckArea(const std::string& areaFile) {
     }
 
     CheckStartBoxes();
-    CheckEdges();
+    CheckReach();
 }
 
 void GAreaCheck::CheckTileset(const std::string& areaFile, const GSourceText& text, long offset,
@@ -342,30 +348,19 @@ bool GAreaCheck::Locate(const GTile* tile, const MapFile** file, int* cell) cons
 // The game's own test, on a player of the game's size: the start box is where
 // the player stands once the camera follows it (world (320, 240)); the
 // first-frame box is where the very first movement test looks, before the
-// camera has a target and its offsets are still 0.
+// camera has a target and its offsets are still 0. The start box must be open
+// ground; the first-frame box is best blocked, so that an arrow held while the
+// game loads moves nothing on that first test.
 void GAreaCheck::CheckStartBoxes() {
-    struct Box {
-        int X, Y;  // world pixels of the box's top-left
-        std::string What;
-    };
-    const Box Boxes[] = {
-        {GCamera::CentreX, GCamera::CentreY,
-         "under the player's start box (" + FrameSize() + " at " + WorldPoint(GCamera::CentreX, GCamera::CentreY) +
-             "): the player cannot move"},
-        {0, 0,
-         "under the player's first-frame box (" + FrameSize() + " at " + WorldPoint(0, 0) +
-             "): the first movement test, made before the camera follows the player, is refused"},
-    };
     GPlayer Player;
     Player.Width = PlayerWidth;
     Player.Height = PlayerHeight;
-    for (const Box& B : Boxes) {
-        if (Player.CanOccupy(B.X, B.Y)) continue;
+    if (!Player.CanOccupy(StartX, StartY)) {
         // The tiles CanOccupy looked at: the box's left to right column and top to bottom row.
         std::map<const MapFile*, std::pair<int, int>> FirstAndCount;
         std::vector<const MapFile*> Order;
-        for (int Row = B.Y / TileSize; Row <= (B.Y + PlayerHeight - 1) / TileSize; Row++) {
-            for (int Col = B.X / TileSize; Col <= (B.X + PlayerWidth - 1) / TileSize; Col++) {
+        for (int Row = StartY / TileSize; Row <= (StartY + PlayerHeight - 1) / TileSize; Row++) {
+            for (int Col = StartX / TileSize; Col <= (StartX + PlayerWidth - 1) / TileSize; Col++) {
                 GTile* Tile = theArea.GetTile(Col * TileSize, Row * TileSize);
                 const MapFile* F = nullptr;
                 int Cell = 0;
@@ -378,49 +373,39 @@ void GAreaCheck::CheckStartBoxes() {
         for (const MapFile* F : Order) {
             const auto& [Cell, Count] = FirstAndCount[F];
             Report(F->Path, F->Text.get(), F->CellStarts[Cell], false,
-                   (Count == 1 ? std::string("blocking tile ") : std::to_string(Count) + " blocking tiles from here ") + B.What);
+                   (Count == 1 ? std::string("blocking tile ") : std::to_string(Count) + " blocking tiles from here ") +
+                       "under the player's start box (" + FrameSize() + " at " + WorldPoint(StartX, StartY) +
+                       "): the player cannot move");
         }
+    }
+    const MapFile* F = nullptr;
+    int Cell = 0;
+    if (Player.CanOccupy(0, 0) && Locate(theArea.GetTile(0, 0), &F, &Cell)) {
+        Report(F->Path, F->Text.get(), F->CellStarts[Cell], false,
+               "the player's first-frame box (" + FrameSize() + " at " + WorldPoint(0, 0) +
+                   ") is open ground: the very first movement test, made before the camera follows the player, then "
+                   "lets an arrow held through a slow start (a first frame half a second or more after start-up) "
+                   "carry the player into the world's border or out of the world; make a tile of that box blocking");
     }
 }
 
-// Open ground that the player can reach from its start box and that lies on
-// the world's outermost tiles lets it walk out of the world. The walk is
-// followed tile by tile (4 ways, through every tile that is not blocking);
-// open corners walled off from the start, such as a pocket kept for the
-// first-frame test, are not reported.
-void GAreaCheck::CheckEdges() {
-    const int Side = theArea.Size * MapTiles;  // tiles per world side
-    if (Side <= 0) return;
-    auto Open = [](int Col, int Row) {
-        const GTile* T = theArea.GetTile(Col * TileSize, Row * TileSize);
-        return T == nullptr || T->TileKind != TileKindBlocking;
+// The player's box walked from its start box (GBoxReach): what it can never
+// touch, where ground that looks open from where it walks is too narrow or
+// too low for it, and where it touches the world's outermost tiles, from
+// which it walks out of the world. Open corners walled off from the start are
+// not edges the player can use, so they are only unreached ground.
+void GAreaCheck::CheckReach() {
+    GBoxReach Reach(PlayerWidth, PlayerHeight);
+    if (theArea.GetSize() <= 0 || !Reach.Run(StartX, StartY)) return;  // a blocked start box is reported on its own
+    const int Side = Reach.Side();
+    auto ReportAt = [&](int col, int row, const std::string& message) {
+        const MapFile* F = nullptr;
+        int Cell = 0;
+        if (Locate(theArea.GetTile(col * TileSize, row * TileSize), &F, &Cell))
+            Report(F->Path, F->Text.get(), F->CellStarts[Cell], false, message);
     };
-    std::vector<char> Reached(static_cast<size_t>(Side) * Side, 0);
-    std::deque<std::pair<int, int>> Queue;
-    for (int Row = GCamera::CentreY / TileSize; Row <= (GCamera::CentreY + PlayerHeight - 1) / TileSize; Row++) {
-        for (int Col = GCamera::CentreX / TileSize; Col <= (GCamera::CentreX + PlayerWidth - 1) / TileSize; Col++) {
-            if (Col < Side && Row < Side && Open(Col, Row)) {
-                Reached[static_cast<size_t>(Row) * Side + Col] = 1;
-                Queue.emplace_back(Col, Row);
-            }
-        }
-    }
-    while (!Queue.empty()) {
-        const auto [Col, Row] = Queue.front();
-        Queue.pop_front();
-        const int Steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-        for (const auto& S : Steps) {
-            const int C = Col + S[0];
-            const int R = Row + S[1];
-            if (C < 0 || R < 0 || C >= Side || R >= Side) continue;
-            char& Been = Reached[static_cast<size_t>(R) * Side + C];
-            if (Been || !Open(C, R)) continue;
-            Been = 1;
-            Queue.emplace_back(C, R);
-        }
-    }
 
-    // Each edge, walked in reading order; a run of reached tiles within one map is one finding.
+    // Each edge, walked in reading order; a run of touched tiles within one map is one finding.
     struct Edge {
         const char* Name;
         int Col0, Row0, DCol, DRow;
@@ -436,21 +421,14 @@ void GAreaCheck::CheckEdges() {
         int RunLength = 0;
         auto Flush = [&]() {
             if (RunLength == 0) return;
-            const GTile* T = theArea.GetTile((E.Col0 + E.DCol * RunStart) * TileSize, (E.Row0 + E.DRow * RunStart) * TileSize);
-            const MapFile* F = nullptr;
-            int Cell = 0;
-            if (Locate(T, &F, &Cell)) {
-                Report(F->Path, F->Text.get(), F->CellStarts[Cell], false,
-                       std::string("the world's ") + E.Name + " edge is open here (" +
-                           Plural(RunLength, "tile", "tiles") + " the player can reach): the player can walk out of the world");
-            }
+            ReportAt(E.Col0 + E.DCol * RunStart, E.Row0 + E.DRow * RunStart,
+                     std::string("the world's ") + E.Name + " edge is open here (" + Plural(RunLength, "tile", "tiles") +
+                         " the player can reach): the player can walk out of the world");
             RunLength = 0;
         };
         for (int I = 0; I < Side; I++) {
             if (I % MapTiles == 0) Flush();
-            const int Col = E.Col0 + E.DCol * I;
-            const int Row = E.Row0 + E.DRow * I;
-            if (Reached[static_cast<size_t>(Row) * Side + Col]) {
+            if (Reach.Touches(E.Col0 + E.DCol * I, E.Row0 + E.DRow * I)) {
                 if (RunLength == 0) RunStart = I;
                 RunLength++;
             } else {
@@ -458,6 +436,38 @@ void GAreaCheck::CheckEdges() {
             }
         }
         Flush();
+    }
+
+    int Col = 0, Row = 0;
+    if (Reach.FirstUntouched(Col, Row)) {
+        const int Missed = Reach.WalkableTiles() - Reach.TouchedTiles();
+        char Share[32];
+        std::snprintf(Share, sizeof Share, "%.1f", 100.0 * Missed / Reach.WalkableTiles());
+        ReportAt(Col, Row,
+                 "walkable ground the player can never reach: " + std::to_string(Missed) + " of the world's " +
+                     Plural(Reach.WalkableTiles(), "walkable tile", "walkable tiles") + " (" + Share +
+                     " %), the first here, lie where the player's " + std::to_string(PlayerWidth) + " x " +
+                     std::to_string(PlayerHeight) + " box cannot touch them from its start");
+    }
+    // The room the box needs: whole tiles across and down on the tile grid,
+    // one more each way off it.
+    const int Across = (PlayerWidth + TileSize - 1) / TileSize, Down = (PlayerHeight + TileSize - 1) / TileSize;
+    const std::string Needs = "a passage needs " + std::to_string(Across) + " tiles across and " + std::to_string(Down) +
+                              " down, " + std::to_string(Across + 1) + " x " + std::to_string(Down + 1) +
+                              " off the tile grid";
+    const std::vector<GBoxReach::Gap> Gaps = Reach.Gaps();
+    for (size_t I = 0; I < Gaps.size() && I < MaxGapFindings; I++) {
+        ReportAt(Gaps[I].Col, Gaps[I].Row,
+                 "a gap narrower than the player: " + Plural(Gaps[I].Tiles, "walkable tile", "walkable tiles") +
+                     " from here on open onto ground the player walks, but its " + std::to_string(PlayerWidth) + " x " +
+                     std::to_string(PlayerHeight) + " box does not fit in (" + Needs + ")");
+    }
+    if (Gaps.size() > MaxGapFindings) {
+        int Tiles = 0;
+        for (size_t I = MaxGapFindings; I < Gaps.size(); I++) Tiles += Gaps[I].Tiles;
+        ReportAt(Gaps[MaxGapFindings].Col, Gaps[MaxGapFindings].Row,
+                 "gaps narrower than the player, not listed: " + std::to_string(Gaps.size() - MaxGapFindings) +
+                     " more from here on, with " + Plural(Tiles, "walkable tile", "walkable tiles") + " behind them");
     }
 }
 

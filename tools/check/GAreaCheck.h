@@ -49,7 +49,7 @@ private:
                      const GSourceText& areaText, long pathOffset);
     void CheckCells(MapFile& map);
     void CheckStartBoxes();
-    void CheckEdges();
+    void CheckReach();
     void CheckSpriteSheet();
     // Where a tile of theArea comes from: its map file and cell, or false.
     bool Locate(const GTile* tile, const MapFile** file, int* cell) const;

@@ -11,6 +11,7 @@
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
+#include "tools/common/GBoxReach.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
@@ -31,15 +32,20 @@ constexpr std::uint32_t FirstFrameColour = 0x00FFFF;
 constexpr int OutlinePixels = 2;
 constexpr int PlayerWidth = Wendrake::PlayerFrameWidth;  // pixels, the player's frame and collision box
 constexpr int PlayerHeight = Wendrake::PlayerFrameHeight;
+// --reach: the player's box starts here (world pixels: its view origin
+// (0, 0) plus the camera's centring offsets).
+constexpr int StartX = GCamera::CentreX, StartY = GCamera::CentreY;
 // A world of more maps than this tells how far it has got.
 constexpr int QuietMaps = 4;
 
-const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start]\n") +
+const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start] [--reach]\n") +
                          "Draws the whole area (default " + DefaultArea + ") as the game draws it into FILE\n" +
                          "(default " + DefaultImage + "; a BMP when FILE ends in .bmp, else a PNG).\n" +
                          "  -o, --output FILE  the image to write\n"
                          "  --blocking         tint blocking tiles red\n"
                          "  --start            outline the player's start box (yellow) and first-frame box (cyan)\n"
+                         "  --reach            tint blue every tile the player's 64 x 75 box can touch walking\n"
+                         "                     from its start; walkable ground left untinted is out of its reach\n"
                          "  -h, --help         this text\n"
                          "  --version          the version\n"
                          "Empty tiles, which the game leaves undrawn, are shown mid grey (#808080).\n";
@@ -49,6 +55,7 @@ struct Options {
     std::string Image = DefaultImage;
     bool Blocking = false;
     bool Start = false;
+    bool Reach = false;
 };
 
 // A strip of the world image, one map high: world rows Top to Top + 639, RGB.
@@ -64,21 +71,28 @@ void CopyMap(SDL_Surface* map, Strip& strip, int x0) {
     for (int Y = 0; Y < map->h; Y++) GPixels::GetRow(map, Y, strip.At(x0, strip.Top + Y));
 }
 
-// Half-way towards pure red.
+// Half-way towards pure red (channel 0) or pure blue (channel 2), one tile
+// whose top-left is at world (left, top).
+void Tint(Strip& strip, int left, int top, int channel) {
+    for (int Y = top; Y < top + TileSize; Y++) {
+        std::uint8_t* P = strip.At(left, Y);
+        for (int X = 0; X < TileSize; X++, P += 3)
+            for (int C = 0; C < 3; C++) P[C] = static_cast<std::uint8_t>(C == channel ? (P[C] + 255) / 2 : P[C] / 2);
+    }
+}
+
 void TintBlocking(const GMap& map, Strip& strip, int x0) {
     for (size_t Id = 0; Id < map.Tiles.size(); Id++) {
         if (map.Tiles[Id].TileKind != TileKindBlocking) continue;
-        const int Left = x0 + static_cast<int>(Id % MapTiles) * TileSize;
-        const int Top = strip.Top + static_cast<int>(Id / MapTiles) * TileSize;
-        for (int Y = Top; Y < Top + TileSize; Y++) {
-            std::uint8_t* P = strip.At(Left, Y);
-            for (int X = 0; X < TileSize; X++, P += 3) {
-                P[0] = static_cast<std::uint8_t>((P[0] + 255) / 2);
-                P[1] = static_cast<std::uint8_t>(P[1] / 2);
-                P[2] = static_cast<std::uint8_t>(P[2] / 2);
-            }
-        }
+        Tint(strip, x0 + static_cast<int>(Id % MapTiles) * TileSize, strip.Top + static_cast<int>(Id / MapTiles) * TileSize, 0);
     }
+}
+
+// The tiles of this strip's maps that the box touches, in blue.
+void TintReach(const GBoxReach& reach, Strip& strip) {
+    for (int Row = strip.Top / TileSize; Row < strip.Top / TileSize + MapTiles; Row++)
+        for (int Col = 0; Col < reach.Side(); Col++)
+            if (reach.Touches(Col, Row)) Tint(strip, Col * TileSize, Row * TileSize, 2);
 }
 
 // The part of a box's outline (world pixels) that falls in this strip.
@@ -107,6 +121,7 @@ int main(int argc, char** argv) {
     Line.Text("output", 'o', &Opt.Image);
     Line.Flag("blocking", 0, &Opt.Blocking);
     Line.Flag("start", 0, &Opt.Start);
+    Line.Flag("reach", 0, &Opt.Reach);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
     if (!Operands.empty()) Opt.Area = Operands[0];
@@ -139,6 +154,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    GBoxReach Reach(PlayerWidth, PlayerHeight);
+    if (Opt.Reach && !Reach.Run(StartX, StartY)) {
+        std::fprintf(stderr, "wendrake-render: the player's start box (world (%d, %d)) is blocked: --reach tints nothing\n",
+                     StartX, StartY);
+    }
+
     // Each map is drawn on its own map-sized surface at (0, 0), exactly as the
     // game draws it on the display, then copied into the image: SDL's 16-bit
     // rectangles could not place it in a world wider than 32767 pixels.
@@ -161,9 +182,10 @@ int main(int argc, char** argv) {
             CopyMap(MapSurface, Row, MapCol * MapPixels);
             if (Opt.Blocking) TintBlocking(Map, Row, MapCol * MapPixels);
         }
+        if (Opt.Reach) TintReach(Reach, Row);
         if (Opt.Start) {
             Outline(Row, 0, 0, PlayerWidth, PlayerHeight, FirstFrameColour);
-            Outline(Row, GCamera::CentreX, GCamera::CentreY, PlayerWidth, PlayerHeight, StartColour);
+            Outline(Row, StartX, StartY, PlayerWidth, PlayerHeight, StartColour);
         }
         for (int Y = 0; Ok && Y < MapPixels; Y++) Ok = Image.WriteRow(Row.At(0, Row.Top + Y));
         if (Size * Size > QuietMaps) std::fprintf(stderr, "wendrake-render: drawn map row %d of %d\n", MapRow + 1, Size);
