@@ -2,6 +2,7 @@
 #include "app/Wendrake.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -305,36 +306,54 @@ protected:
     }
 };
 
-// A recorded walk through the shipped world: right along the path and back,
-// down until something blocks, then up until something else does. When the
-// world's maps change on purpose, replay the script and record the new
-// positions.
+// An arrow held while the game loads: the very first movement test looks at
+// the box around world (0, 0), before the camera follows the player, with the
+// speed factor of the whole start-up. The shipped world blocks there, so that
+// first move is refused, however far it would go (up to a first frame of
+// about 2.8 s, when one step clears the world's top edge), and the next
+// frames walk as usual.
+struct SlowStart {
+    SDLKey Arrow;
+    Uint32 FirstFrameMs;  // after start-up, which took 1000 ms
+};
+
+class ShippedWorldSlowStartTest : public ShippedWorldPlayTest, public ::testing::WithParamInterface<SlowStart> {};
+
+TEST_P(ShippedWorldSlowStartTest, TheFirstMoveIsRefused) {
+    PushKey(GetParam().Arrow, true);
+    Frame(GetParam().FirstFrameMs);
+    EXPECT_EQ(App.Player.X, 0.0f);
+    EXPECT_EQ(App.Player.Y, 0.0f);
+    Frames(10, 16);
+    EXPECT_NE(App.Player.X == 0.0f && App.Player.Y == 0.0f, true) << "the player does not walk afterwards";
+    // The box is in the world, at the start or near it.
+    EXPECT_LT(std::abs(App.Player.X) + std::abs(App.Player.Y), 100.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrows, ShippedWorldSlowStartTest,
+                         ::testing::Values(SlowStart{SDLK_UP, 0}, SlowStart{SDLK_UP, 1000}, SlowStart{SDLK_UP, 1700},
+                                           SlowStart{SDLK_LEFT, 1000}, SlowStart{SDLK_RIGHT, 1000},
+                                           SlowStart{SDLK_DOWN, 1000}));
+
+// A recorded walk through the shipped world: right along the path and a
+// little back, down across the meadow until the pond's deep water blocks,
+// then up until the forest at the world's top does. When the world's maps
+// change on purpose, replay the script and record the new positions.
 TEST_F(ShippedWorldPlayTest, RecordedWalkReproducesItsPositions) {
     const std::vector<Key> Script = {
-        {1, SDLK_RIGHT, true},
-        {100, SDLK_RIGHT, false},
-        {130, SDLK_LEFT, true},
-        {200, SDLK_LEFT, false},
-        {220, SDLK_DOWN, true},
-        {320, SDLK_DOWN, false},
-        {340, SDLK_UP, true},
-        {480, SDLK_UP, false},
+        {1, SDLK_RIGHT, true},   {100, SDLK_RIGHT, false}, {130, SDLK_LEFT, true},
+        {145, SDLK_LEFT, false}, {220, SDLK_DOWN, true},   {420, SDLK_DOWN, false},
+        {440, SDLK_UP, true},    {640, SDLK_UP, false},
     };
     const std::vector<Checkpoint> Golden = {
-        {10, 10.4320011f, 0},
-        {40, 118.624023f, 0},
-        {100, 400.862793f, 0},
-        {120, 436.382629f, 0},  // stopped
-        {170, 313.151215f, 0},
-        {210, 140.543915f, 0},
-        {250, 136.383942f, 69.5039978f},
-        {320, 136.383942f, 69.5039978f},  // held against a tree
-        {370, 136.383942f, -6.78400135f},
-        {380, 136.383942f, -31.9359875f},
-        {480, 136.383942f, -31.9359875f},
-        {520, 136.383942f, -31.9359875f},
+        {10, 10.4320011f, 0},            {40, 118.624023f, 0},
+        {100, 400.862793f, 0},           {120, 436.382629f, 0},            // stopped
+        {170, 409.726746f, 0},           {210, 409.726746f, 0},
+        {250, 409.726746f, 76.288002f},  {400, 409.726746f, 373.662903f},  // held against the pond
+        {420, 409.726746f, 373.662903f}, {470, 409.726746f, 297.43927f},
+        {600, 409.726746f, -159.551971f}, {660, 409.726746f, -159.551971f}, // held against the forest
     };
-    Replay(Script, Golden, 520);
+    Replay(Script, Golden, 660);
 }
 
 }  // namespace

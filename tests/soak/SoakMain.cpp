@@ -154,6 +154,14 @@ int main(int argc, char** argv) {
         const bool HeldStill = ((P.MoveLeft || P.MoveRight) && P.X == X0) || ((P.MoveUp || P.MoveDown) && P.Y == Y0);
         if (HeldStill && theFrameTimer.GetSpeedFactor() > 0) BlockedFrames++;
 
+        if (LongFirst) {
+            const char* Names[4] = {"Left", "Right", "Up", "Down"};
+            int K = 0;
+            while (K < 3 && !Held[K]) K++;
+            std::printf("first frame %lld ms after start-up with %s held: box top-left at world (%.0f, %.0f)\n",
+                        O.FirstGap, Names[K], theCamera.OffsetX() + P.X, theCamera.OffsetY() + P.Y);
+        }
+
         // ---- the checks ----
         const char* Fault = nullptr;
         char Detail[256] = "";

@@ -19,6 +19,7 @@
 #include "support/GFiles.h"
 #include "support/GameFixture.h"
 #include "tools/ToolProcess.h"
+#include "tools/common/GBoxReach.h"
 #include "world/GArea.h"
 
 namespace fs = std::filesystem;
@@ -627,29 +628,20 @@ TEST_F(ImportTest, TheExampleImportsIntoAPlayableWorld) {
         }
     }
     // Open ground under the player's 64 x 75 box (one pixel more each way, for
-    // the first step) at the start, world pixel (320, 240), and at (0, 0),
-    // where the game's very first movement test lands.
-    for (const auto& [Left, Top] : {std::pair<int, int>{0, 0}, {320, 240}}) {
-        for (int Y = Top; Y <= Top + 75; Y += 1) {
-            for (int X = Left; X <= Left + 64; X += 1) {
-                ASSERT_NE(theArea.GetTile(X, Y)->TileKind, TileKindBlocking) << X << ", " << Y;
-            }
+    // the first step) at the start, world pixel (320, 240); blocking ground at
+    // (0, 0), where the game's very first movement test lands.
+    for (int Y = 240; Y <= 240 + 75; Y += 1) {
+        for (int X = 320; X <= 320 + 64; X += 1) {
+            ASSERT_NE(theArea.GetTile(X, Y)->TileKind, TileKindBlocking) << X << ", " << Y;
         }
     }
-    // Walking tile by tile from the start never reaches the world's edge:
-    // the border is closed, and so is the pocket at (0, 0).
-    std::vector<bool> Seen(Side * Side, false);
-    std::vector<std::pair<int, int>> Open = {{20, 15}};
-    while (!Open.empty()) {
-        const auto [Column, Row] = Open.back();
-        Open.pop_back();
-        if (Column < 0 || Row < 0 || Column >= Side || Row >= Side) continue;
-        if (Seen[Row * Side + Column] || KindAt(Column, Row) == TileKindBlocking) continue;
-        Seen[Row * Side + Column] = true;
-        ASSERT_TRUE(Column > 0 && Row > 0 && Column < Side - 1 && Row < Side - 1) << Column << ", " << Row;
-        Open.insert(Open.end(), {{Column + 1, Row}, {Column - 1, Row}, {Column, Row + 1}, {Column, Row - 1}});
-    }
-    EXPECT_FALSE(Seen[0]);
+    EXPECT_EQ(theArea.GetTile(0, 0)->TileKind, TileKindBlocking);
+    // The player's box walks to every walkable tile and never out of the world.
+    GBoxReach Reach;
+    ASSERT_TRUE(Reach.Run(320, 240));
+    EXPECT_EQ(Reach.TouchedTiles(), Reach.WalkableTiles());
+    int X = 0, Y = 0;
+    EXPECT_FALSE(Reach.LeavesWorld(X, Y)) << X << ", " << Y;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // ShippedWorldTest.cpp -- the committed world and sprite sheet load in the game and can be played as shipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "entity/GEntityCol.h"
 #include "entity/GPlayer.h"
 #include "support/GameFixture.h"
+#include "tools/common/GBoxReach.h"
 #include "world/GArea.h"
 #include "world/GTile.h"
 
@@ -34,7 +38,7 @@ protected:
 
     std::unique_ptr<ScopedChdir> Here;
     int WorldPixels = 0;
-    GEntity Box;  // the camera has no target here, as on the game's first frame
+    GEntity Box;  // the camera has no target here: these boxes are in world pixels
 };
 
 TEST_F(ShippedWorldTest, EveryTileNamesAPaintedTilesetCellAndIsOrdinaryOrBlocking) {
@@ -65,69 +69,65 @@ TEST_F(ShippedWorldTest, EveryTileNamesAPaintedTilesetCellAndIsOrdinaryOrBlockin
     }
 }
 
-TEST_F(ShippedWorldTest, TheBorderIsBlockingTwoTilesDeepExceptTheSealedGarden) {
+// A picture the player sees as walkable ground is walkable wherever it is
+// used, and a picture of something in the way always blocks.
+TEST_F(ShippedWorldTest, NoTilesetCellIsUsedBothBlockingAndWalkable) {
+    std::map<int, std::pair<int, int>> Uses;  // cell: (blocking tiles, walkable tiles)
+    for (const GMap& Map : theArea.Maps)
+        for (const GTile& T : Map.Tiles) {
+            auto& U = Uses[T.TileIndex];
+            (T.TileKind == TileKindBlocking ? U.first : U.second)++;
+        }
+    for (const auto& [Cell, U] : Uses)
+        EXPECT_TRUE(U.first == 0 || U.second == 0)
+            << "cell " << Cell << " blocks on " << U.first << " tiles and is walkable on " << U.second;
+}
+
+TEST_F(ShippedWorldTest, TheBorderIsBlockingTwoTilesDeep) {
     const int Tiles = WorldPixels / TileSize;
     for (int TY = 0; TY < Tiles; TY++)
         for (int TX = 0; TX < Tiles; TX++) {
-            const bool Border = TX < 2 || TY < 2 || TX >= Tiles - 2 || TY >= Tiles - 2;
-            const bool Garden = TX < 4 && TY < 5;
-            if (!Border || Garden) continue;
+            if (!(TX < 2 || TY < 2 || TX >= Tiles - 2 || TY >= Tiles - 2)) continue;
             GTile* T = theArea.GetTile(TX * TileSize, TY * TileSize);
             ASSERT_NE(T, nullptr);
             EXPECT_EQ(T->TileKind, TileKindBlocking) << "tile " << TX << ", " << TY;
         }
 }
 
-TEST_F(ShippedWorldTest, TheStartAndTheFirstFrameBoxStandOnOpenGround) {
-    // (320, 240): where the player's frame starts; (0, 0): where the very first
-    // movement test puts it, before the camera has a target.
+// (320, 240): where the player's frame starts, on open ground. (0, 0): where
+// the very first movement test puts it, before the camera has a target; it
+// blocks there, so that an arrow held while the game loads moves nothing on
+// that test.
+TEST_F(ShippedWorldTest, TheStartBoxIsOpenGroundAndTheFirstFrameBoxBlocks) {
     EXPECT_TRUE(Box.CanOccupy(320, 240));
-    EXPECT_TRUE(Box.CanOccupy(0, 0));
     for (int Y = 0; Y < BoxH; Y += 8)
-        for (int X = 0; X < BoxW; X += 8) {
-            EXPECT_EQ(theArea.GetTile(320 + X, 240 + Y)->TileKind, TileKindOrdinary);
-            EXPECT_EQ(theArea.GetTile(X, Y)->TileKind, TileKindOrdinary);
-        }
+        for (int X = 0; X < BoxW; X += 8) EXPECT_EQ(theArea.GetTile(320 + X, 240 + Y)->TileKind, TileKindOrdinary);
+    EXPECT_FALSE(Box.CanOccupy(0, 0));
     EXPECT_TRUE(theContacts.empty());
 }
 
-// Every box position the player can reach from the start, on a 16-pixel grid.
-// A 16-pixel step cannot jump a wall, and a free box stays free when moved to
-// the grid point above-left of it, so this over-approximates real walking.
-TEST_F(ShippedWorldTest, TheWalkableWorldIsClosedAndReachesItsLandmarks) {
-    const int Min = -5 * TileSize, Max = WorldPixels + TileSize;
-    const int Span = (Max - Min) / TileSize + 1;
-    std::vector<char> Seen(size_t(Span * Span), 0);
-    std::vector<std::pair<int, int>> Todo = {{320, 240}};
-    auto Index = [&](int x, int y) { return size_t(((y - Min) / TileSize) * Span + (x - Min) / TileSize); };
-    int Reached = 0;
-    while (!Todo.empty()) {
-        const auto [X, Y] = Todo.back();
-        Todo.pop_back();
-        if (X < Min || Y < Min || X > Max || Y > Max || Seen[Index(X, Y)]) continue;
-        Seen[Index(X, Y)] = 1;
-        if (!Box.CanOccupy(X, Y)) continue;
-        Seen[Index(X, Y)] = 2;
-        Reached++;
-        // Out here the tile lookups find nothing, or spill into other maps.
-        ASSERT_TRUE(X >= 0 && Y >= 0 && X + BoxW <= WorldPixels && Y + BoxH <= WorldPixels)
-            << "the player can leave the world at " << X << ", " << Y;
-        Todo.push_back({X + TileSize, Y});
-        Todo.push_back({X - TileSize, Y});
-        Todo.push_back({X, Y + TileSize});
-        Todo.push_back({X, Y - TileSize});
-    }
-    auto Reachable = [&](int x, int y) { return Seen[Index(x, y)] == 2; };
-    EXPECT_FALSE(Reachable(0, 0)) << "the walled garden must stay sealed";
-    EXPECT_GT(Reached, 10000);  // most of a 160 x 160 tile world is open ground
-    // The middle of the bridge deck, the far end of the lake's road and the
-    // forest clearing.
-    EXPECT_TRUE(Reachable(1280, 1312));
-    EXPECT_TRUE(Reachable(2080, 1344));
-    EXPECT_TRUE(Reachable(2112, 656));
+// Walking from the start, the player's box touches at least 99 % of the
+// walkable tiles (every one, as generated), never leaves the world, and gets
+// to the landmarks.
+TEST_F(ShippedWorldTest, ThePlayerCanWalkToAllTheWalkableWorldAndNoFurther) {
+    GBoxReach Reach;
+    ASSERT_TRUE(Reach.Run(320, 240));
+    const int Missed = Reach.WalkableTiles() - Reach.TouchedTiles();
+    int Col = -1, Row = -1;
+    EXPECT_LE(Missed * 100, Reach.WalkableTiles())
+        << Missed << " of " << Reach.WalkableTiles() << " walkable tiles out of reach, the first at tile "
+        << (Reach.FirstUntouched(Col, Row) ? std::to_string(Col) + ", " + std::to_string(Row) : "-");
+    EXPECT_GT(Reach.WalkableTiles(), 15000);  // most of a 160 x 160 tile world is open ground
+    EXPECT_TRUE(Reach.Gaps().empty());
+    int X = 0, Y = 0;
+    EXPECT_FALSE(Reach.LeavesWorld(X, Y)) << "the player can leave the world at " << X << ", " << Y;
+    // Box positions, world pixels: the middle of the lake bridge's deck, the
+    // footbridge over the brook, inside the ruin, and the stony south-west.
+    const int Landmarks[][2] = {{1280, 1312}, {1505, 232}, {960, 480}, {400, 1700}};
+    for (const auto& L : Landmarks) EXPECT_TRUE(Reach.Reaches(L[0], L[1])) << L[0] << ", " << L[1];
 }
 
-TEST_F(ShippedWorldTest, TheSpriteSheetHasEightDistinctWalkFramesPerFacingInsideBlackFrameEdges) {
+TEST_F(ShippedWorldTest, TheSpriteSheetFillsItsFramesWithEightDistinctWalkFramesPerFacing) {
     GPlayer Player;
     ASSERT_TRUE(Player.Load("./Resource/ninja.bmp", BoxW, BoxH, GPlayer::WalkFrames));
     ASSERT_EQ(Player.Image->w, 8 * BoxW);
@@ -147,9 +147,21 @@ TEST_F(ShippedWorldTest, TheSpriteSheetHasEightDistinctWalkFramesPerFacingInside
                     Figure += F[size_t(Y * BoxW + X)] != 0;
                 }
             EXPECT_GT(Figure, 900);
-            EXPECT_LT(Figure, BoxW * BoxH / 2);
-            // The frame's edge is background, so no figure is cut off or
-            // touches its neighbour on the sheet.
+            EXPECT_LT(Figure, BoxW * BoxH * 6 / 10);  // a figure, not a filled frame
+            // The figure, its shadow on the ground included, spans the frame
+            // the way the collision box does; the frame's edge is background,
+            // so no figure is cut off or touches its neighbour on the sheet.
+            int Left = BoxW, Right = -1, Top = BoxH, Bottom = -1;
+            for (int Y = 0; Y < BoxH; Y++)
+                for (int X = 0; X < BoxW; X++)
+                    if (F[size_t(Y * BoxW + X)] != 0) {
+                        Left = std::min(Left, X);
+                        Right = std::max(Right, X);
+                        Top = std::min(Top, Y);
+                        Bottom = std::max(Bottom, Y);
+                    }
+            EXPECT_GE(Right - Left + 1, 50);
+            EXPECT_GE(Bottom - Top + 1, 70);
             for (int X = 0; X < BoxW; X++) EXPECT_TRUE(F[size_t(X)] == 0 && F[size_t((BoxH - 1) * BoxW + X)] == 0) << "column " << X;
             for (int Y = 0; Y < BoxH; Y++) EXPECT_TRUE(F[size_t(Y * BoxW)] == 0 && F[size_t(Y * BoxW + BoxW - 1)] == 0) << "row " << Y;
         }

@@ -35,6 +35,12 @@ const uint32_t Palette[10][5] = {
     {0x181420, 0x1E1C2C, 0x2C2A3C, 0x3C3A50, 0x504E64},  // soles
 };
 
+// How far the side views stand forward of the frame's middle, pixels.
+constexpr int SideLead = 3;
+
+// The ground shadow's colour: nearly black, but not the transparent black.
+constexpr uint32_t ShadowColour = 0x100C14;
+
 // sin and cos of 2 pi f / 8, times 1000: the walk cycle's phase.
 const int Sin8[8] = {0, 707, 1000, 707, 0, -707, -1000, -707};
 const int Cos8[8] = {1000, 707, 0, -707, -1000, -707, 0, 707};
@@ -118,12 +124,12 @@ void Headband(GPaintBuffer& b, int y0, int y1) {
 void Tails(GPaintBuffer& b, const Pose& p, int kx, int ky, int dir, int part) {
     const int Droop = p.Standing ? 16 : 0;  // hanging when still, streaming when walking
     const int F1 = p.Flutter * 6 / 1000, F2 = p.Flutter2 * 6 / 1000;
-    const int MX = kx + dir * 24, MY = ky - 2 + F1 + Droop / 2;
-    const int EX = kx + dir * (Droop ? 36 : 46), EY = ky - 6 + 2 * F1 + Droop;
+    const int MX = kx + dir * 30, MY = ky - 2 + F1 + Droop / 2;
+    const int EX = kx + dir * (Droop ? 44 : 60), EY = ky - 6 + 2 * F1 + Droop;
     b.Capsule(kx, ky, MX, MY, 9, Scarf, part);
     b.Capsule(MX, MY, EX, EY, 8, Scarf, part);
-    const int MX2 = kx + dir * 20, MY2 = ky + 10 + F2 + Droop / 2;
-    const int EX2 = kx + dir * (Droop ? 30 : 40), EY2 = ky + 14 + 2 * F2 + Droop;
+    const int MX2 = kx + dir * 26, MY2 = ky + 10 + F2 + Droop / 2;
+    const int EX2 = kx + dir * (Droop ? 38 : 54), EY2 = ky + 14 + 2 * F2 + Droop;
     b.Capsule(kx, ky + 4, MX2, MY2, 8, Scarf, part);
     b.Capsule(MX2, MY2, EX2, EY2, 7, Scarf, part);
 }
@@ -138,31 +144,31 @@ void PaintFrontOrBack(GPaintBuffer& b, const Pose& p, bool back) {
         const int KneeY = (Q(50) + B + FootY) / 2 - lift * 6 / 1000;
         Limb(b, Q(hipX), Q(50) + B, Q(hipX) + (hipX < 32 ? -2 : 2), KneeY, 21, 100, legPart);
         Limb(b, Q(hipX) + (hipX < 32 ? -2 : 2), KneeY, Q(hipX), FootY, 19, 50, legPart);
-        b.Ellipse(Q(hipX), FootY + 10, 25, 12 - lift * 4 / 1000, Sole, footPart);
+        b.Ellipse(Q(hipX), FootY + 10, 28, 12 - lift * 4 / 1000, Sole, footPart);
     };
     auto Arm = [&](int shoulderX, int swing, int armPart, int handPart) {
         const int Dir = shoulderX < 32 ? -1 : 1;
         const int HandY = Q(46) + B + swing * 8 / 1000 * (back ? -1 : 1);
-        const int HandX = Q(shoulderX) + Dir * 10;
-        const int ElbowX = Q(shoulderX) + Dir * 10, ElbowY = Q(39) + B;
-        Limb(b, Q(shoulderX), Q(31) + B, ElbowX, ElbowY, 17, 100, armPart);
-        Limb(b, ElbowX, ElbowY, HandX, HandY, 16, 55, armPart);
+        const int HandX = Q(shoulderX) + Dir * 16;
+        const int ElbowX = Q(shoulderX) + Dir * 14, ElbowY = Q(39) + B;
+        Limb(b, Q(shoulderX), Q(31) + B, ElbowX, ElbowY, 18, 100, armPart);
+        Limb(b, ElbowX, ElbowY, HandX, HandY, 17, 55, armPart);
         b.Ellipse(HandX, HandY + 4, 13, 13, back ? Suit : Skin, handPart);
     };
 
     if (!back) {
         // Headband tails behind the head, and the sword's grip over the shoulder.
         Tails(b, p, Q(40), Q(11) + B, 1, PTailBack);
-        b.Capsule(Q(23), Q(26) + B, Q(17), Q(18) + B, 7, Hilt, PScabbard);
+        b.Capsule(Q(23), Q(26) + B, Q(15), Q(15) + B, 7, Hilt, PScabbard);
         b.Ellipse(Q(23), Q(26) + B, 10, 6, Gold, PScabbard);
     }
     // Leg A is the figure's right leg: on the viewer's left from the front.
-    const int HipA = back ? 38 : 26, HipB = back ? 26 : 38;
+    const int HipA = back ? 39 : 25, HipB = back ? 25 : 39;
     Leg(HipA, p.SwingA, p.LiftA, PLegA, PFootA);
     Leg(HipB, p.SwingB, p.LiftB, PLegB, PFootB);
-    b.Ellipse(Q(32), Q(48) + B, 50, 22, Suit, PHips);
-    b.Capsule(Q(32), Q(33) + B, Q(32), Q(42) + B, 46, Suit, PTorso);
-    b.Ellipse(Q(32), Q(31) + B, 60, 24, Suit, PTorso);
+    b.Ellipse(Q(32), Q(48) + B, 54, 22, Suit, PHips);
+    b.Capsule(Q(32), Q(33) + B, Q(32), Q(42) + B, 50, Suit, PTorso);
+    b.Ellipse(Q(32), Q(31) + B, 68, 26, Suit, PTorso);
     // The sash, knotted at the front (or seen from behind, at the back).
     b.Rect(21, 44 + B / 4, 43, 46 + B / 4, Scarf, PBelt, GPaintBuffer::Mid);
     b.Rect(21, 44 + B / 4, 43, 44 + B / 4, Scarf, PBelt, GPaintBuffer::Light);
@@ -172,8 +178,8 @@ void PaintFrontOrBack(GPaintBuffer& b, const Pose& p, bool back) {
         // A fold of the jacket crossing the chest.
         for (int I = 0; I < 9; I++) b.Pixel(28 + I / 2, 33 + I + B / 4, Suit, PTorso, GPaintBuffer::Dark);
     }
-    Arm(back ? 46 : 18, -p.SwingA, PArmA, PHandA);
-    Arm(back ? 18 : 46, -p.SwingB, PArmB, PHandB);
+    Arm(back ? 47 : 17, -p.SwingA, PArmA, PHandA);
+    Arm(back ? 17 : 47, -p.SwingB, PArmB, PHandB);
 
     b.Ellipse(Q(32), Q(16) + B, 50, 46, Suit, PHead);
     Headband(b, 8 + B / 4, 11 + B / 4);
@@ -191,8 +197,8 @@ void PaintFrontOrBack(GPaintBuffer& b, const Pose& p, bool back) {
         b.Pixel(34, 10 + B / 4, Gold, PBand + 1, GPaintBuffer::Dark);
     } else {
         // From behind: the sword across the back and the knot with its tails.
-        b.Capsule(Q(42), Q(24) + B, Q(22), Q(45) + B, 9, Hilt, PFront);
-        b.Capsule(Q(42), Q(24) + B, Q(47), Q(17) + B, 7, Hilt, PFront + 1);
+        b.Capsule(Q(42), Q(24) + B, Q(19), Q(48) + B, 9, Hilt, PFront);
+        b.Capsule(Q(42), Q(24) + B, Q(49), Q(15) + B, 7, Hilt, PFront + 1);
         b.Ellipse(Q(42), Q(24) + B, 10, 7, Gold, PFront + 2);
         b.Ellipse(Q(32), Q(11) + B, 13, 10, Scarf, PFront + 3);
         const int F1 = p.Flutter * 5 / 1000, F2 = p.Flutter2 * 5 / 1000;
@@ -211,7 +217,7 @@ void PaintSide(GPaintBuffer& b, const Pose& p) {
     // The leg's knee bends forward (left) more when the foot is lifted.
     auto Leg = [&](int swing, int lift, int legPart, int footPart) {
         const int HipX = Q(32), HipY = Q(49) + B;
-        const int FootX = HipX - swing * 48 / 1000, FootY = Q(66) - lift * 16 / 1000;
+        const int FootX = HipX - swing * 60 / 1000, FootY = Q(66) - lift * 16 / 1000;
         const int KneeX = (HipX + FootX) / 2 - 6 - lift * 16 / 1000, KneeY = (HipY + FootY) / 2 - lift * 4 / 1000;
         Limb(b, HipX, HipY, KneeX, KneeY, 21, 100, legPart);
         Limb(b, KneeX, KneeY, FootX, FootY, 19, 50, legPart);
@@ -219,8 +225,8 @@ void PaintSide(GPaintBuffer& b, const Pose& p) {
     };
     auto Arm = [&](int swing, int armPart, int handPart) {
         const int SX = Q(32) + L, SY = Q(31) + B;
-        const int EX = SX - swing * 18 / 1000, EY = Q(39) + B;
-        const int HX = SX - swing * 38 / 1000 - 4, HY = Q(46) + B - std::abs(swing) * 6 / 1000;
+        const int EX = SX - swing * 22 / 1000, EY = Q(39) + B;
+        const int HX = SX - swing * 48 / 1000 - 4, HY = Q(46) + B - std::abs(swing) * 6 / 1000;
         Limb(b, SX, SY, EX, EY, 17, 100, armPart);
         Limb(b, EX, EY, HX, HY, 16, 55, armPart);
         b.Ellipse(HX, HY + 4, 13, 13, Skin, handPart);
@@ -232,13 +238,13 @@ void PaintSide(GPaintBuffer& b, const Pose& p) {
     Arm(p.SwingA, PFarArm, PFarArm);
     Leg(p.SwingB, p.LiftB, PFarLeg, PFarFoot);
     // The sword on the back, grip up behind the shoulder.
-    b.Capsule(Q(39) + L, Q(26) + B, Q(42), Q(46) + B, 9, Hilt, PScabbard);  // along the back
-    b.Capsule(Q(39) + L, Q(26) + B, Q(44) + L, Q(18) + B, 7, Hilt, PScabbard);
+    b.Capsule(Q(39) + L, Q(26) + B, Q(46), Q(52) + B, 9, Hilt, PScabbard);  // along the back
+    b.Capsule(Q(39) + L, Q(26) + B, Q(46) + L, Q(15) + B, 7, Hilt, PScabbard);
     b.Ellipse(Q(39) + L, Q(26) + B, 9, 7, Gold, PScabbard);
 
-    b.Ellipse(Q(32), Q(48) + B, 38, 22, Suit, PHips);
-    b.Capsule(Q(32) + L, Q(33) + B, Q(32), Q(42) + B, 36, Suit, PTorso);
-    b.Ellipse(Q(31) + L, Q(31) + B, 40, 23, Suit, PTorso);
+    b.Ellipse(Q(32), Q(48) + B, 42, 22, Suit, PHips);
+    b.Capsule(Q(32) + L, Q(33) + B, Q(32), Q(42) + B, 40, Suit, PTorso);
+    b.Ellipse(Q(31) + L, Q(31) + B, 46, 24, Suit, PTorso);
     b.Rect(23, 44 + B / 4, 41, 46 + B / 4, Scarf, PBelt, GPaintBuffer::Mid);
     b.Rect(23, 44 + B / 4, 41, 44 + B / 4, Scarf, PBelt, GPaintBuffer::Light);
     Leg(p.SwingA, p.LiftA, PNearLeg, PNearFoot);
@@ -276,6 +282,20 @@ GPaintBuffer PaintFrame(int facing, int frame) {
     return B;
 }
 
+// The shadow on the ground under the ninja: an ellipse as wide as most of the
+// frame, at its foot, every other pixel drawn in a near-black (pure black is
+// the transparent background), so that the ground shows through it. With it
+// the figure spans the frame the way the game's collision box does.
+void PaintShadow(GCanvas& cell) {
+    constexpr int CX = 2 * 32, CY = 2 * 70, RX = 2 * 28, RY = 2 * 4;  // half pixels
+    for (int Y = 0; Y < cell.Height(); Y++)
+        for (int X = 0; X < cell.Width(); X++) {
+            const long DX = 2 * X + 1 - CX, DY = 2 * Y + 1 - CY;
+            if (DX * DX * RY * RY + DY * DY * RX * RX > long(RX) * RX * RY * RY) continue;
+            if ((X + Y) % 2 == 0) cell.Set(X, Y, ShadowColour);
+        }
+}
+
 }  // namespace
 
 GCanvas GNinjaArt::Paint() {
@@ -284,7 +304,11 @@ GCanvas GNinjaArt::Paint() {
         for (int Frame = 0; Frame < Frames; Frame++) {
             const GPaintBuffer B = PaintFrame(Facing == 2 ? 1 : Facing, Frame);
             GCanvas Cell(FrameWidth, FrameHeight, 0x000000);
-            B.Resolve(Cell, 0, 0, [](int m, int s, int, int) { return Palette[m][s]; });
+            PaintShadow(Cell);
+            // Seen from the side, the figure stands a little forward in its
+            // frame, towards where it walks, with its sword and scarf behind.
+            const int Forward = Facing == 1 || Facing == 2 ? -SideLead : 0;
+            B.Resolve(Cell, Forward, 0, [](int m, int s, int, int) { return Palette[m][s]; });
             for (int Y = 0; Y < FrameHeight; Y++)
                 for (int X = 0; X < FrameWidth; X++) {
                     // The right-facing row mirrors the left-facing one.

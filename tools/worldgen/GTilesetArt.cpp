@@ -28,16 +28,7 @@ const uint32_t Petal[4][3] = {{0xA82438, 0xE4404A, 0xFC8C7C},   // red
                               {0xB0487C, 0xE070A8, 0xF8A8CC}};  // pink
 const uint32_t Sun[2] = {0xD8A020, 0xF8D848};
 
-enum Material { MatGrass = 1,
-                MatDirt,
-                MatSand,
-                MatShallow,
-                MatDeep,
-                MatStone,
-                MatLeaf,
-                MatPine,
-                MatWood,
-                MatMoss };
+enum Material { MatGrass = 1, MatDirt, MatSand, MatShallow, MatDeep, MatStone, MatLeaf, MatPine, MatWood, MatMoss };
 
 const uint32_t* Tones(int material) {
     switch (material) {
@@ -137,24 +128,43 @@ int Reach(int side, int along, int base) {
     return base + Wobble[(along + side * 5) % 16];
 }
 
-enum EdgeStyle { GrassOverDirt,
-                 GrassOverSand,
-                 SandShore,
-                 ShallowOverDeep };
+enum EdgeStyle { GrassOverDirt, GrassOverSand, SandShore, ShallowOverDeep };
 
-GCanvas EdgeCell(int mask, EdgeStyle style) {
+// How far beyond the covering terrain's rim pixel (x, y) lies, negative
+// inside it: the covered sides' strips, and at each counted corner a small
+// block where the diagonal neighbour's terrain reaches in. Its two sides run
+// on exactly from the strips of the two side neighbours, which end at this
+// cell's edges, and its inner pixel is shaved to round it off.
+int EdgeDistance(int x, int y, int sides, int corners, int base) {
+    int E = 99;
+    const int Dist[4] = {y, 15 - x, 15 - y, x};  // N, E, S, W
+    const int Along[4] = {x, y, x, y};
+    for (int Side = 0; Side < 4; Side++)
+        if (sides & (1 << Side)) E = std::min(E, Dist[Side] - Reach(Side, Along[Side], base));
+    struct Corner {
+        int Bit, DX, DY, RV, RH;  // distances to its vertical and horizontal sides, and the strips' reach there
+    };
+    const Corner Corners[4] = {
+        {GCellSet::NorthEast, 15 - x, y, Reach(1, 15, base), Reach(0, 0, base)},
+        {GCellSet::SouthEast, 15 - x, 15 - y, Reach(1, 0, base), Reach(2, 0, base)},
+        {GCellSet::SouthWest, x, 15 - y, Reach(3, 0, base), Reach(2, 15, base)},
+        {GCellSet::NorthWest, x, y, Reach(3, 15, base), Reach(0, 15, base)},
+    };
+    for (const Corner& C : Corners) {
+        if (!(corners & C.Bit)) continue;
+        int CE = std::max(C.DX - C.RV, C.DY - C.RH);
+        if (C.DX == C.RV - 1 && C.DY == C.RH - 1) CE = 0;
+        E = std::min(E, CE);
+    }
+    return E;
+}
+
+GCanvas EdgeCell(int sides, int corners, EdgeStyle style) {
     GCanvas C(TileSize, TileSize, 0);
     for (int Y = 0; Y < TileSize; Y++)
         for (int X = 0; X < TileSize; X++) {
             // e < 0: inside the covering terrain; e counts pixels beyond its rim.
-            int E = 99;
-            const int Dist[4] = {Y, 15 - X, 15 - Y, X};  // N, E, S, W
-            const int Along[4] = {X, Y, X, Y};
-            for (int Side = 0; Side < 4; Side++) {
-                if ((mask & (1 << Side)) == 0) continue;
-                const int Base = style == SandShore ? 4 : 3;
-                E = std::min(E, Dist[Side] - Reach(Side, Along[Side], Base));
-            }
+            const int E = EdgeDistance(X, Y, sides, corners, style == SandShore ? 4 : 3);
             uint32_t Colour = 0;
             switch (style) {
             case GrassOverDirt:
@@ -163,15 +173,15 @@ GCanvas EdgeCell(int mask, EdgeStyle style) {
                 const TextureFn UnderFn = style == GrassOverDirt ? DirtAt : SandAt;
                 if (E < -1) Colour = GrassAt(X, Y, 1);
                 else if (E == -1) Colour = ((X + Y) % 3 == 0) ? Grass[3] : Grass[1];  // blade tips on a dark rim
-                else if (E == 0) Colour = Under[0];                                   // the grass's shadow
+                else if (E == 0) Colour = Under[0];                                  // the grass's shadow
                 else if (E == 1) Colour = Under[1];
                 else Colour = UnderFn(X, Y, 3);
                 break;
             }
             case SandShore:
                 if (E < -1) Colour = SandAt(X, Y, 2);
-                else if (E == -1) Colour = Sand[0];    // wet sand
-                else if (E == 0) Colour = Shallow[4];  // foam line
+                else if (E == -1) Colour = Sand[0];      // wet sand
+                else if (E == 0) Colour = Shallow[4];    // foam line
                 else if (E == 1) Colour = Shallow[3];
                 else Colour = ShallowAt(X, Y, 0);
                 break;
@@ -284,17 +294,67 @@ void GroundShadow(GCanvas& c, int cx, int cy, int rx, int ry) {
         }
 }
 
-GCanvas OakArt() {
-    GCanvas C = Textured(32, 32, GrassAt, 8);
-    GroundShadow(C, 17, 27, 12, 4);
-    GPaintBuffer B(32, 32);
-    // Trunk first (behind), then leaf clusters from the back to the front.
-    B.Capsule(4 * 16, 4 * 20, 4 * 16, 4 * 28, 10, MatWood, 1);
-    B.Ellipse(4 * 13 + 2, 4 * 29, 8, 5, MatWood, 1, GPaintBuffer::Dark);
-    B.Ellipse(4 * 19, 4 * 29, 8, 5, MatWood, 1, GPaintBuffer::Dark);
-    static const int Blobs[][3] = {{10, 10, 6}, {21, 9, 6}, {16, 7, 6}, {6, 15, 5}, {26, 15, 5}, {11, 18, 6}, {21, 18, 6}, {16, 13, 7}};
+// The shade an object throws over the bottom rows of its cells, from row
+// `top` down, across the whole width: deepest under the object's middle.
+void FootShadow(GCanvas& c, int top) {
+    for (int Y = top; Y < c.Height(); Y++)
+        for (int X = 0; X < c.Width(); X++) {
+            const int Edge = std::min(X, c.Width() - 1 - X);
+            const int Depth = std::min(150, 60 + 12 * Edge + 10 * (Y - top));
+            c.Set(X, Y, Mix(c.Get(X, Y), Grass[0], Depth));
+        }
+}
+
+// Forest floor: dark, shaded undergrowth of leaves and ferns, the ground of a
+// wood between and behind its trees. (x, y) wrap every 16 pixels, so it tiles
+// seamlessly with itself and with the trees that stand on it.
+uint32_t FloorAt(int x, int y, uint32_t) {
+    x = ((x % 16) + 16) % 16;
+    y = ((y % 16) + 16) % 16;
+    static const int Blobs[6][3] = {{3, 3, 4}, {11, 2, 4}, {7, 9, 5}, {0, 12, 4}, {14, 11, 4}, {10, 15, 3}};
+    int Best = -1, BestDX = 0, BestDY = 0;
+    for (int I = 0; I < 6; I++) {
+        // Wrap-around distance, so leaves continue into the next cell.
+        int DX = x - Blobs[I][0], DY = y - Blobs[I][1];
+        if (DX > 8) DX -= 16;
+        if (DX < -8) DX += 16;
+        if (DY > 8) DY -= 16;
+        if (DY < -8) DY += 16;
+        if (DX * DX + DY * DY <= Blobs[I][2] * Blobs[I][2]) {
+            Best = I;
+            BestDX = DX;
+            BestDY = DY;
+        }
+    }
+    if (Best < 0) return GRandom::HashBelow(x, y, 82, 100) < 60 ? Leaf[0] : Pine[0];
+    // Lit on the upper left of each clump, low contrast so that a wood reads
+    // as one mass of shade rather than a grid of cells.
+    const int R = Blobs[Best][2];
+    const int Score = (BestDX + BestDY) * 100 / R;
+    int S = Score < -60 ? 2 : (Score < 50 ? 1 : 0);
+    if (GRandom::HashBelow(x, y, 81, 100) < 10 && S < 2) S++;
+    return Leaf[S];
+}
+
+// A tree's crown: a round mass of leaf clusters, back to front, as wide as
+// its 2 x 2 cells and filling their upper three quarters; only the corners
+// and the trunk's foot show what it stands on.
+void OakCrown(GPaintBuffer& b) {
+    static const int Blobs[][3] = {{16, 13, 10}, {16, 5, 7}, {9, 7, 7}, {23, 7, 7}, {6, 14, 7},
+                                   {26, 14, 7}, {9, 20, 7}, {23, 20, 7}, {16, 21, 7}};
     int Part = 2;
-    for (const auto& Bl : Blobs) B.Ellipse(4 * Bl[0] + 2, 4 * Bl[1] + 2, 4 * Bl[2], 4 * Bl[2], MatLeaf, Part++);
+    for (const auto& Bl : Blobs) b.Ellipse(4 * Bl[0] + 2, 4 * Bl[1] + 2, 4 * Bl[2], 4 * Bl[2], MatLeaf, Part++);
+}
+
+GCanvas OakArt(bool lone) {
+    GCanvas C = lone ? Textured(32, 32, GrassAt, 8) : Textured(32, 32, FloorAt, 0);
+    if (lone) FootShadow(C, 22);
+    GPaintBuffer B(32, 32);
+    // Trunk first (behind), its roots spreading into the shade, then the crown.
+    B.Capsule(4 * 16, 4 * 20, 4 * 16, 4 * 29, 12, MatWood, 1);
+    B.Ellipse(4 * 12 + 2, 4 * 30, 10, 5, MatWood, 1, GPaintBuffer::Dark);
+    B.Ellipse(4 * 20, 4 * 30, 10, 5, MatWood, 1, GPaintBuffer::Dark);
+    OakCrown(B);
     B.Contour(GPaintBuffer::Dark);
     // Leaf texture: scattered light flecks on the lit side, dark ones in shade.
     for (int Y = 0; Y < 32; Y++)
@@ -309,24 +369,25 @@ GCanvas OakArt() {
     // The trunk's outline is bark-dark, not leaf-dark.
     GCanvas Out = C;
     B.Resolve(Out, 0, 0, [&](int m, int s, int x, int y) {
-        if (s == GPaintBuffer::Line && y >= 21 && x >= 12 && x <= 20 && B.MaterialAt(x, y - 1) != MatLeaf) return Wood[0];
+        if (s == GPaintBuffer::Line && y >= 24 && x >= 10 && x <= 22 && B.MaterialAt(x, y - 1) != MatLeaf) return Wood[0];
         return Tones(m)[s];
     });
     return Out;
 }
 
-GCanvas PineArt() {
-    GCanvas C = Textured(32, 32, GrassAt, 9);
-    GroundShadow(C, 17, 28, 10, 3);
+GCanvas PineArt(bool lone) {
+    GCanvas C = lone ? Textured(32, 32, GrassAt, 9) : Textured(32, 32, FloorAt, 0);
+    if (lone) FootShadow(C, 24);
     GPaintBuffer B(32, 32);
-    B.Rect(15, 24, 17, 29, MatWood, 1, GPaintBuffer::Mid);
-    B.Rect(17, 24, 17, 29, MatWood, 1, GPaintBuffer::Dark);
-    // Three tiers, each a triangle wider at its foot, the lowest in front.
-    static const int Tiers[3][3] = {{2, 12, 6}, {7, 19, 9}, {12, 26, 12}};  // top y, foot y, half width
+    B.Rect(14, 25, 17, 31, MatWood, 1, GPaintBuffer::Mid);
+    B.Rect(17, 25, 17, 31, MatWood, 1, GPaintBuffer::Dark);
+    // Three tiers, each a triangle wider at its foot, the lowest in front and
+    // as wide as the two cells.
+    static const int Tiers[3][3] = {{0, 12, 8}, {5, 20, 12}, {11, 27, 16}};  // top y, foot y, half width
     int Part = 2;
     for (const auto& T : Tiers) {
         for (int Y = T[0]; Y <= T[1]; Y++) {
-            const int Half = 1 + (Y - T[0]) * T[2] / (T[1] - T[0]);
+            const int Half = 2 + (Y - T[0]) * (T[2] - 2) / (T[1] - T[0]);
             for (int X = 16 - Half; X <= 15 + Half; X++) {
                 // Light on the left flank, dark on the right; the foot of a tier is shaded.
                 int S = GPaintBuffer::Mid;
@@ -350,98 +411,77 @@ GCanvas PineArt() {
     return Out;
 }
 
+// Three boulders leaning together, filling their 2 x 2 cells, moss on top.
 GCanvas BoulderArt() {
     GCanvas C = Textured(32, 32, GrassAt, 10);
-    GroundShadow(C, 17, 25, 14, 5);
+    FootShadow(C, 24);
     GPaintBuffer B(32, 32);
-    B.Ellipse(4 * 11, 4 * 16, 4 * 9, 4 * 8, MatStone, 1);
-    B.Ellipse(4 * 19, 4 * 14, 4 * 11, 4 * 10, MatStone, 2);
-    B.Ellipse(4 * 22, 4 * 20, 4 * 7, 4 * 6, MatStone, 3);
+    B.Ellipse(4 * 9, 4 * 17, 4 * 9, 4 * 10, MatStone, 1);
+    B.Ellipse(4 * 19, 4 * 12, 4 * 13, 4 * 12, MatStone, 2);
+    B.Ellipse(4 * 24, 4 * 23, 4 * 8, 4 * 8, MatStone, 3);
+    B.Ellipse(4 * 12, 4 * 26, 4 * 7, 4 * 5, MatStone, 4);
     B.Contour(GPaintBuffer::Dark);
-    // Moss on the top, cracks on the face.
+    // Moss on the tops, cracks on the faces.
     for (int Y = 0; Y < 32; Y++)
         for (int X = 0; X < 32; X++) {
             if (B.MaterialAt(X, Y) != MatStone) continue;
-            if (Y < 9 + GRandom::HashBelow(X, 0, 71, 3) && B.ShadeAt(X, Y) >= GPaintBuffer::Mid)
+            if (Y < 8 + GRandom::HashBelow(X, 0, 71, 3) && B.ShadeAt(X, Y) >= GPaintBuffer::Mid)
                 B.Pixel(X, Y, MatMoss, B.PartAt(X, Y), B.ShadeAt(X, Y));
         }
-    for (int I = 0; I < 5; I++) B.Pixel(15 + I, 18 + I / 2, MatStone, 9, GPaintBuffer::Dark);
+    for (int I = 0; I < 5; I++) B.Pixel(15 + I, 17 + I / 2, MatStone, 9, GPaintBuffer::Dark);
+    for (int I = 0; I < 3; I++) B.Pixel(6 + I, 16 + I, MatStone, 9, GPaintBuffer::Dark);
     B.Outline(MatStone, 100);
     GCanvas Out = C;
     B.Resolve(Out, 0, 0, ToneOf);
     return Out;
 }
 
+// A dense shrub that fills its cell.
 GCanvas BushCell() {
     GCanvas C = Textured(TileSize, TileSize, GrassAt, 12);
-    GroundShadow(C, 8, 13, 7, 2);
+    FootShadow(C, 11);
     GPaintBuffer B(16, 16);
-    B.Ellipse(4 * 5, 4 * 9, 4 * 4, 4 * 4, MatLeaf, 1);
-    B.Ellipse(4 * 11, 4 * 9, 4 * 4, 4 * 4, MatLeaf, 2);
-    B.Ellipse(4 * 8, 4 * 6, 4 * 5, 4 * 4, MatLeaf, 3);
+    B.Ellipse(4 * 4 + 2, 4 * 10, 4 * 5, 4 * 5, MatLeaf, 1);
+    B.Ellipse(4 * 11 + 2, 4 * 10, 4 * 5, 4 * 5, MatLeaf, 2);
+    B.Ellipse(4 * 8, 4 * 5 + 2, 4 * 6, 4 * 5, MatLeaf, 3);
+    B.Ellipse(4 * 8, 4 * 11, 4 * 5, 4 * 4, MatLeaf, 4);
     B.Contour(GPaintBuffer::Dark);
     B.Outline(MatLeaf, 100);
     GCanvas Out = C;
     B.Resolve(Out, 0, 0, ToneOf);
     // Berries.
-    Out.Set(5, 8, Petal[0][1]);
-    Out.Set(10, 6, Petal[0][1]);
-    Out.Set(8, 10, Petal[0][0]);
-    Out.Set(11, 10, Petal[0][1]);
+    Out.Set(4, 9, Petal[0][1]);
+    Out.Set(10, 5, Petal[0][1]);
+    Out.Set(8, 11, Petal[0][0]);
+    Out.Set(12, 10, Petal[0][1]);
     return Out;
 }
 
-GCanvas RockCell(bool mossy) {
+// Small stones on the grass, well under half the cell: walked over, never in the way.
+GCanvas PebblesCell(bool mossy) {
     GCanvas C = Textured(TileSize, TileSize, GrassAt, mossy ? 14 : 13);
-    GroundShadow(C, 8, 12, 7, 3);
     GPaintBuffer B(16, 16);
-    B.Ellipse(4 * 7 + 2, 4 * 8, 4 * 6, 4 * 5, MatStone, 1);
-    if (mossy) B.Ellipse(4 * 11, 4 * 10, 4 * 3, 4 * 3, MatStone, 2);
+    if (mossy) {
+        B.Ellipse(4 * 5 + 2, 4 * 8, 4 * 3, 4 * 2 + 2, MatStone, 1);
+        B.Ellipse(4 * 10, 4 * 11, 4 * 2 + 2, 4 * 2, MatStone, 2);
+    } else {
+        B.Ellipse(4 * 5, 4 * 6, 4 * 2, 4 * 1 + 2, MatStone, 1);
+        B.Ellipse(4 * 10 + 2, 4 * 9, 4 * 2 + 2, 4 * 2, MatStone, 2);
+        B.Ellipse(4 * 5 + 2, 4 * 12, 4 * 1 + 2, 4 * 1 + 2, MatStone, 3);
+    }
     B.Contour(GPaintBuffer::Dark);
     if (mossy)
         for (int X = 0; X < 16; X++)
-            for (int Y = 0; Y < 7; Y++)
-                if (B.MaterialAt(X, Y) == MatStone && (Y < 5 || X % 2 == 0)) B.Pixel(X, Y, MatMoss, 1, B.ShadeAt(X, Y));
+            for (int Y = 0; Y < 16; Y++)
+                if (B.MaterialAt(X, Y) == MatStone && B.ShadeAt(X, Y) >= GPaintBuffer::Mid && (X + Y) % 3 != 0)
+                    B.Pixel(X, Y, MatMoss, B.PartAt(X, Y), B.ShadeAt(X, Y));
     B.Outline(MatStone, 100);
     GCanvas Out = C;
     B.Resolve(Out, 0, 0, ToneOf);
     return Out;
 }
 
-// Dense treetops seen from above; tiles seamlessly with itself on all sides.
-GCanvas CanopyCell() {
-    GCanvas C(TileSize, TileSize, Leaf[1]);
-    static const int Blobs[5][3] = {{4, 4, 5}, {12, 3, 5}, {8, 10, 6}, {0, 12, 5}, {15, 12, 4}};
-    for (int Y = 0; Y < 16; Y++)
-        for (int X = 0; X < 16; X++) {
-            int Best = -1, BestDX = 0, BestDY = 0;
-            for (int I = 0; I < 5; I++) {
-                // Wrap-around distance, so blobs continue into the next cell.
-                int DX = X - Blobs[I][0], DY = Y - Blobs[I][1];
-                if (DX > 8) DX -= 16;
-                if (DX < -8) DX += 16;
-                if (DY > 8) DY -= 16;
-                if (DY < -8) DY += 16;
-                if (DX * DX + DY * DY <= Blobs[I][2] * Blobs[I][2]) {
-                    Best = I;
-                    BestDX = DX;
-                    BestDY = DY;
-                }
-            }
-            if (Best < 0) {
-                C.Set(X, Y, GRandom::HashBelow(X, Y, 82, 100) < 50 ? Leaf[0] : Leaf[1]);
-                continue;
-            }
-            // Low contrast, so that a wood of these reads as one mass of leaves
-            // rather than a grid of cells.
-            const int R = Blobs[Best][2];
-            const int Score = (BestDX + BestDY) * 100 / R;
-            int S = Score < -55 ? 3 : (Score < 45 ? 2 : 1);
-            if (GRandom::HashBelow(X, Y, 81, 100) < 12 && S < 3) S++;
-            C.Set(X, Y, Leaf[S]);
-        }
-    return C;
-}
+GCanvas ForestFloorCell() { return Textured(TileSize, TileSize, FloorAt, 0); }
 
 GCanvas StoneFloorCell() {
     GCanvas C(TileSize, TileSize, Stone[3]);
@@ -449,9 +489,9 @@ GCanvas StoneFloorCell() {
         for (int X = 0; X < 16; X++) {
             const int LX = X % 8, LY = Y % 8;
             uint32_t Col = Stone[3];
-            if (LX == 7 || LY == 7) Col = Stone[1];       // joint
-            else if (LX == 0 || LY == 0) Col = Stone[4];  // lit edge of the slab
-            else if (LX == 6 || LY == 6) Col = Stone[2];  // shaded edge
+            if (LX == 7 || LY == 7) Col = Stone[1];                      // joint
+            else if (LX == 0 || LY == 0) Col = Stone[4];                 // lit edge of the slab
+            else if (LX == 6 || LY == 6) Col = Stone[2];                 // shaded edge
             else if (GRandom::HashBelow(X, Y, 91, 100) < 12) Col = Stone[2];
             C.Set(X, Y, Col);
         }
@@ -498,21 +538,13 @@ GCanvas WallTopCell() {
     return C;
 }
 
-// A stone lantern on the wall's capstones, a warm light in its window.
-GCanvas LanternCell() {
+// A wall seen from above that ends here, towards the viewer: its capstones,
+// then the face of its end below them.
+GCanvas WallEndCell() {
     GCanvas C = WallTopCell();
-    GPaintBuffer B(16, 16);
-    B.Rect(3, 2, 12, 3, MatStone, 1, GPaintBuffer::Light);  // roof
-    B.Rect(2, 4, 13, 4, MatStone, 1, GPaintBuffer::Dark);
-    B.Rect(5, 5, 10, 10, MatStone, 2, GPaintBuffer::Mid);     // body
-    B.Rect(4, 11, 11, 12, MatStone, 3, GPaintBuffer::Light);  // base
-    B.Rect(10, 5, 10, 10, MatStone, 2, GPaintBuffer::Dark);
-    B.Outline(MatStone, 100);
-    B.Resolve(C, 0, 0, ToneOf);
-    for (int Y = 6; Y <= 8; Y++)
-        for (int X = 7; X <= 8; X++) C.Set(X, Y, Y == 6 ? Sun[1] : 0xF09030);
-    C.Set(7, 1, Stone[0]);
-    C.Set(8, 1, Stone[0]);
+    const GCanvas Face = WallFaceCell();
+    for (int Y = 7; Y < 16; Y++)
+        for (int X = 0; X < 16; X++) C.Set(X, Y, Y == 7 ? Stone[4] : Face.Get(X, Y));
     return C;
 }
 
@@ -558,12 +590,12 @@ GCanvas RailCell(bool north) {
     GCanvas C = PlankCell();
     for (int Y = 0; Y < 16; Y++)
         for (int X = 0; X < 16; X++) {
-            const int LY = north ? Y : 15 - Y;  // 0 at the bridge's outer edge
+            const int LY = north ? Y : 15 - Y;   // 0 at the bridge's outer edge
             uint32_t Col = 0;
-            if (LY <= 1) Col = Wood[0];                                                             // edge beam, in shadow
-            else if (LY <= 4) Col = LY == 2 ? Wood[4] : (LY == 3 ? Wood[3] : Wood[1]);              // hand rail
+            if (LY <= 1) Col = Wood[0];                                   // edge beam, in shadow
+            else if (LY <= 4) Col = LY == 2 ? Wood[4] : (LY == 3 ? Wood[3] : Wood[1]);  // hand rail
             else if ((X % 8 == 2 || X % 8 == 3) && LY <= 10) Col = X % 8 == 2 ? Wood[3] : Wood[1];  // posts
-            else if ((X % 8 == 4) && LY <= 10) Col = Wood[0];                                       // post shadow
+            else if ((X % 8 == 4) && LY <= 10) Col = Wood[0];             // post shadow
             else if (LY == 11 && X % 8 >= 1 && X % 8 <= 4) Col = Wood[0];
             if (Col != 0) C.Set(X, Y, Col);
         }
@@ -598,24 +630,23 @@ GCanvas BridgePostCell(bool north) {
     return C;
 }
 
+// A small cut stump, a third of the cell: walked over, never in the way.
 GCanvas StumpCell() {
     GCanvas C = Textured(TileSize, TileSize, GrassAt, 15);
-    GroundShadow(C, 8, 12, 7, 3);
+    GroundShadow(C, 8, 11, 5, 2);
     GPaintBuffer B(16, 16);
-    B.Rect(3, 7, 12, 11, MatWood, 1, GPaintBuffer::Mid);
-    B.Rect(3, 7, 4, 11, MatWood, 1, GPaintBuffer::Light);
-    B.Rect(11, 7, 12, 11, MatWood, 1, GPaintBuffer::Dark);
-    B.Rect(2, 11, 3, 12, MatWood, 1, GPaintBuffer::Dark);  // roots
-    B.Rect(12, 11, 13, 12, MatWood, 1, GPaintBuffer::Dark);
-    B.Ellipse(4 * 8, 4 * 7, 4 * 5, 4 * 3, MatWood, 2, GPaintBuffer::Highlight);
+    B.Rect(5, 8, 10, 10, MatWood, 1, GPaintBuffer::Mid);
+    B.Rect(5, 8, 5, 10, MatWood, 1, GPaintBuffer::Light);
+    B.Rect(10, 8, 10, 10, MatWood, 1, GPaintBuffer::Dark);
+    B.Rect(4, 10, 4, 10, MatWood, 1, GPaintBuffer::Dark);  // roots
+    B.Rect(11, 10, 11, 10, MatWood, 1, GPaintBuffer::Dark);
+    B.Ellipse(4 * 8, 4 * 8, 4 * 3, 4 * 2, MatWood, 2, GPaintBuffer::Highlight);
     B.Outline(MatWood, 100);
     GCanvas Out = C;
     B.Resolve(Out, 0, 0, ToneOf);
     // Year rings on the cut.
-    for (int X = 5; X <= 10; X++) Out.Set(X, 7, Wood[3]);
-    Out.Set(7, 6, Wood[3]);
-    Out.Set(8, 8, Wood[3]);
-    Out.Set(8, 7, Wood[2]);
+    Out.Set(7, 8, Wood[3]);
+    Out.Set(8, 8, Wood[2]);
     return Out;
 }
 
@@ -668,24 +699,27 @@ GCanvas GTilesetArt::Paint() {
     PutCell(Sheet, GCellSet::FlowersBlue, FlowerCell(2, 1, 23));
     PutCell(Sheet, GCellSet::StoneFloor, StoneFloorCell());
     PutCell(Sheet, GCellSet::Bush, BushCell());
-    PutCell(Sheet, GCellSet::RockSmall, RockCell(false));
-    PutCell(Sheet, GCellSet::RockMossy, RockCell(true));
+    PutCell(Sheet, GCellSet::Pebbles, PebblesCell(false));
+    PutCell(Sheet, GCellSet::MossyStones, PebblesCell(true));
     PutCell(Sheet, GCellSet::WallTop, WallTopCell());
     PutCell(Sheet, GCellSet::WallFace, WallFaceCell());
-    PutCell(Sheet, GCellSet::Lantern, LanternCell());
+    PutCell(Sheet, GCellSet::WallEnd, WallEndCell());
     PutCell(Sheet, GCellSet::LilyPad, LilyCell());
 
-    const GCanvas Oak = OakArt(), PineTree = PineArt(), Boulder = BoulderArt();
+    const GCanvas Oak = OakArt(false), PineTree = PineArt(false), Boulder = BoulderArt();
+    const GCanvas LoneOak = OakArt(true), LonePine = PineArt(true);
     for (int I = 0; I < 4; I++) {
         const int AX = (I % 2) * 16, AY = (I / 2) * 16;
         PutCell(Sheet, GCellSet::OakTopLeft + I, Oak, AX, AY);
         PutCell(Sheet, GCellSet::PineTopLeft + I, PineTree, AX, AY);
         PutCell(Sheet, GCellSet::BoulderTopLeft + I, Boulder, AX, AY);
+        PutCell(Sheet, GCellSet::LoneOakTopLeft + I, LoneOak, AX, AY);
+        PutCell(Sheet, GCellSet::LonePineTopLeft + I, LonePine, AX, AY);
     }
     PutCell(Sheet, GCellSet::BridgePlanks, PlankCell());
     PutCell(Sheet, GCellSet::BridgeRailNorth, RailCell(true));
     PutCell(Sheet, GCellSet::BridgeRailSouth, RailCell(false));
-    PutCell(Sheet, GCellSet::Canopy, CanopyCell());
+    PutCell(Sheet, GCellSet::ForestFloor, ForestFloorCell());
     PutCell(Sheet, GCellSet::PlanksWorn, WornPlankCell());
     PutCell(Sheet, GCellSet::BridgePostNorth, BridgePostCell(true));
     PutCell(Sheet, GCellSet::BridgePostSouth, BridgePostCell(false));
@@ -694,11 +728,14 @@ GCanvas GTilesetArt::Paint() {
     PutCell(Sheet, GCellSet::Reeds, ReedCell());
     for (int Spare = GCellSet::Used; Spare < GCellSet::Count; Spare++) PutCell(Sheet, Spare, Textured(16, 16, GrassAt, 1));
 
-    for (int Mask = 0; Mask < 16; Mask++) {
-        PutCell(Sheet, GCellSet::PathEdges + Mask, EdgeCell(Mask, GrassOverDirt));
-        PutCell(Sheet, GCellSet::SandEdges + Mask, EdgeCell(Mask, GrassOverSand));
-        PutCell(Sheet, GCellSet::ShallowEdges + Mask, EdgeCell(Mask, SandShore));
-        PutCell(Sheet, GCellSet::DeepEdges + Mask, EdgeCell(Mask, ShallowOverDeep));
-    }
+    for (int Sides = 0; Sides < 16; Sides++)
+        for (int Corners = 0; Corners < 16; Corners++) {
+            if (Corners & ~GCellSet::CornersAllowed(Sides)) continue;
+            const int At = GCellSet::Edge(Sides, Corners);
+            PutCell(Sheet, GCellSet::PathEdges + At, EdgeCell(Sides, Corners, GrassOverDirt));
+            PutCell(Sheet, GCellSet::SandEdges + At, EdgeCell(Sides, Corners, GrassOverSand));
+            PutCell(Sheet, GCellSet::ShallowEdges + At, EdgeCell(Sides, Corners, SandShore));
+            PutCell(Sheet, GCellSet::DeepEdges + At, EdgeCell(Sides, Corners, ShallowOverDeep));
+        }
     return Sheet;
 }
