@@ -96,7 +96,7 @@ constexpr int RoomAcross = 5, RoomDown = 6;
 struct Plan {
     std::vector<int> GroundAt = std::vector<int>(N * N, Grass);
     std::vector<int> Object = std::vector<int>(N * N, -1);  // a cell drawn instead of the ground
-    std::vector<bool> Forced = std::vector<bool>(N * N, false);  // must block: the border band
+    std::vector<bool> Forced = std::vector<bool>(N * N, false);  // must block: the border band and the top-left corner
 
     int& G(int x, int y) { return GroundAt[static_cast<size_t>(y * N + x)]; }
     int& O(int x, int y) { return Object[static_cast<size_t>(y * N + x)]; }
@@ -122,7 +122,8 @@ struct Plan {
 
 int EdgeDistance(int x, int y) { return std::min(std::min(x, y), std::min(N - 1 - x, N - 1 - y)); }
 
-bool IsTree(int cell) {
+// A tree, lone or in a wood, or the forest floor between trees.
+bool IsWood(int cell) {
     return (cell >= GCellSet::OakTopLeft && cell <= GCellSet::PineBottomRight) || cell == GCellSet::ForestFloor ||
            (cell >= GCellSet::LoneOakTopLeft && cell <= GCellSet::LonePineBottomRight);
 }
@@ -345,7 +346,7 @@ void PlantForest(Plan& P) {
         if (!SpotFree(P, X, Y, 2, 2, Margin * Margin / 16)) continue;
         PlaceTree(P, X, Y, PineCountry(X, Y) ? GCellSet::PineTopLeft : GCellSet::OakTopLeft);
     }
-    // Whatever of the forced band is still open becomes treetops.
+    // Whatever of the forced band is still open becomes forest floor.
     for (int Y = 0; Y < N; Y++)
         for (int X = 0; X < N; X++)
             if (P.Forced[static_cast<size_t>(Y * N + X)] && P.O(X, Y) < 0) P.O(X, Y) = GCellSet::ForestFloor;
@@ -446,7 +447,7 @@ void SealOutOfReach(Plan& P, const std::vector<GTile>& grid) {
                 }
             bool Wooded = false;
             for (int DY = -1; DY <= 1; DY++)
-                for (int DX = -1; DX <= 1; DX++) Wooded = Wooded || IsTree(P.ObjectAt(X + DX, Y + DY));
+                for (int DX = -1; DX <= 1; DX++) Wooded = Wooded || IsWood(P.ObjectAt(X + DX, Y + DY));
             if (Wet && !Wooded) {
                 P.G(X, Y) = Deep;
                 P.O(X, Y) = -1;
@@ -530,7 +531,7 @@ bool NearLand(const Plan& P, int x, int y) {
 bool BesideTrees(const Plan& P, int x, int y) {
     auto Tree = [&](int nx, int ny) {
         if (nx < 0 || ny < 0 || nx >= N || ny >= N) return false;
-        return IsTree(P.Object[static_cast<size_t>(ny * N + nx)]);
+        return IsWood(P.Object[static_cast<size_t>(ny * N + nx)]);
     };
     return Tree(x - 1, y) || Tree(x + 1, y) || Tree(x, y - 1) || Tree(x, y + 1);
 }
