@@ -17,7 +17,11 @@ struct Picture {
     uint32_t At(int x, int y) const { return Argb[static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)]; }
 };
 
-// The w x h block of the sheet at (x, y), black turned transparent.
+// Is this sheet pixel part of the figure? Black is the background, and the
+// shadow on the ground belongs to the game's picture, not to the icon.
+bool Figure(uint32_t rgb) { return rgb != 0 && rgb != GNinjaArt::ShadowColour; }
+
+// The w x h block of the sheet at (x, y), all but the figure transparent.
 Picture Cut(const GCanvas& sheet, int x, int y, int w, int h) {
     Picture P;
     P.W = w;
@@ -25,7 +29,7 @@ Picture Cut(const GCanvas& sheet, int x, int y, int w, int h) {
     for (int Row = 0; Row < h; Row++)
         for (int Col = 0; Col < w; Col++) {
             const uint32_t C = sheet.Get(x + Col, y + Row);
-            P.Argb.push_back(C == 0 ? 0 : (0xFF000000u | C));
+            P.Argb.push_back(Figure(C) ? (0xFF000000u | C) : 0);
         }
     return P;
 }
@@ -86,7 +90,7 @@ std::vector<uint32_t> GIconArt::Paint(const GCanvas& sheet, int side) {
     int Left = GNinjaArt::FrameWidth, Top = GNinjaArt::FrameHeight, Right = -1, Bottom = -1;
     for (int Y = 0; Y < GNinjaArt::FrameHeight; Y++)
         for (int X = 0; X < GNinjaArt::FrameWidth; X++)
-            if (sheet.Get(X, Y) != 0) {
+            if (Figure(sheet.Get(X, Y))) {
                 Left = std::min(Left, X);
                 Right = std::max(Right, X);
                 Top = std::min(Top, Y);

@@ -8,7 +8,7 @@
 #include "GCanvas.h"
 
 // The first frame of the sprite sheet (standing, facing down), pure black
-// being transparent as in the game. Small icons show the head and shoulders,
+// being transparent as in the game and the shadow on the ground left out. Small icons show the head and shoulders,
 // which still read at 16 pixels; larger ones the whole figure. Scaling is in
 // integer arithmetic, so every byte depends only on the sheet.
 class GIconArt {

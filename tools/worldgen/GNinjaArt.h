@@ -2,6 +2,8 @@
 #ifndef WENDRAKE_TOOLS_WORLDGEN_GNINJAART_H
 #define WENDRAKE_TOOLS_WORLDGEN_GNINJAART_H
 
+#include <cstdint>
+
 #include "GCanvas.h"
 
 // 8 columns x 4 rows of 64 x 75 pixel frames (512 x 300). Rows face down,
@@ -14,6 +16,9 @@ public:
     static constexpr int FrameHeight = 75;  // pixels
     static constexpr int Frames = 8;        // columns: the walk cycle
     static constexpr int Facings = 4;       // rows: down, left, right, up
+    // The shadow on the ground under the figure, every other pixel of an
+    // ellipse at the frame's foot: nearly black, not the transparent black.
+    static constexpr uint32_t ShadowColour = 0x100C14;
 
     static GCanvas Paint();
 };
