@@ -341,17 +341,25 @@ INSTANTIATE_TEST_SUITE_P(Arrows, ShippedWorldSlowStartTest,
 // change on purpose, replay the script and record the new positions.
 TEST_F(ShippedWorldPlayTest, RecordedWalkReproducesItsPositions) {
     const std::vector<Key> Script = {
-        {1, SDLK_RIGHT, true},   {100, SDLK_RIGHT, false}, {130, SDLK_LEFT, true},
-        {145, SDLK_LEFT, false}, {220, SDLK_DOWN, true},   {420, SDLK_DOWN, false},
-        {440, SDLK_UP, true},    {640, SDLK_UP, false},
+        {1, SDLK_RIGHT, true},
+        {100, SDLK_RIGHT, false},
+        {130, SDLK_LEFT, true},
+        {145, SDLK_LEFT, false},
+        {220, SDLK_DOWN, true},
+        {420, SDLK_DOWN, false},
+        {440, SDLK_UP, true},
+        {640, SDLK_UP, false},
     };
     const std::vector<Checkpoint> Golden = {
-        {10, 10.4320011f, 0},            {40, 118.624023f, 0},
-        {100, 400.862793f, 0},           {120, 436.382629f, 0},            // stopped
-        {170, 409.726746f, 0},           {210, 409.726746f, 0},
-        {250, 409.726746f, 76.288002f},  {400, 409.726746f, 373.662903f},  // held against the pond
-        {420, 409.726746f, 373.662903f}, {470, 409.726746f, 297.43927f},
-        {600, 409.726746f, -159.551971f}, {660, 409.726746f, -159.551971f}, // held against the forest
+        {10, 10.4320011f, 0}, {40, 118.624023f, 0}, {100, 400.862793f, 0}, {120, 436.382629f, 0},  // stopped
+        {170, 409.726746f, 0},
+        {210, 409.726746f, 0},
+        {250, 409.726746f, 76.288002f},
+        {400, 409.726746f, 373.662903f},  // held against the pond
+        {420, 409.726746f, 373.662903f},
+        {470, 409.726746f, 297.43927f},
+        {600, 409.726746f, -159.551971f},
+        {660, 409.726746f, -159.551971f},  // held against the forest
     };
     Replay(Script, Golden, 660);
 }

@@ -189,50 +189,50 @@ INSTANTIATE_TEST_SUITE_P(
         // The top-left corner open and walled off, as a pocket for the first movement test.
         CheckCase{"OpenFirstFrameBox", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
-                          for (int Row = 0; Row <= 5; Row++)
-                              for (int Col = 0; Col <= 4; Col++) C[Row * 40 + Col] = Row == 5 || Col == 4 ? "1:2" : "1:1";
-                      }));
-                  }, "",
-                  "Maps/m.map:1:1: warning: the player's first-frame box (64 x 75 pixels at world (0, 0)) is open ground: the very first movement test, made before the camera follows the player, then lets an arrow held through a slow start (a first frame half a second or more after start-up) carry the player into the world's border or out of the world; make a tile of that box blocking", 0},
+                                  for (int Row = 0; Row <= 5; Row++)
+                                      for (int Col = 0; Col <= 4; Col++) C[Row * 40 + Col] = Row == 5 || Col == 4 ? "1:2" : "1:1";
+                              }));
+                  },
+                  "", "Maps/m.map:1:1: warning: the player's first-frame box (64 x 75 pixels at world (0, 0)) is open ground: the very first movement test, made before the camera follows the player, then lets an arrow held through a slow start (a first frame half a second or more after start-up) carry the player into the world's border or out of the world; make a tile of that box blocking", 0},
         // A hole in the bottom wall as wide as the player's box.
         CheckCase{"OpenEdge", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
-                          for (int Col = 10; Col <= 13; Col++) C[39 * 40 + Col] = "1:1";
-                      }));
-                  }, "",
-                  "Maps/m.map:40:41: warning: the world's bottom edge is open here (4 tiles the player can reach): the player can walk out of the world", 0},
+                                  for (int Col = 10; Col <= 13; Col++) C[39 * 40 + Col] = "1:1";
+                              }));
+                  },
+                  "", "Maps/m.map:40:41: warning: the world's bottom edge is open here (4 tiles the player can reach): the player can walk out of the world", 0},
         // One tile narrower: the box cannot get into it, so it is no way out,
         // only a gap.
         CheckCase{"NarrowHoleInTheEdge", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
-                          for (int Col = 10; Col <= 12; Col++) C[39 * 40 + Col] = "1:1";
-                      }));
-                  }, "",
-                  "Maps/m.map:40:41: warning: a gap narrower than the player: 3 walkable tiles from here on open onto ground the player walks, but its 64 x 75 box does not fit in (a passage needs 4 tiles across and 5 down, 5 x 6 off the tile grid)", 0},
+                                  for (int Col = 10; Col <= 12; Col++) C[39 * 40 + Col] = "1:1";
+                              }));
+                  },
+                  "", "Maps/m.map:40:41: warning: a gap narrower than the player: 3 walkable tiles from here on open onto ground the player walks, but its 64 x 75 box does not fit in (a passage needs 4 tiles across and 5 down, 5 x 6 off the tile grid)", 0},
         // A wall across the map with a doorway 3 tiles wide: the ground
         // beyond is a gap; a walled-off tile is only out of reach.
         CheckCase{"NarrowDoorway", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
-                          for (int Col = 1; Col <= 38; Col++) C[20 * 40 + Col] = Col >= 10 && Col <= 12 ? "1:1" : "1:2";
-                      }));
-                  }, "",
-                  "Maps/m.map:21:41: warning: a gap narrower than the player: 687 walkable tiles from here on open onto ground the player walks, but its 64 x 75 box does not fit in (a passage needs 4 tiles across and 5 down, 5 x 6 off the tile grid)", 0},
+                                  for (int Col = 1; Col <= 38; Col++) C[20 * 40 + Col] = Col >= 10 && Col <= 12 ? "1:1" : "1:2";
+                              }));
+                  },
+                  "", "Maps/m.map:21:41: warning: a gap narrower than the player: 687 walkable tiles from here on open onto ground the player walks, but its 64 x 75 box does not fit in (a passage needs 4 tiles across and 5 down, 5 x 6 off the tile grid)", 0},
         CheckCase{"UnreachableGround", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
-                          for (int Row = 30; Row <= 32; Row++)
-                              for (int Col = 30; Col <= 32; Col++) C[Row * 40 + Col] = Row == 31 && Col == 31 ? "1:1" : "1:2";
-                      }));
-                  }, "",
-                  "Maps/m.map:32:125: warning: walkable ground the player can never reach: 1 of the world's 1436 walkable tiles (0.1 %), the first here, lie where the player's 64 x 75 box cannot touch them from its start", 0},
+                                  for (int Row = 30; Row <= 32; Row++)
+                                      for (int Col = 30; Col <= 32; Col++) C[Row * 40 + Col] = Row == 31 && Col == 31 ? "1:1" : "1:2";
+                              }));
+                  },
+                  "", "Maps/m.map:32:125: warning: walkable ground the player can never reach: 1 of the world's 1436 walkable tiles (0.1 %), the first here, lie where the player's 64 x 75 box cannot touch them from its start", 0},
         // Twenty gaps are listed one by one, the rest in one line: here 19
         // nooks in the wall above the bottom one and 3 in the wall below the top.
         CheckCase{"ManyGaps", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
-                          for (int Col = 1; Col <= 38; Col++) C[1 * 40 + Col] = Col == 2 || Col == 4 || Col == 6 ? "1:1" : "1:2";
-                          for (int Col = 1; Col <= 38; Col++) C[38 * 40 + Col] = Col % 2 == 0 ? "1:1" : "1:2";
-                      }));
-                  }, "",
-                  "Maps/m.map:39:145: warning: gaps narrower than the player, not listed: 2 more from here on, with 2 walkable tiles behind them", 0},
+                                  for (int Col = 1; Col <= 38; Col++) C[1 * 40 + Col] = Col == 2 || Col == 4 || Col == 6 ? "1:1" : "1:2";
+                                  for (int Col = 1; Col <= 38; Col++) C[38 * 40 + Col] = Col % 2 == 0 ? "1:1" : "1:2";
+                              }));
+                  },
+                  "", "Maps/m.map:39:145: warning: gaps narrower than the player, not listed: 2 more from here on, with 2 walkable tiles behind them", 0},
         // Usage.
         CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [AREA]", 2}),
     [](const ::testing::TestParamInfo<CheckCase>& Info) { return std::string(Info.param.Name); });

@@ -64,8 +64,8 @@ public:
 private:
     // A run of box positions along one axis that test the same tiles.
     struct Band {
-        int First, Last;          ///< box positions, world pixels (x or y of the frame's top-left)
-        int StartTile, EndTile;   ///< the tile columns (or rows) CanOccupy tests there
+        int First, Last;         ///< box positions, world pixels (x or y of the frame's top-left)
+        int StartTile, EndTile;  ///< the tile columns (or rows) CanOccupy tests there
     };
 
     static std::vector<Band> MakeBands(int first, int last, int inset, int extent);
@@ -73,13 +73,13 @@ private:
     size_t State(int bx, int by) const { return static_cast<size_t>(by) * Columns.size() + static_cast<size_t>(bx); }
     bool Open(int bx, int by);
 
-    GPlayer Probe;                ///< the box: the player's frame and collision fields, tiles only
-    int TileSide = 0;             ///< tiles per world side
-    std::vector<Band> Columns;    ///< bands of box x positions
-    std::vector<Band> Rows;       ///< bands of box y positions
-    std::vector<char> Status;     ///< per band pair: 0 untested, 1 blocked, 2 free, 3 reached
-    std::vector<char> Touched;    ///< per world tile, row-major
-    std::vector<char> Ground;     ///< per world tile: walkable
+    GPlayer Probe;              ///< the box: the player's frame and collision fields, tiles only
+    int TileSide = 0;           ///< tiles per world side
+    std::vector<Band> Columns;  ///< bands of box x positions
+    std::vector<Band> Rows;     ///< bands of box y positions
+    std::vector<char> Status;   ///< per band pair: 0 untested, 1 blocked, 2 free, 3 reached
+    std::vector<char> Touched;  ///< per world tile, row-major
+    std::vector<char> Ground;   ///< per world tile: walkable
     int WalkableCount = 0;
     int TouchedCount = 0;
 };

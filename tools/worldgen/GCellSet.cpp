@@ -37,13 +37,35 @@ int GCellSet::Edge(int sides, int corners) {
 int GCellSet::Kind(int cell) {
     if (cell >= DeepEdges && cell < DeepEdges + EdgeCells) return TileKindBlocking;
     switch (cell) {
-    case Bush: case WallTop: case WallFace: case WallEnd:
-    case OakTopLeft: case OakTopRight: case OakBottomLeft: case OakBottomRight:
-    case PineTopLeft: case PineTopRight: case PineBottomLeft: case PineBottomRight:
-    case BoulderTopLeft: case BoulderTopRight: case BoulderBottomLeft: case BoulderBottomRight:
-    case LoneOakTopLeft: case LoneOakTopRight: case LoneOakBottomLeft: case LoneOakBottomRight:
-    case LonePineTopLeft: case LonePineTopRight: case LonePineBottomLeft: case LonePineBottomRight:
-    case BridgeRailNorth: case BridgeRailSouth: case ForestFloor: case BridgePostNorth: case BridgePostSouth:
+    case Bush:
+    case WallTop:
+    case WallFace:
+    case WallEnd:
+    case OakTopLeft:
+    case OakTopRight:
+    case OakBottomLeft:
+    case OakBottomRight:
+    case PineTopLeft:
+    case PineTopRight:
+    case PineBottomLeft:
+    case PineBottomRight:
+    case BoulderTopLeft:
+    case BoulderTopRight:
+    case BoulderBottomLeft:
+    case BoulderBottomRight:
+    case LoneOakTopLeft:
+    case LoneOakTopRight:
+    case LoneOakBottomLeft:
+    case LoneOakBottomRight:
+    case LonePineTopLeft:
+    case LonePineTopRight:
+    case LonePineBottomLeft:
+    case LonePineBottomRight:
+    case BridgeRailNorth:
+    case BridgeRailSouth:
+    case ForestFloor:
+    case BridgePostNorth:
+    case BridgePostSouth:
         return TileKindBlocking;
     default:
         // Pebbles, mossy stones, stumps, mushrooms, flowers and reeds are small

@@ -21,25 +21,63 @@ public:
     static constexpr int Count = Columns * Rows;
     static constexpr int EdgeCells = 48;  // 47 combinations, one spare cell
 
+    // clang-format off: a table, laid out by hand
     enum Cell {
-        GrassPlain = 0, GrassTufts, GrassPatchy, GrassClover, GrassTall,
-        FlowersRed, FlowersWhite, FlowersBlue, StoneFloor, Bush, Pebbles, MossyStones,
-        WallTop, WallFace, WallEnd, LilyPad,
-        OakTopLeft = 16, OakTopRight, OakBottomLeft, OakBottomRight,
-        PineTopLeft, PineTopRight, PineBottomLeft, PineBottomRight,
-        BoulderTopLeft, BoulderTopRight, BoulderBottomLeft, BoulderBottomRight,
-        BridgePlanks, BridgeRailNorth, BridgeRailSouth, ForestFloor,
-        PlanksWorn = 32, BridgePostNorth, BridgePostSouth, Stump, Mushrooms, Reeds,
+        GrassPlain = 0,
+        GrassTufts,
+        GrassPatchy,
+        GrassClover,
+        GrassTall,
+        FlowersRed,
+        FlowersWhite,
+        FlowersBlue,
+        StoneFloor,
+        Bush,
+        Pebbles,
+        MossyStones,
+        WallTop,
+        WallFace,
+        WallEnd,
+        LilyPad,
+        OakTopLeft = 16,
+        OakTopRight,
+        OakBottomLeft,
+        OakBottomRight,
+        PineTopLeft,
+        PineTopRight,
+        PineBottomLeft,
+        PineBottomRight,
+        BoulderTopLeft,
+        BoulderTopRight,
+        BoulderBottomLeft,
+        BoulderBottomRight,
+        BridgePlanks,
+        BridgeRailNorth,
+        BridgeRailSouth,
+        ForestFloor,
+        PlanksWorn = 32,
+        BridgePostNorth,
+        BridgePostSouth,
+        Stump,
+        Mushrooms,
+        Reeds,
         // The oak and the pine above stand on forest floor, for woods; these
         // stand alone on grass.
-        LoneOakTopLeft, LoneOakTopRight, LoneOakBottomLeft, LoneOakBottomRight,
-        LonePineTopLeft, LonePineTopRight, LonePineBottomLeft, LonePineBottomRight,
-        Used = LonePineBottomRight + 1,  // cells from here to the edge sets are left plain grass
-        PathEdges = 48,     // dirt path; grass over the masked sides
+        LoneOakTopLeft,
+        LoneOakTopRight,
+        LoneOakBottomLeft,
+        LoneOakBottomRight,
+        LonePineTopLeft,
+        LonePineTopRight,
+        LonePineBottomLeft,
+        LonePineBottomRight,
+        Used = LonePineBottomRight + 1,        // cells from here to the edge sets are left plain grass
+        PathEdges = 48,                        // dirt path; grass over the masked sides
         SandEdges = PathEdges + EdgeCells,     // sand; grass over the masked sides
         ShallowEdges = SandEdges + EdgeCells,  // shallow water; sandy shore on the masked sides
         DeepEdges = ShallowEdges + EdgeCells,  // deep water; shallow water on the masked sides
     };
+    // clang-format on
 
     static constexpr int North = 1, East = 2, South = 4, West = 8;
     static constexpr int NorthEast = 1, SouthEast = 2, SouthWest = 4, NorthWest = 8;

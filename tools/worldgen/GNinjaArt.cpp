@@ -38,9 +38,6 @@ const uint32_t Palette[10][5] = {
 // How far the side views stand forward of the frame's middle, pixels.
 constexpr int SideLead = 3;
 
-// The ground shadow's colour: nearly black, but not the transparent black.
-constexpr uint32_t ShadowColour = 0x100C14;
-
 // sin and cos of 2 pi f / 8, times 1000: the walk cycle's phase.
 const int Sin8[8] = {0, 707, 1000, 707, 0, -707, -1000, -707};
 const int Cos8[8] = {1000, 707, 0, -707, -1000, -707, 0, 707};
@@ -292,7 +289,7 @@ void PaintShadow(GCanvas& cell) {
         for (int X = 0; X < cell.Width(); X++) {
             const long DX = 2 * X + 1 - CX, DY = 2 * Y + 1 - CY;
             if (DX * DX * RY * RY + DY * DY * RX * RX > long(RX) * RX * RY * RY) continue;
-            if ((X + Y) % 2 == 0) cell.Set(X, Y, ShadowColour);
+            if ((X + Y) % 2 == 0) cell.Set(X, Y, GNinjaArt::ShadowColour);
         }
 }
 

@@ -28,7 +28,16 @@ const uint32_t Petal[4][3] = {{0xA82438, 0xE4404A, 0xFC8C7C},   // red
                               {0xB0487C, 0xE070A8, 0xF8A8CC}};  // pink
 const uint32_t Sun[2] = {0xD8A020, 0xF8D848};
 
-enum Material { MatGrass = 1, MatDirt, MatSand, MatShallow, MatDeep, MatStone, MatLeaf, MatPine, MatWood, MatMoss };
+enum Material { MatGrass = 1,
+                MatDirt,
+                MatSand,
+                MatShallow,
+                MatDeep,
+                MatStone,
+                MatLeaf,
+                MatPine,
+                MatWood,
+                MatMoss };
 
 const uint32_t* Tones(int material) {
     switch (material) {
@@ -128,7 +137,10 @@ int Reach(int side, int along, int base) {
     return base + Wobble[(along + side * 5) % 16];
 }
 
-enum EdgeStyle { GrassOverDirt, GrassOverSand, SandShore, ShallowOverDeep };
+enum EdgeStyle { GrassOverDirt,
+                 GrassOverSand,
+                 SandShore,
+                 ShallowOverDeep };
 
 // How far beyond the covering terrain's rim pixel (x, y) lies, negative
 // inside it: the covered sides' strips, and at each counted corner a small
@@ -173,15 +185,15 @@ GCanvas EdgeCell(int sides, int corners, EdgeStyle style) {
                 const TextureFn UnderFn = style == GrassOverDirt ? DirtAt : SandAt;
                 if (E < -1) Colour = GrassAt(X, Y, 1);
                 else if (E == -1) Colour = ((X + Y) % 3 == 0) ? Grass[3] : Grass[1];  // blade tips on a dark rim
-                else if (E == 0) Colour = Under[0];                                  // the grass's shadow
+                else if (E == 0) Colour = Under[0];                                   // the grass's shadow
                 else if (E == 1) Colour = Under[1];
                 else Colour = UnderFn(X, Y, 3);
                 break;
             }
             case SandShore:
                 if (E < -1) Colour = SandAt(X, Y, 2);
-                else if (E == -1) Colour = Sand[0];      // wet sand
-                else if (E == 0) Colour = Shallow[4];    // foam line
+                else if (E == -1) Colour = Sand[0];    // wet sand
+                else if (E == 0) Colour = Shallow[4];  // foam line
                 else if (E == 1) Colour = Shallow[3];
                 else Colour = ShallowAt(X, Y, 0);
                 break;
@@ -340,8 +352,7 @@ uint32_t FloorAt(int x, int y, uint32_t) {
 // its 2 x 2 cells and filling their upper three quarters; only the corners
 // and the trunk's foot show what it stands on.
 void OakCrown(GPaintBuffer& b) {
-    static const int Blobs[][3] = {{16, 13, 10}, {16, 5, 7}, {9, 7, 7}, {23, 7, 7}, {6, 14, 7},
-                                   {26, 14, 7}, {9, 20, 7}, {23, 20, 7}, {16, 21, 7}};
+    static const int Blobs[][3] = {{16, 13, 10}, {16, 5, 7}, {9, 7, 7}, {23, 7, 7}, {6, 14, 7}, {26, 14, 7}, {9, 20, 7}, {23, 20, 7}, {16, 21, 7}};
     int Part = 2;
     for (const auto& Bl : Blobs) b.Ellipse(4 * Bl[0] + 2, 4 * Bl[1] + 2, 4 * Bl[2], 4 * Bl[2], MatLeaf, Part++);
 }
@@ -489,9 +500,9 @@ GCanvas StoneFloorCell() {
         for (int X = 0; X < 16; X++) {
             const int LX = X % 8, LY = Y % 8;
             uint32_t Col = Stone[3];
-            if (LX == 7 || LY == 7) Col = Stone[1];                      // joint
-            else if (LX == 0 || LY == 0) Col = Stone[4];                 // lit edge of the slab
-            else if (LX == 6 || LY == 6) Col = Stone[2];                 // shaded edge
+            if (LX == 7 || LY == 7) Col = Stone[1];       // joint
+            else if (LX == 0 || LY == 0) Col = Stone[4];  // lit edge of the slab
+            else if (LX == 6 || LY == 6) Col = Stone[2];  // shaded edge
             else if (GRandom::HashBelow(X, Y, 91, 100) < 12) Col = Stone[2];
             C.Set(X, Y, Col);
         }
@@ -590,12 +601,12 @@ GCanvas RailCell(bool north) {
     GCanvas C = PlankCell();
     for (int Y = 0; Y < 16; Y++)
         for (int X = 0; X < 16; X++) {
-            const int LY = north ? Y : 15 - Y;   // 0 at the bridge's outer edge
+            const int LY = north ? Y : 15 - Y;  // 0 at the bridge's outer edge
             uint32_t Col = 0;
-            if (LY <= 1) Col = Wood[0];                                   // edge beam, in shadow
-            else if (LY <= 4) Col = LY == 2 ? Wood[4] : (LY == 3 ? Wood[3] : Wood[1]);  // hand rail
+            if (LY <= 1) Col = Wood[0];                                                             // edge beam, in shadow
+            else if (LY <= 4) Col = LY == 2 ? Wood[4] : (LY == 3 ? Wood[3] : Wood[1]);              // hand rail
             else if ((X % 8 == 2 || X % 8 == 3) && LY <= 10) Col = X % 8 == 2 ? Wood[3] : Wood[1];  // posts
-            else if ((X % 8 == 4) && LY <= 10) Col = Wood[0];             // post shadow
+            else if ((X % 8 == 4) && LY <= 10) Col = Wood[0];                                       // post shadow
             else if (LY == 11 && X % 8 >= 1 && X % 8 <= 4) Col = Wood[0];
             if (Col != 0) C.Set(X, Y, Col);
         }

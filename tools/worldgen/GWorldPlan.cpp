@@ -21,7 +21,13 @@ namespace {
 
 constexpr int N = GWorldPlan::Tiles;
 
-enum Ground { Grass, Path, Sand, Shallow, Deep, Bridge, Floor };
+enum Ground { Grass,
+              Path,
+              Sand,
+              Shallow,
+              Deep,
+              Bridge,
+              Floor };
 
 // Smooth value noise, 0..255, over a lattice `scale` tiles apart (x, y >= 0).
 int Noise(int x, int y, int scale, uint32_t salt) {
@@ -56,8 +62,7 @@ const std::vector<Polyline>& Paths() {
         // West road: from the start south to the lake and onto the bridge.
         {{{21, 17}, {23, 34}, {19, 54}, {24, 71}, {36, 83}, {50, 84}}, 2},
         // From the bridge's east end round the south and back to the west road.
-        {{{108, 84}, {122, 86}, {134, 96}, {138, 116}, {128, 133}, {106, 141}, {80, 137}, {56, 142},
-          {36, 131}, {24, 113}, {22, 92}, {24, 71}}, 2},
+        {{{108, 84}, {122, 86}, {134, 96}, {138, 116}, {128, 133}, {106, 141}, {80, 137}, {56, 142}, {36, 131}, {24, 113}, {22, 92}, {24, 71}}, 2},
         // A forest trail from the clearing down to the east road.
         {{{132, 42}, {139, 58}, {140, 76}, {134, 96}}, 2},
     };
@@ -95,7 +100,7 @@ constexpr int RoomAcross = 5, RoomDown = 6;
 
 struct Plan {
     std::vector<int> GroundAt = std::vector<int>(N * N, Grass);
-    std::vector<int> Object = std::vector<int>(N * N, -1);  // a cell drawn instead of the ground
+    std::vector<int> Object = std::vector<int>(N * N, -1);       // a cell drawn instead of the ground
     std::vector<bool> Forced = std::vector<bool>(N * N, false);  // must block: the border band and the top-left corner
 
     int& G(int x, int y) { return GroundAt[static_cast<size_t>(y * N + x)]; }
@@ -149,8 +154,8 @@ int Forestness(int x, int y) {
 }
 
 bool PineCountry(int x, int y) {
-    if (y > 108 && y < 132 && x > 54 && x < 96) return true;          // the grove
-    return x + (Noise(x, y, 10, 407) - 128) / 6 > 138 && y < 70;      // the forest's far corner
+    if (y > 108 && y < 132 && x > 54 && x < 96) return true;      // the grove
+    return x + (Noise(x, y, 10, 407) - 128) / 6 > 138 && y < 70;  // the forest's far corner
 }
 
 void LayDeck(Plan& P, int west, int east, int top, int postEvery);
@@ -482,7 +487,8 @@ void EdgeMask(const Plan& P, int x, int y, int ground, int& sides, int& corners)
     auto Covers = [&](int nx, int ny) {
         const int Q = P.GroundOr(nx, ny, ground);
         switch (ground) {
-        case Path: case Sand: return Q == Grass || Q == Floor;
+        case Path:
+        case Sand: return Q == Grass || Q == Floor;
         case Shallow: return Q == Grass || Q == Sand || Q == Path || Q == Floor;
         case Deep: return Q != Deep && Q != Bridge;
         default: return false;
