@@ -53,13 +53,39 @@ bool BitmapHeaderIsSafe(const char* file) {
     if (Width > GSurface::MaxBitmapSide || Height > GSurface::MaxBitmapSide) return false;
     return Width * Height <= GSurface::MaxBitmapPixels;
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser's SDL draws surfaces as canvases and ignores SDL_SetColorKey,
+// so a key colour would draw opaque (the sprite's black box). Canvases blend
+// by alpha instead: every pixel of the key colour becomes fully transparent,
+// every other one stays as it is and opaque, which composites exactly as a
+// colour key does. Its surfaces are 32-bit RGBA in memory, alpha in the top
+// byte; locking copies the canvas into memory and unlocking copies it back.
+void KeyColourToAlpha(SDL_Surface* surface, Uint32 key) {
+    if (SDL_LockSurface(surface) != 0) return;
+    const Uint32 ColourMask = surface->format->Rmask | surface->format->Gmask | surface->format->Bmask;
+    for (int Y = 0; Y < surface->h; Y++) {
+        Uint32* Row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + Y * surface->pitch);
+        for (int X = 0; X < surface->w; X++) {
+            if ((Row[X] & ColourMask) == (key & ColourMask)) Row[X] = 0;
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+#endif
 }  // namespace
 
 SDL_Surface* GSurface::LoadImage(const char* file) {
     if (!BitmapHeaderIsSafe(file)) return nullptr;
     SDL_Surface* Loaded = SDL_LoadBMP_RW(SDL_RWFromFile(file, "rb"), 1);
     if (Loaded == nullptr) return nullptr;
+#ifdef __EMSCRIPTEN__
+    // The browser's SDL has no SDL_DisplayFormat: its surfaces are all 32-bit
+    // RGBA canvases already, and SDL_DisplayFormatAlpha makes the copy.
+    SDL_Surface* Converted = SDL_DisplayFormatAlpha(Loaded);
+#else
     SDL_Surface* Converted = SDL_DisplayFormat(Loaded);
+#endif
     SDL_FreeSurface(Loaded);
     return Converted;
 }
@@ -99,6 +125,10 @@ bool GSurface::DrawPart(SDL_Surface* dest, SDL_Surface* src, int x, int y,
 
 bool GSurface::MakeTransparent(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b) {
     if (surface == nullptr) return false;
+#ifdef __EMSCRIPTEN__
+    KeyColourToAlpha(surface, SDL_MapRGB(surface->format, r, g, b));
+#else
     SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(surface->format, r, g, b));
+#endif
     return true;
 }

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# test-web.sh -- the browser test: the game built for the web, served on the loopback, played in headless Chromium with real keys.
+#
+# Usage: scripts/test-web.sh
+# Needs a built build/ (wendrake-shotcheck, wendrake_first_frame_shot) and
+# what scripts/setup.sh test installs (emscripten, node-acorn, chromium,
+# Node.js and npm). Writes a small generated world and a broken copy of it
+# (its sprite sheet is not a bitmap), packs each into a site with
+# ./web.sh build, serves both on a free port of 127.0.0.1, installs
+# puppeteer-core with npm ci (package-lock.json pins it) and runs
+# tests/web/browser-test.mjs. Worlds, sites and canvas shots stay in
+# build/web-test/. Where Chromium cannot start it says SKIPPED and why, and
+# exits 0.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+build="$root/build"
+out="$build/web-test"
+started=$SECONDS
+
+for f in wendrake-shotcheck wendrake_first_frame_shot; do
+  if [ ! -x "$build/$f" ]; then echo "browser test: $build/$f is missing; build first" >&2; exit 1; fi
+done
+rm -rf "$out"
+mkdir -p "$out/sites"
+
+echo "browser test: building the game for the web and packing the test worlds"
+node tests/web/testworld.mjs "$out/world"
+cp -R "$out/world" "$out/broken"
+printf 'not a bitmap\n' >"$out/broken/Resource/ninja.bmp"
+export WENDRAKE_WERROR=ON  # as the desktop build in ./test.sh
+./web.sh build "$out/world" -o "$out/sites/game" | sed 's/^/  /'
+./web.sh build "$out/broken" -o "$out/sites/broken" 2>/dev/null | sed 's/^/  /'
+
+npm ci --no-audit --no-fund --loglevel=error >"$out/npm.log" 2>&1 || { cat "$out/npm.log" >&2; exit 1; }
+
+# Port 0: the system picks a free one, which the server prints.
+python3 scripts/serve.py "$out/sites" 0 >"$out/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+base=""
+for _ in $(seq 300); do
+  base="$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/server.log" || true)"
+  [ -n "$base" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$base" ]; then
+  echo "browser test: the web server did not start:" >&2
+  cat "$out/server.log" >&2
+  exit 1
+fi
+
+status=0
+node tests/web/browser-test.mjs "${base}game/" "${base}broken/" "$out/world" "$build" "$out" 2>"$out/browser.err" || status=$?
+case "$status" in
+  0) echo "browser test: passed in $((SECONDS - started)) s" ;;
+  77) echo "browser test: SKIPPED: $(tail -n 1 "$out/browser.err")" ;;
+  *)
+    cat "$out/browser.err" >&2
+    echo "browser test: failed; shots and sites in $out"
+    exit 1 ;;
+esac
