@@ -15,9 +15,11 @@ const Columns = 8, Rows = 8;     // tileset cells
 const Cells = 61;                // cells the maps use: a prime, so the layout never repeats within a view
 const FrameW = 64, FrameH = 75, SheetColumns = 8, SheetRows = 4;
 
-// A 24-bit bottom-up BMP of w x h pixels; rgb(x, y) gives 0xRRGGBB.
-export function bmp(w, h, rgb) {
-  const rowBytes = (w * 3 + 3) & ~3;
+// A bottom-up BMP of w x h pixels, rgb(x, y) giving 0xRRGGBB: 24 bits a
+// pixel, or with `alpha` 32, every pixel's fourth byte that value.
+export function bmp(w, h, rgb, alpha) {
+  const depth = alpha === undefined ? 24 : 32;
+  const rowBytes = (w * depth / 8 + 3) & ~3;
   const out = Buffer.alloc(54 + rowBytes * h);
   out.write('BM', 0, 'latin1');
   out.writeUInt32LE(out.length, 2);
@@ -26,7 +28,7 @@ export function bmp(w, h, rgb) {
   out.writeInt32LE(w, 18);
   out.writeInt32LE(h, 22);
   out.writeUInt16LE(1, 26);           // planes
-  out.writeUInt16LE(24, 28);          // bits per pixel
+  out.writeUInt16LE(depth, 28);       // bits per pixel
   out.writeUInt32LE(rowBytes * h, 34);
   for (let y = 0; y < h; y++) {
     let at = 54 + (h - 1 - y) * rowBytes;
@@ -35,6 +37,7 @@ export function bmp(w, h, rgb) {
       out[at++] = c & 255;
       out[at++] = (c >> 8) & 255;
       out[at++] = (c >> 16) & 255;
+      if (depth === 32) out[at++] = alpha;
     }
   }
   return out;
@@ -82,7 +85,9 @@ function cell(tx, ty) {
 export function writeWorld(folder) {
   mkdirSync(join(folder, 'Maps'), { recursive: true });
   mkdirSync(join(folder, 'Resource'), { recursive: true });
-  writeFileSync(join(folder, 'Maps', 'tiles.bmp'), bmp(Columns * TileSize, Rows * TileSize, tilesetColour));
+  // 32 bits a pixel with a fourth byte that is not 0 or 255, as some image
+  // editors save them: the game shows such a tileset opaque.
+  writeFileSync(join(folder, 'Maps', 'tiles.bmp'), bmp(Columns * TileSize, Rows * TileSize, tilesetColour, 0x40));
   writeFileSync(join(folder, 'Resource', 'ninja.bmp'), bmp(SheetColumns * FrameW, SheetRows * FrameH, sheetColour));
   const names = [];
   for (let my = 0; my < Size; my++) {
