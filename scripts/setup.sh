@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # setup.sh -- install what building, testing or benchmarking the game needs, on Debian or Ubuntu.
 #
-# Usage: scripts/setup.sh build|test|bench|package|web
+# Usage: scripts/setup.sh build|test|bench|package|web|browser
 #   build:   scripts/packages/build*.txt (the game and its tools)
 #   test:    those, web.txt and every scripts/packages/test-*.txt (one per test stage)
 #   bench:   those and bench.txt
 #   package: those and package.txt (./package.sh)
 #   web:     web.txt alone (./web.sh: the browser build and its site)
+#   browser: web.txt and test-web.txt (the browser build and headless Chromium: bench/web.sh)
 # Installs only what is missing, through sudo when not root, and says what and why.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 lists=()
-if [ "${1:-build}" != web ]; then
+if [ "${1:-build}" != web ] && [ "${1:-build}" != browser ]; then
   for f in "$here"/packages/build*.txt; do [ -e "$f" ] && lists+=("$f"); done
 fi
 case "${1:-build}" in
@@ -23,7 +24,8 @@ case "${1:-build}" in
   bench) lists+=("$here/packages/bench.txt") ;;
   package) lists+=("$here/packages/package.txt") ;;
   web) lists+=("$here/packages/web.txt") ;;
-  *) echo "usage: $0 build|test|bench|package|web" >&2; exit 2 ;;
+  browser) lists+=("$here/packages/web.txt" "$here/packages/test-web.txt") ;;
+  *) echo "usage: $0 build|test|bench|package|web|browser" >&2; exit 2 ;;
 esac
 
 missing=()

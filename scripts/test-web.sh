@@ -34,25 +34,12 @@ export WENDRAKE_WERROR=ON  # as the desktop build in ./test.sh
 
 npm ci --no-audit --no-fund --loglevel=error >"$out/npm.log" 2>&1 || { cat "$out/npm.log" >&2; exit 1; }
 
-# Port 0: the system picks a free one, which the server prints.
-python3 scripts/serve.py "$out/sites" 0 >"$out/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-base=""
-for _ in $(seq 300); do
-  base="$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$out/server.log" || true)"
-  [ -n "$base" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$base" ]; then
-  echo "browser test: the web server did not start:" >&2
-  cat "$out/server.log" >&2
-  exit 1
-fi
+source scripts/webserve.sh
+trap ws_stop EXIT
+ws_start "$out/sites" "$out/server.log"
 
 status=0
-node tests/web/browser-test.mjs "${base}game/" "${base}broken/" "$out/world" "$build" "$out" 2>"$out/browser.err" || status=$?
+node tests/web/browser-test.mjs "${WS_URL}game/" "${WS_URL}broken/" "$out/world" "$build" "$out" 2>"$out/browser.err" || status=$?
 case "$status" in
   0) echo "browser test: passed in $((SECONDS - started)) s" ;;
   77) echo "browser test: SKIPPED: $(tail -n 1 "$out/browser.err")" ;;

@@ -10,7 +10,8 @@
 //   firstFrameMs  milliseconds from opening the page to the first frame.
 // Every change also fires a "wendrake-state" event on the document, at the
 // moment it happens: a listener for "running" sees the canvas holding exactly
-// the first frame. window.wendrake.frames counts the frames drawn.
+// the first frame. window.wendrake.frames counts the frames drawn, and a
+// function set as window.wendrake.onFrame is called after each one.
 'use strict';
 
 (function () {
@@ -105,7 +106,9 @@
 
   // Called by the game right after each flip (platform/GBrowser).
   function frameShown() {
-    if (page.frames++ > 0) return;
+    page.frames++;
+    if (page.onFrame) page.onFrame(page.frames);
+    if (page.frames > 1) return;
     body.dataset.firstFrameMs = performance.now().toFixed(1);
     show(loading, false);
     setState('running');
