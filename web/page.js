@@ -139,11 +139,6 @@
     if (body.dataset.state === 'loading') broken('Part of the page did not arrive: ' + event.message);
   });
 
-  // SDL's display starts out black on the desktop; a canvas starts out
-  // transparent. Pixels no tile covers (empty tiles) keep the start colour, so
-  // it must be the same.
-  canvas.getContext('2d').fillRect(0, 0, Width, Height);
-
   window.Module = {
     canvas: canvas,
     keyboardListeningElement: canvas,
@@ -157,5 +152,10 @@
     onAbort: function (what) { broken('It stopped with: ' + what); },
   };
 
+  // Opened from disk, the page may not fetch the game or its world.
+  if (location.protocol === 'file:') {
+    broken('A page opened from a file cannot fetch the game and its world. Serve this folder over http ' +
+           '(./web.sh does, on this computer) or put it on a web host.');
+  }
   focusGame();
 })();

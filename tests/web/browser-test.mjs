@@ -1,8 +1,9 @@
-// browser-test.mjs -- the game in headless Chromium: first frame, start picture, walks, the camera at the world's edges, focus, the page's state, a failed start-up.
+// browser-test.mjs -- the game in headless Chromium: first frame, start picture, walks, the camera at the world's edges, focus, the page's state, sites that cannot play.
 //
 // Usage: node tests/web/browser-test.mjs URL BAD-URL WORLD BUILD OUT
 //   URL      the site of WORLD (served on the loopback)
-//   BAD-URL  the site of a world whose sprite sheet is broken
+//   BAD-URL  a folder of two sites: broken/, of a world whose sprite sheet is
+//            not a bitmap, and no-world/, a site without its world.data
 //   WORLD    the world folder URL's site was packed from (tests/web/testworld.mjs)
 //   BUILD    the desktop build folder: wendrake-shotcheck, wendrake_first_frame_shot
 //   OUT      where the canvas shots go
@@ -157,7 +158,7 @@ async function playTheGame(browser) {
 async function failedStart(browser) {
   const page = await browser.newPage();
   await watchStates(page);
-  await page.goto(badUrl);
+  await page.goto(`${badUrl}broken/`);
   await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
   const state = await page.evaluate(() => ({
     seen: window.seenStates, code: document.body.dataset.exitCode,
@@ -171,6 +172,22 @@ async function failedStart(browser) {
   await page.close();
 }
 
+// A site whose world did not arrive (world.data is missing) says so instead
+// of loading for ever.
+async function missingWorld(browser) {
+  const page = await browser.newPage();
+  await watchStates(page);
+  await page.goto(`${badUrl}no-world/`);
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+  const state = await page.evaluate(() => ({
+    seen: window.seenStates, words: document.getElementById('failed').innerText,
+  }));
+  expect(state.seen.join() === 'error' && /could not be loaded/.test(state.words),
+    'no world.data: state error, and the page says the game could not be loaded',
+    `saw ${JSON.stringify(state.seen)}, it shows ${JSON.stringify(state.words)}`);
+  await page.close();
+}
+
 let browser;
 try {
   browser = await launch();
@@ -181,8 +198,9 @@ try {
 try {
   console.log('the game:');
   await playTheGame(browser);
-  console.log('a world the game cannot start:');
+  console.log('sites that cannot play:');
   await failedStart(browser);
+  await missingWorld(browser);
 } catch (error) {
   fail(`the test itself stopped: ${error.stack}`);
 } finally {

@@ -43,11 +43,13 @@ export function bmp(w, h, rgb, alpha) {
   return out;
 }
 
-// A BMP of a 640 x 480 canvas read back as RGBA bytes.
+// A BMP of a canvas read back as RGBA bytes, as it shows on the page's black
+// (where nothing was drawn the canvas is transparent).
 export function canvasBmp(rgba, w, h) {
   return bmp(w, h, (x, y) => {
     const i = (y * w + x) * 4;
-    return (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
+    const on = (c) => Math.round(c * rgba[i + 3] / 255);
+    return (on(rgba[i]) << 16) | (on(rgba[i + 1]) << 8) | on(rgba[i + 2]);
   });
 }
 
