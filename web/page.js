@@ -5,7 +5,8 @@
 //   state     "loading" until the first frame is on the canvas, then "running";
 //             "exited" once the game has ended, with exitCode holding its
 //             status as the desktop game's would be (0, or 255 when start-up
-//             failed); "error" when the page could not load the game at all.
+//             failed); "error" when the page could not load the game at all,
+//             or the game stopped by itself (its runtime aborted).
 //   exitCode  see above.
 //   firstFrameMs  milliseconds from opening the page to the first frame.
 // Every change also fires a "wendrake-state" event on the document, at the
@@ -75,11 +76,11 @@
   canvas.addEventListener('focus', updateClick);
   window.addEventListener('focus', updateClick);
   window.addEventListener('blur', updateClick);
-  canvas.addEventListener('blur', function (event) {
+  canvas.addEventListener('blur', function () {
     // SDL lets go of held keys when the window loses the focus, not when the
     // canvas alone does; without this the ninja would walk on by itself after
-    // a click beside the canvas. The event it hears is our own, hence the check.
-    if (event.isTrusted) window.dispatchEvent(new Event('blur'));
+    // a click beside the canvas.
+    window.dispatchEvent(new Event('blur'));
     updateClick();
   });
 
@@ -128,8 +129,9 @@
   }
 
   function broken(why) {
-    if (body.dataset.state === 'exited' || body.dataset.state === 'error') return;
-    fail('The game could not be loaded', why);
+    var state = body.dataset.state;
+    if (state === 'exited' || state === 'error') return;
+    fail(state === 'running' ? 'The game stopped' : 'The game could not be loaded', why);
     setState('error');
   }
 

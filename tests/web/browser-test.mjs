@@ -94,6 +94,7 @@ async function playTheGame(browser) {
   if (state.now !== 'running') return;
   pass(`first frame ${state.firstFrameMs} ms after the page was opened`);
   expect(state.focused && !state.click, 'the canvas has the focus without a click', 'it has not');
+  expect(state.scrollable, 'the page is taller than the window, so a key that scrolled it would show', 'it is not');
 
   // The first frame, pixel for pixel the desktop's.
   const first = join(out, 'first-frame.bmp');
