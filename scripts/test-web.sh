@@ -2,7 +2,7 @@
 # test-web.sh -- the browser test: the game built for the web, served on the loopback, played in headless Chromium with real keys.
 #
 # Usage: scripts/test-web.sh
-# Needs a built build/ (wendrake-shotcheck, wendrake_first_frame_shot) and
+# Needs a built build/ (wendrake-shotcheck, wendrake-firstframe) and
 # what scripts/setup.sh test installs (emscripten, node-acorn, chromium,
 # Node.js and npm). Writes a small generated world and a broken copy of it
 # (its sprite sheet is not a bitmap), packs each into a site with
@@ -19,7 +19,7 @@ build="$root/build"
 out="$build/web-test"
 started=$SECONDS
 
-for f in wendrake-shotcheck wendrake_first_frame_shot; do
+for f in wendrake-shotcheck wendrake-firstframe; do
   if [ ! -x "$build/$f" ]; then echo "browser test: $build/$f is missing; build first" >&2; exit 1; fi
 done
 rm -rf "$out"

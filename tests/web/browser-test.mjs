@@ -5,7 +5,7 @@
 //   BAD-URL  a folder of two sites: broken/, of a world whose sprite sheet is
 //            not a bitmap, and no-world/, a site without its world.data
 //   WORLD    the world folder URL's site was packed from (tests/web/testworld.mjs)
-//   BUILD    the desktop build folder: wendrake-shotcheck, wendrake_first_frame_shot
+//   BUILD    the desktop build folder: wendrake-shotcheck, wendrake-firstframe
 //   OUT      where the canvas shots go
 // scripts/test-web.sh builds and serves the sites and runs this. The keys are
 // real key events, sent through the DevTools protocol to the focused canvas.
@@ -100,7 +100,7 @@ async function playTheGame(browser) {
   const first = join(out, 'first-frame.bmp');
   writeFileSync(first, canvasBmp(await canvasPixels(page, true), Width, Height));
   try {
-    const said = execFileSync(join(build, 'wendrake_first_frame_shot'), [join(out, 'desktop-first-frame.bmp'), first],
+    const said = execFileSync(join(build, 'wendrake-firstframe'), [join(out, 'desktop-first-frame.bmp'), first],
       { cwd: world, encoding: 'utf8' }).trim();
     pass(`first frame: ${said}`);
   } catch (error) {
