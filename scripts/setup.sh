@@ -34,8 +34,8 @@ while IFS= read -r line; do
   case "$line" in ''|'#'*) continue ;; esac
   pkg="${line%%:*}"
   why="${line#*:}"
-  # Node.js builds from outside Debian (NodeSource's, say) carry npm inside
-  # their nodejs package and conflict with Debian's npm: any npm will do.
+  # Node.js builds from outside Debian carry npm inside their nodejs package
+  # and conflict with Debian's npm: any npm will do.
   if [ "$pkg" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$pkg")
