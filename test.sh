@@ -32,6 +32,11 @@ scripts/test-compat-process.sh
 # appstreamcli on what it holds, then the game played from its unpacked files.
 scripts/test-package.sh
 
+# The game in the browser: built with Emscripten from a small generated world,
+# served on the loopback, played in headless Chromium with real key events,
+# its first frame compared with the desktop's (SKIPPED where Chromium cannot start).
+scripts/test-web.sh
+
 # The benchmarks are built, not run: ./bench.sh runs them.
 scripts/build-bench.sh
 

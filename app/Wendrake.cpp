@@ -3,6 +3,7 @@
 
 #include "app/WendrakeIcon.h"
 #include "entity/GEntityCol.h"
+#include "platform/GBrowser.h"
 #include "platform/GQuitSignal.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
@@ -105,6 +106,7 @@ void Wendrake::Render() {
     }
 
     SDL_Flip(Display);
+    GBrowser::FrameShown();  // in a browser, give it back control until its next frame; nothing on the desktop
 }
 
 void Wendrake::Cleanup() {

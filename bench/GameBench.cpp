@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BenchWorld.h"
+#include "VisibleBlits.h"
 #include "app/Wendrake.h"
 #include "platform/GClock.h"
 #include "support/GCommandLine.h"
@@ -67,53 +68,6 @@ void ChangeDir(const std::string& dir) {
 }
 
 // ---- the floor: the same tiles blitted by bare SDL calls ----
-
-struct Blit {
-    SDL_Rect Src;  // tileset pixels
-    SDL_Rect Dst;  // display pixels
-};
-
-// Every drawn tile that lies at least partly on the display when the view
-// origin is (viewX, viewY): the blits no tile-by-tile drawing can do without.
-std::vector<Blit> VisibleBlits(GArea& area, int viewX, int viewY) {
-    std::vector<Blit> Out;
-    const int Columns = area.Tileset->w / TileSize;
-    const int CellRows = (area.Tileset->h + TileSize - 1) / TileSize;
-    const int Size = area.GetSize();
-    for (int Id = 0; Id < static_cast<int>(area.Maps.size()); Id++) {
-        const int MapX = (Id % Size) * MapPixels - viewX;  // screen pixels
-        const int MapY = (Id / Size) * MapPixels - viewY;
-        if (MapX >= GCamera::DisplayWidth || MapY >= GCamera::DisplayHeight ||
-            MapX + MapPixels <= 0 || MapY + MapPixels <= 0) {
-            continue;
-        }
-        const GMap& Map = area.Maps[Id];
-        for (int T = 0; T < MapTiles * MapTiles; T++) {
-            const GTile& Tile = Map.Tiles[T];
-            if (Tile.TileKind == TileKindEmpty || Tile.TileIndex < 0 ||
-                Tile.TileIndex / Columns >= CellRows) {
-                continue;
-            }
-            const int X = MapX + (T % MapTiles) * TileSize;
-            const int Y = MapY + (T / MapTiles) * TileSize;
-            if (X >= GCamera::DisplayWidth || Y >= GCamera::DisplayHeight || X + TileSize <= 0 ||
-                Y + TileSize <= 0) {
-                continue;
-            }
-            Blit B;
-            B.Src.x = static_cast<Sint16>((Tile.TileIndex % Columns) * TileSize);
-            B.Src.y = static_cast<Sint16>((Tile.TileIndex / Columns) * TileSize);
-            B.Src.w = TileSize;
-            B.Src.h = TileSize;
-            B.Dst.x = static_cast<Sint16>(X);
-            B.Dst.y = static_cast<Sint16>(Y);
-            B.Dst.w = 0;
-            B.Dst.h = 0;
-            Out.push_back(B);
-        }
-    }
-    return Out;
-}
 
 void RunFloor(benchmark::State& state, SDL_Surface* tileset, const std::vector<Blit>& blits) {
     for (auto _ : state) {

@@ -10,10 +10,15 @@
 //     the view moved that way along that axis only, by at least MIN-PIXELS
 //     (default 48, three tiles), the ninja is still at the centre and shows
 //     that direction's row.
+//   wendrake-shotcheck DATA-DIR SHOT.bmp at X Y ROW
+//     The picture with the view origin exactly at (X, Y), as where the camera
+//     stops at the world's edges, and the ninja anywhere on it in sheet row
+//     ROW (0 down, 1 left, 2 right, 3 up), in any frame.
 // DATA-DIR is the folder the game was started in (holding Maps/ and Resource/).
 // Prints "origin X Y sprite SX SY row R frame F (...)" and exits 0 when the
 // picture is right, says what is wrong and exits 1 when not, 2 on bad usage or
 // unreadable files.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +122,7 @@ SpriteFit FitSprite(const RgbImage& shot, const WorldPicture& world, const RgbIm
 const char* const Help =
     "usage: wendrake-shotcheck DATA-DIR SHOT.bmp start\n"
     "       wendrake-shotcheck DATA-DIR SHOT.bmp right|left|down|up FROM-X FROM-Y [MIN-PIXELS]\n"
+    "       wendrake-shotcheck DATA-DIR SHOT.bmp at X Y ROW\n"
     "  -h, --help  this text\n";
 
 int Fail(const std::string& why) {
@@ -219,6 +225,46 @@ int CheckWalk(const RgbImage& shot, const WorldPicture& world, const RgbImage& s
     return 0;
 }
 
+int CheckAt(const RgbImage& shot, const WorldPicture& world, const RgbImage& sheet, int ox, int oy, int row) {
+    const std::string Origin = "(" + std::to_string(ox) + ", " + std::to_string(oy) + ")";
+    if ((row + 1) * FrameHeight > sheet.GetHeight())
+        return std::fprintf(stderr, "wendrake-shotcheck: the sprite sheet has no row %d\n", row), 2;
+
+    // Where the picture differs from the world seen from (ox, oy): only the
+    // ninja may, so that must fit in one frame.
+    Rect Box{ScreenWidth, ScreenHeight, 0, 0};
+    long Checked = 0, Differ = 0;
+    for (int Y = 0; Y < ScreenHeight; Y++) {
+        for (int X = 0; X < ScreenWidth; X++) {
+            Uint32 Ground;
+            if (!world.GroundAt(ox + X, oy + Y, Ground)) continue;
+            Checked++;
+            if (shot.At(X, Y) == Ground) continue;
+            Differ++;
+            Box = {std::min(Box.X0, X), std::min(Box.Y0, Y), std::max(Box.X1, X + 1), std::max(Box.Y1, Y + 1)};
+        }
+    }
+    if (Checked == 0) return Fail("the world has no drawn tiles in view at " + Origin);
+    if (Differ == 0) return Fail("the picture is the world at " + Origin + " with no ninja on it");
+    if (Box.X1 - Box.X0 > FrameWidth || Box.Y1 - Box.Y0 > FrameHeight)
+        return Fail("the view is not at " + Origin + ": " + std::to_string(Differ) + " of " + std::to_string(Checked) +
+                    " pixels differ from the world there, in a box of " + std::to_string(Box.X1 - Box.X0) + " x " +
+                    std::to_string(Box.Y1 - Box.Y0) + " pixels, larger than the ninja");
+
+    for (int Sy = Box.Y1 - FrameHeight; Sy <= Box.Y0; Sy++)
+        for (int Sx = Box.X1 - FrameWidth; Sx <= Box.X0; Sx++)
+            for (int F = 0; F < FramesPerRow && (F + 1) * FrameWidth <= sheet.GetWidth(); F++)
+                if (FitSprite(shot, world, sheet, ox, oy, Sx, Sy, row, F).Exact()) {
+                    std::printf("origin %d %d sprite %d %d row %d frame %d (%ld world pixels in place)\n", ox, oy, Sx,
+                                Sy, row, F, Checked - Differ);
+                    return 0;
+                }
+    return Fail("the world is at " + Origin + ", but no frame of row " + std::to_string(row) +
+                " explains the pixels that differ, between screen (" + std::to_string(Box.X0) + ", " +
+                std::to_string(Box.Y0) + ") and (" + std::to_string(Box.X1 - 1) + ", " + std::to_string(Box.Y1 - 1) +
+                ")");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -227,7 +273,8 @@ int main(int argc, char* argv[]) {
     if (!Line.Parse(argc, argv, 3, 6, Operands)) return Line.ExitCode();
     const std::string DataDir = Operands[0], Mode = Operands[2];
     const bool Walk = Mode == "right" || Mode == "left" || Mode == "down" || Mode == "up";
-    if (Mode == "start" ? Operands.size() != 3 : !Walk || Operands.size() < 5) {
+    const size_t Wanted = Mode == "start" ? 3 : Mode == "at" ? 6 : 0;
+    if (Wanted != 0 ? Operands.size() != Wanted : !Walk || Operands.size() < 5) {
         return Line.UsageError("\"" + Mode + "\" with " + std::to_string(Operands.size() - 3) + " more operand(s)");
     }
     // View origins (world pixels) and the least walk, pixels.
@@ -237,6 +284,7 @@ int main(int argc, char* argv[]) {
             return Line.UsageError("\"" + Operands[I] + "\" is not a whole number of pixels");
         }
     }
+    if (Mode == "at" && Numbers[2] >= SheetRows) return Line.UsageError("ROW is 0 (down) to 3 (up)");
 
     RgbImage Shot, Sheet;
     WorldPicture World;
@@ -253,6 +301,9 @@ int main(int argc, char* argv[]) {
                2;
 
     if (Mode == "start") return CheckStart(Shot, World, Sheet);
+    if (Mode == "at")
+        return CheckAt(Shot, World, Sheet, static_cast<int>(Numbers[0]), static_cast<int>(Numbers[1]),
+                       static_cast<int>(Numbers[2]));
     return CheckWalk(Shot, World, Sheet, Mode, static_cast<int>(Numbers[0]), static_cast<int>(Numbers[1]),
                      static_cast<int>(Numbers[2]));
 }
