@@ -4,7 +4,7 @@
 # Pinned to one core (WENDRAKE_BENCH_CPUS, default the last one) with WENDRAKE_BENCH_REPETITIONS
 # repetitions (default 9), interleaved at random so that the game and its floors
 # share the machine's moods alike. Leaves the JSON, the plot table and the plot in
-# build-bench/results/.
+# build-bench/results/. Exits 1 when a figure misses its goal, after printing them all.
 set -euo pipefail
 cd "$(dirname "$0")"
 here="$PWD"
@@ -24,9 +24,11 @@ mkdir -p "$results"
 
 echo "== machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg); pinned to core(s) $cpus"
 
+# Every figure is printed before the status says whether one missed its goal.
+missed=0
 "${pin[@]}" "$bin/wendrake_bench" --benchmark_repetitions="$reps" --benchmark_display_aggregates_only=true \
   --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 \
-  --benchmark_out="$results/bench.json" --benchmark_out_format=json --plot-data="$results/plot.dat"
+  --benchmark_out="$results/bench.json" --benchmark_out_format=json --plot-data="$results/plot.dat" || missed=1
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -47,15 +49,23 @@ peak_64="$(peak_of "$tmp/size64")"
 first="$(cd "$small" && "${pin[@]}" "$here/$bin/wendrake_first_frame" 20)"
 first_median="$(echo "$first" | sed -n 's/.*median=\([0-9.]*\).*/\1/p')"
 
-verdict() { if awk "BEGIN { exit !($1) }"; then echo ok; else echo MISSED; fi; }
+# Sets v to ok or MISSED for the awk condition $1; a miss is remembered.
+goal() { if awk "BEGIN { exit !($1) }"; then v=ok; else v=MISSED; missed=1; fi; }
 echo "== the real game on the dummy driver, with $small_name"
-echo "peak memory: $(awk "BEGIN { printf \"%.1f\", $peak_small / 1024 }") MiB ($peak_small kB) (goal < 16 MB: $(verdict "$peak_small < 16 * 1024"))"
+goal "$peak_small < 16 * 1024"
+echo "peak memory: $(awk "BEGIN { printf \"%.1f\", $peak_small / 1024 }") MiB ($peak_small kB) (goal < 16 MB: $v)"
 echo "first frame: $first"
-echo "first frame median ${first_median} ms after the fork (goal <= 50 ms: $(verdict "$first_median <= 50"))"
+goal "$first_median <= 50"
+echo "first frame median ${first_median} ms after the start (goal <= 50 ms: $v)"
 echo "== the real game with a generated area of size 64 (4096 maps)"
-echo "peak memory: $(awk "BEGIN { printf \"%.1f\", $peak_64 / 1024 }") MiB ($peak_64 kB) (goal < 80 MB: $(verdict "$peak_64 < 80 * 1024"))"
+goal "$peak_64 < 80 * 1024"
+echo "peak memory: $(awk "BEGIN { printf \"%.1f\", $peak_64 / 1024 }") MiB ($peak_64 kB) (goal < 80 MB: $v)"
 
 if command -v gnuplot >/dev/null; then
   bench/plot.sh "$results/plot.dat" "$results/performance.png" >/dev/null
   echo "== plot: $results/performance.png (bench/plot.sh $results/plot.dat docs/performance.png updates the docs' copy)"
+fi
+if [ "$missed" -ne 0 ]; then
+  echo "== a figure missed its goal (MISSED above)" >&2
+  exit 1
 fi

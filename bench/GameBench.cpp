@@ -32,6 +32,7 @@
 #include "support/GTempDir.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
+#include "world/GAreaLoadObserver.h"
 
 namespace {
 
@@ -147,6 +148,9 @@ void RegisterSizeBenchmarks() {
 
 // ---- loading ----
 
+// An observer that is told every step and does nothing with it.
+GAreaLoadObserver Watcher;
+
 void RegisterLoadBenchmarks() {
     benchmark::RegisterBenchmark("Load/map", [](benchmark::State& state) {
         ChangeDir(WorldDir(1));
@@ -158,13 +162,21 @@ void RegisterLoadBenchmarks() {
         }
         state.SetItemsProcessed(state.iterations() * MapTiles * MapTiles);
     });
-    for (int Size : AreaSizes) {
-        benchmark::RegisterBenchmark(("Load/area/size:" + std::to_string(Size)).c_str(),
-                                     [Size](benchmark::State& state) {
+    // The sizes without an observer, as the game loads; and the 16 x 16 world
+    // once more with an observer that does nothing, beside its plain load:
+    // the whole cost of being watched, which the game (passing none) never pays.
+    std::vector<std::pair<std::string, int>> Loads;
+    for (int Size : AreaSizes) Loads.push_back({"Load/area/size:" + std::to_string(Size), Size});
+    Loads.push_back({"Load/area/observed/size:16", -16});
+    for (const auto& [Name, Signed] : Loads) {
+        const int Size = Signed < 0 ? -Signed : Signed;
+        GAreaLoadObserver* Observer = Signed < 0 ? &Watcher : nullptr;
+        benchmark::RegisterBenchmark(Name.c_str(),
+                                     [Size, Observer](benchmark::State& state) {
                                          ChangeDir(WorldDir(Size));
                                          GArea Area;
                                          for (auto _ : state) {
-                                             if (!Area.Load("./Maps/test.area")) {
+                                             if (!Area.Load("./Maps/test.area", Observer)) {
                                                  state.SkipWithError("the area did not load");
                                                  break;
                                              }
@@ -295,7 +307,8 @@ double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
 const char* Verdict(bool ok) { return ok ? "ok" : "MISSED"; }
 
-void PrintSummary(const SummaryReporter& r, const std::string& plotData) {
+// Prints every figure against its goal; whether all goals were met.
+bool PrintSummary(const SummaryReporter& r, const std::string& plotData) {
     std::printf("\n== wendrake: figures against their floors (CPU time, median of the repetitions) ==\n");
     std::printf("%-28s %12s %12s %12s %10s\n", "drawing, size-4 world", "game us", "floor us",
                 "fullscr us", "game/floor");
@@ -350,6 +363,14 @@ void PrintSummary(const SummaryReporter& r, const std::string& plotData) {
     const double OneMap = r.Median("Load/map");
     std::printf("one map file: %.1f us, %.2f Mcells/s\n", OneMap * 1e6,
                 Ratio(MapTiles * MapTiles, OneMap) / 1e6);
+    const double Plain = r.Fastest("Load/area/size:16");
+    const double Observed = r.Fastest("Load/area/observed/size:16");
+    std::printf(
+        "loading 256 maps watched by an observer that does nothing: %.2f ms against %.2f ms unwatched "
+        "(fastest repetitions): %.3f x\n",
+        Observed * 1e3, Plain * 1e3, Ratio(Observed, Plain));
+    return FrameRatio > 0 && FrameRatio <= 1.10 && DrawGrowth > 0 && DrawGrowth <= 1.10 && LoadGrowth >= 0.8 &&
+           LoadGrowth <= 1.25;
 }
 
 }  // namespace
@@ -414,9 +435,8 @@ int main(int argc, char** argv) {
         SummaryReporter Reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                        : benchmark::ConsoleReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&Reporter);
-        if (Cwd != nullptr) ChangeDir(Cwd);  // for a relative --plot-data
-        PrintSummary(Reporter, PlotData);
-        Status = 0;
+        if (Cwd != nullptr) ChangeDir(Cwd);                 // for a relative --plot-data
+        Status = PrintSummary(Reporter, PlotData) ? 0 : 1;  // 1: a figure missed its goal
     }
     for (auto& Entry : Areas) Entry.second->Cleanup();
     if (Game != nullptr) {

@@ -179,27 +179,31 @@ void GEntity::MoveBy(float moveX, float moveY) {
     }
 }
 
-// No early exit, on purpose: every tile is looked at and every entity is
-// tested, so that every entity touched gets its contact record.
-bool GEntity::CanOccupy(int newX, int newY) {
+GEntity::TileSpan GEntity::BoxTiles(int newX, int newY) const {
     const int Left = newX + BoxOffsetX;
     const int Top = newY + BoxOffsetY;
     const int Right = Left + Width - BoxTrimW - 1;
     const int Bottom = Top + Height - BoxTrimH - 1;
+    // Truncating toward zero like every coordinate division.
+    return TileSpan{Left / TileSize, Top / TileSize, Right / TileSize, Bottom / TileSize};
+}
 
-    // Tile columns and rows, truncating toward zero like every coordinate division.
-    const int StartX = Left / TileSize;
-    const int StartY = Top / TileSize;
-    const int EndX = Right / TileSize;
-    const int EndY = Bottom / TileSize;
-
+// No early exit, on purpose: every tile is looked at.
+bool GEntity::TilesAllow(GArea& area, int newX, int newY) {
+    const TileSpan Span = BoxTiles(newX, newY);
     bool Result = true;
-    for (int Row = StartY; Row <= EndY; Row++) {
-        for (int Col = StartX; Col <= EndX; Col++) {
-            if (!TileAllows(theArea.GetTile(Col * TileSize, Row * TileSize))) Result = false;
+    for (int Row = Span.FirstRow; Row <= Span.LastRow; Row++) {
+        for (int Col = Span.FirstCol; Col <= Span.LastCol; Col++) {
+            if (!TileAllows(area.GetTile(Col * TileSize, Row * TileSize))) Result = false;
         }
     }
+    return Result;
+}
 
+// No early exit, on purpose: every entity is tested, so that every entity
+// touched gets its contact record.
+bool GEntity::CanOccupy(int newX, int newY) {
+    bool Result = TilesAllow(theArea, newX, newY);
     if (!(Flags & FlagTilesOnly)) {
         for (size_t I = 0; I < theEntities.size(); I++) {
             if (!EntityAllows(theEntities[I], newX, newY)) Result = false;

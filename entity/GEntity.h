@@ -8,6 +8,8 @@
 #include "entity/GAnimation.h"
 #include "world/GTile.h"
 
+class GArea;
+
 // An entity's X and Y are view-origin coordinates: its sprite's top-left in
 // world pixels is X + theCamera.OffsetX(), Y + theCamera.OffsetY() (320 and 240
 // while the camera is centred on it). Speeds are pixels per 1/32 second.
@@ -36,6 +38,16 @@ public:
     // May the frame's top-left stand at world pixel (newX, newY)? Records
     // contacts as a side effect.
     bool CanOccupy(int newX, int newY);
+    // The tile half of CanOccupy, over any area: whether no tile under the
+    // box at world pixel (newX, newY) blocks. The map tools test their own
+    // areas with it.
+    bool TilesAllow(GArea& area, int newX, int newY);
+    // The tile columns and rows (inclusive) under the collision box with the
+    // frame's top-left at world pixel (newX, newY): the tiles CanOccupy tests.
+    struct TileSpan {
+        int FirstCol, FirstRow, LastCol, LastRow;
+    };
+    TileSpan BoxTiles(int newX, int newY) const;
     bool TileAllows(GTile* tile);
     bool EntityAllows(GEntity* other, int newX, int newY);
     // Does this entity's collision box meet the rectangle (x, y, w, h)?

@@ -111,3 +111,7 @@ put("area", "shipped-layout.area",
     b"f.bmp\n3\n" + b"f.map f.map f.map\n" * 3 + b"\0" + shipped("Maps/0-0.map") + b"\0" + shipped("Maps/tileset.bmp"))
 put("sprite", "shipped-ninja.bmp", shipped("Resource/ninja.bmp"))
 put("sprite", "shipped-tileset.bmp", shipped("Maps/tileset.bmp"))
+
+# Added later, after every seed above, so that the random bytes above stay as
+# they were: depth 15 (read as 16 with 5-5-5 masks).
+put("sprite", "15bit.bmp", bmp(10, 10, 15))

@@ -100,14 +100,14 @@ void GEvent::KeyPressed(SDLKey, SDLMod, Uint16) {}
 void GEvent::KeyReleased(SDLKey, SDLMod, Uint16) {}
 void GEvent::MouseFocusGained() {}
 void GEvent::MouseFocusLost() {}
-void GEvent::MouseMoved(int, int, int, int, bool, bool, bool) {}
+void GEvent::MouseMoved(Uint16, Uint16, int, int, bool, bool, bool) {}
 void GEvent::Reserved(int, int) {}
-void GEvent::LeftButtonPressed(int, int) {}
-void GEvent::LeftButtonReleased(int, int) {}
-void GEvent::RightButtonPressed(int, int) {}
-void GEvent::RightButtonReleased(int, int) {}
-void GEvent::MiddleButtonPressed(int, int) {}
-void GEvent::MiddleButtonReleased(int, int) {}
+void GEvent::LeftButtonPressed(Uint16, Uint16) {}
+void GEvent::LeftButtonReleased(Uint16, Uint16) {}
+void GEvent::RightButtonPressed(Uint16, Uint16) {}
+void GEvent::RightButtonReleased(Uint16, Uint16) {}
+void GEvent::MiddleButtonPressed(Uint16, Uint16) {}
+void GEvent::MiddleButtonReleased(Uint16, Uint16) {}
 void GEvent::JoyAxisMoved(Uint8, Uint8, Sint16) {}
 void GEvent::JoyButtonPressed(Uint8, Uint8) {}
 void GEvent::JoyButtonReleased(Uint8, Uint8) {}

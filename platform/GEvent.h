@@ -20,17 +20,19 @@ public:
     virtual void KeyReleased(SDLKey sym, SDLMod mod, Uint16 unicode);  // slot 5
     virtual void MouseFocusGained();                                   // slot 6
     virtual void MouseFocusLost();                                     // slot 7
-    // x, y: window pixels; relX, relY: motion since the last event, in pixels.
-    virtual void MouseMoved(int x, int y, int relX, int relY,
+    // x, y: window pixels (the event's unsigned 16 bits); relX, relY: motion
+    // since the last event, in pixels.
+    virtual void MouseMoved(Uint16 x, Uint16 y, int relX, int relY,
                             bool left, bool right, bool middle);  // slot 8
     virtual void Reserved(int a, int b);                          // slot 9: never called
-    // Mouse button handlers take the button event's window pixel position.
-    virtual void LeftButtonPressed(int x, int y);                                  // slot 10
-    virtual void LeftButtonReleased(int x, int y);                                 // slot 11
-    virtual void RightButtonPressed(int x, int y);                                 // slot 12
-    virtual void RightButtonReleased(int x, int y);                                // slot 13
-    virtual void MiddleButtonPressed(int x, int y);                                // slot 14
-    virtual void MiddleButtonReleased(int x, int y);                               // slot 15
+    // Mouse button handlers take the button event's window pixel position
+    // (unsigned 16 bits, as SDL gives it).
+    virtual void LeftButtonPressed(Uint16 x, Uint16 y);                            // slot 10
+    virtual void LeftButtonReleased(Uint16 x, Uint16 y);                           // slot 11
+    virtual void RightButtonPressed(Uint16 x, Uint16 y);                           // slot 12
+    virtual void RightButtonReleased(Uint16 x, Uint16 y);                          // slot 13
+    virtual void MiddleButtonPressed(Uint16 x, Uint16 y);                          // slot 14
+    virtual void MiddleButtonReleased(Uint16 x, Uint16 y);                         // slot 15
     virtual void JoyAxisMoved(Uint8 which, Uint8 axis, Sint16 value);              // slot 16
     virtual void JoyButtonPressed(Uint8 which, Uint8 button);                      // slot 17
     virtual void JoyButtonReleased(Uint8 which, Uint8 button);                     // slot 18

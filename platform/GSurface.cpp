@@ -47,7 +47,9 @@ bool BitmapHeaderIsSafe(const char* file) {
     }
     if (Height < 0) Height = -Height;  // rows stored top to bottom
 
-    if (Depth != 1 && Depth != 4 && Depth != 8 && Depth != 16 && Depth != 24 && Depth != 32) return false;
+    // The depths both SDL 1.2s decode (15 is read as 16 with 5-5-5 masks);
+    // depth 2 is left out, since the classic library does not read it.
+    if (Depth != 1 && Depth != 4 && Depth != 8 && Depth != 15 && Depth != 16 && Depth != 24 && Depth != 32) return false;
     if (Depth <= 8 && PaletteEntries > (1u << Depth)) return false;
     if (Width <= 0 || Height <= 0) return false;
     if (Width > GSurface::MaxBitmapSide || Height > GSurface::MaxBitmapSide) return false;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/GSurface.h"
+#include "world/GAreaLoadObserver.h"
 #include "world/GAreaReader.h"
 
 GArea theArea __attribute__((init_priority(1001)));
@@ -14,8 +15,9 @@ GArea::GArea() : Size(0), Tileset(nullptr) {}
 // maps and the tileset untouched; when the tileset cannot be loaded (or is
 // narrower than one cell), no maps and no tileset; when a map cannot be
 // loaded, the maps read so far and the tileset stay. The reading itself is
-// GAreaReader's, which the map tools share.
-bool GArea::Load(const char* file) {
+// GAreaReader's, which the map tools share; every decision is made here and
+// told to the observer, so that the tools learn them from the game's code.
+bool GArea::Load(const char* file, GAreaLoadObserver* observer) {
     static_assert(MaxPathLength == GAreaReader::MaxPathLength, "one limit for the game and its reader");
     char TilesetFile[MaxPathLength + 1] = "";
     char MapFile[MaxPathLength + 1] = "";
@@ -23,7 +25,10 @@ bool GArea::Load(const char* file) {
     Maps.clear();
 
     GAreaReader Reader;
-    if (!Reader.Open(file)) return false;
+    if (!Reader.Open(file)) {
+        if (observer != nullptr) observer->AreaFileMissing();
+        return false;
+    }
 
     // A second Load replaces the tileset: free the old one once, here.
     if (Tileset != nullptr) {
@@ -31,11 +36,15 @@ bool GArea::Load(const char* file) {
         Tileset = nullptr;
     }
 
-    if (Reader.ReadTilesetPath(TilesetFile) != GAreaReader::PathRead) return false;
+    const GAreaReader::PathResult TilesetRead = Reader.ReadTilesetPath(TilesetFile);
+    if (observer != nullptr) observer->TilesetPathRead(Reader, TilesetRead, TilesetFile);
+    if (TilesetRead != GAreaReader::PathRead) return false;
 
     Tileset = GSurface::LoadImage(TilesetFile);
-    if (Tileset == nullptr || Tileset->w < TileSize) {
-        // A tileset narrower than one cell has nothing to draw tiles from.
+    // A tileset narrower than one cell has nothing to draw tiles from.
+    const bool Usable = Tileset != nullptr && Tileset->w >= TileSize;
+    if (observer != nullptr) observer->TilesetLoaded(TilesetFile, Tileset, Usable);
+    if (!Usable) {
         if (Tileset != nullptr) SDL_FreeSurface(Tileset);
         Tileset = nullptr;
         return false;
@@ -47,11 +56,12 @@ bool GArea::Load(const char* file) {
     // Size (4294967297 would otherwise load a 1 x 1 area); a refused Size is
     // not kept.
     long long ReadSize = 0;
-    if (Reader.ReadSize(ReadSize)) {
-        if (ReadSize < INT_MIN || ReadSize > MaxSize) return false;
-        Size = static_cast<int>(ReadSize);
-    }
-    if (Size > MaxSize) return false;
+    const bool SizeRead = Reader.ReadSize(ReadSize);
+    const bool SizeAccepted = !SizeRead || (ReadSize >= INT_MIN && ReadSize <= MaxSize);
+    if (observer != nullptr) observer->SizeRead(Reader, SizeRead, ReadSize, SizeAccepted);
+    if (!SizeAccepted) return false;
+    if (SizeRead) Size = static_cast<int>(ReadSize);
+    if (Size > MaxSize) return false;  // only a Size set by hand before the load can be
     Reader.BeginMaps(Size);
 
     for (int Id = 0; Id < Reader.MapCount(); Id++) {
@@ -59,13 +69,17 @@ bool GArea::Load(const char* file) {
         // them (deliberate); it fails only before the first one or on a path
         // that is too long.
         const GAreaReader::PathResult Read = Reader.ReadMapPath(MapFile);
+        if (observer != nullptr) observer->MapPathRead(Reader, Id, Read, MapFile);
         if (Read == GAreaReader::PathMissing || Read == GAreaReader::PathTooLong) return false;
 
         GMap tempMap;
-        if (!tempMap.Load(MapFile)) return false;
+        const bool Opened = tempMap.Load(MapFile);
+        if (observer != nullptr) observer->MapLoaded(Id, MapFile, Opened ? &tempMap : nullptr);
+        if (!Opened) return false;
         tempMap.Tileset = Tileset;
         Maps.push_back(tempMap);
     }
+    if (observer != nullptr) observer->AreaLoaded(Reader);
     return true;
 }
 

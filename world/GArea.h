@@ -7,6 +7,8 @@
 
 #include "world/GMap.h"
 
+class GAreaLoadObserver;
+
 // The whole world: Size x Size maps in row-major order (id = row * Size + column).
 // World pixel (0, 0) is the top-left of map 0; the world is Size * 640 pixels
 // square.
@@ -21,8 +23,9 @@ public:
     GArea();
 
     // Read an area file, its tileset and every map it names. False on failure;
-    // see GArea.cpp for what each failure leaves behind.
-    bool Load(const char* file);
+    // see GArea.cpp for what each failure leaves behind. An `observer` is
+    // told each step as it is decided (the game passes none).
+    bool Load(const char* file, GAreaLoadObserver* observer = nullptr);
 
     // Draw the maps the 640 x 480 view can show. (offsetX, offsetY) is the
     // screen position of world pixel (0, 0): minus the view origin.

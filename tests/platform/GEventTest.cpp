@@ -25,17 +25,17 @@ public:
     }
     void MouseFocusGained() override { Add("MouseFocusGained"); }
     void MouseFocusLost() override { Add("MouseFocusLost"); }
-    void MouseMoved(int x, int y, int rx, int ry, bool l, bool r, bool m) override {
+    void MouseMoved(Uint16 x, Uint16 y, int rx, int ry, bool l, bool r, bool m) override {
         Add("MouseMoved " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(rx) + " " +
             std::to_string(ry) + " " + B(l) + B(r) + B(m));
     }
     void Reserved(int, int) override { Add("Reserved"); }
-    void LeftButtonPressed(int x, int y) override { Add("LeftButtonPressed " + P(x, y)); }
-    void LeftButtonReleased(int x, int y) override { Add("LeftButtonReleased " + P(x, y)); }
-    void RightButtonPressed(int x, int y) override { Add("RightButtonPressed " + P(x, y)); }
-    void RightButtonReleased(int x, int y) override { Add("RightButtonReleased " + P(x, y)); }
-    void MiddleButtonPressed(int x, int y) override { Add("MiddleButtonPressed " + P(x, y)); }
-    void MiddleButtonReleased(int x, int y) override { Add("MiddleButtonReleased " + P(x, y)); }
+    void LeftButtonPressed(Uint16 x, Uint16 y) override { Add("LeftButtonPressed " + P(x, y)); }
+    void LeftButtonReleased(Uint16 x, Uint16 y) override { Add("LeftButtonReleased " + P(x, y)); }
+    void RightButtonPressed(Uint16 x, Uint16 y) override { Add("RightButtonPressed " + P(x, y)); }
+    void RightButtonReleased(Uint16 x, Uint16 y) override { Add("RightButtonReleased " + P(x, y)); }
+    void MiddleButtonPressed(Uint16 x, Uint16 y) override { Add("MiddleButtonPressed " + P(x, y)); }
+    void MiddleButtonReleased(Uint16 x, Uint16 y) override { Add("MiddleButtonReleased " + P(x, y)); }
     void JoyAxisMoved(Uint8 w, Uint8 a, Sint16 v) override {
         Add("JoyAxisMoved " + std::to_string(w) + " " + std::to_string(a) + " " + std::to_string(v));
     }
@@ -211,10 +211,20 @@ const DispatchCase Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Events, DispatchTable, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<DispatchCase>& I) { return std::string(I.param.Name); });
 
+// A subclass that overrides one handler hears only its own events: the
+// base's handlers reach no other handler, whatever they are given.
 TEST(GEventBase, HandlersOfTheBaseDoNothing) {
-    GEvent Plain;
-    for (const DispatchCase& C : Cases) Plain.Dispatch(&C.Event);
-    SUCCEED();  // every event reached an empty default without effect
+    struct OnlyQuit : GEvent {
+        int Quits = 0;
+        void QuitRequested() override { Quits++; }
+    } Listener;
+    int QuitCases = 0;
+    for (const DispatchCase& C : Cases) {
+        Listener.Dispatch(&C.Event);
+        if (C.Event.type == SDL_QUIT) QuitCases++;
+    }
+    EXPECT_EQ(QuitCases, 1);
+    EXPECT_EQ(Listener.Quits, QuitCases);
 }
 
 }  // namespace

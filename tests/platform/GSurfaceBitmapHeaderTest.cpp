@@ -1,4 +1,4 @@
-// GSurfaceBitmapHeaderTest.cpp -- LoadImage refuses bitmaps whose headers SDL cannot be trusted with, and loads every sound depth.
+// GSurfaceBitmapHeaderTest.cpp -- LoadImage refuses bitmaps whose headers SDL cannot be trusted with, and loads every depth both SDL 1.2s read.
 #include "platform/GSurface.h"
 
 #include <cstdint>
@@ -20,10 +20,10 @@ std::string Bitmap(int32_t w, int32_t h, int depth, uint32_t paletteEntries = 0,
     const uint32_t Masks = compression == 3 ? 12 : 0;
     const uint32_t Offset = 54 + Masks + Colours * 4;
     const int64_t AbsH = h < 0 ? -static_cast<int64_t>(h) : h;
-    // Whole pixel rows up to a megabyte; beyond that one row, since those
-    // headers are refused before their pixels are read.
+    // Whole pixel rows up to 4 MB; beyond that one row, since those headers
+    // are refused before their pixels are read.
     const int64_t Row = w > 0 ? ((static_cast<int64_t>(w) * depth + 31) / 32) * 4 : 4;
-    const uint32_t Pixels = static_cast<uint32_t>(Row * AbsH <= (1 << 20) ? Row * AbsH : Row);
+    const uint32_t Pixels = static_cast<uint32_t>(Row * AbsH <= (4 << 20) ? Row * AbsH : Row);
     std::string S(Offset + Pixels, '\0');
     S[0] = 'B';
     S[1] = 'M';
@@ -95,12 +95,15 @@ TEST_F(GSurfaceBitmapHeaderTest, LoadsEveryDepthSdlReadsAndBitmapsAtTheLimits) {
         {"4 bits", Bitmap(13, 7, 4), 13, 7},
         {"8 bits", Bitmap(20, 9, 8), 20, 9},
         {"8 bits, 16 palette entries", Bitmap(3, 3, 8, 16), 3, 3},
+        {"8 bits, all 256 palette entries", Bitmap(3, 3, 8, 256), 3, 3},
+        {"15 bits", Bitmap(10, 10, 15), 10, 10},
         {"16 bits, 5-6-5 masks", Bitmap(10, 10, 16, 0, 3), 10, 10},
         {"24 bits", Bitmap(64, 75, 24), 64, 75},
         {"32 bits", Bitmap(9, 4, 32), 9, 4},
         {"top-down rows", Bitmap(16, -16, 24), 16, 16},
         {"the widest side", Bitmap(16383, 1, 24), 16383, 1},
         {"the tallest side", Bitmap(1, 16383, 24), 1, 16383},
+        {"exactly the most pixels", Bitmap(4096, 4096, 1), 4096, 4096},
     };
     TempDir Dir;
     for (const auto& C : Cases) {

@@ -212,6 +212,8 @@ TEST(WendrakeRender, FailuresSayWhyAndExitNonZero) {
         {"-o no/such/folder/w.png", "wendrake-render: cannot write no/such/folder/w.png: No such file or directory", 1},
         {"a.area b.area", "wendrake-render: too many operands (at most 1)", 2},
         {"--start=yes", "wendrake-render: option --start takes no value", 2},
+        {"-o world.jpg", "wendrake-render: cannot write world.jpg: the image is written as a PNG (.png) or a BMP (.bmp)", 2},
+        {"-o world", "wendrake-render: cannot write world: the image is written as a PNG (.png) or a BMP (.bmp)", 2},
     };
     for (const Case& C : Cases) {
         const ToolRun Run = RunTool("wendrake-render", C.Args, Dir.Path());

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 
@@ -65,124 +66,51 @@ void GAreaCheck::Report(const std::string& file, const GSourceText* text, long o
 }
 
 void GAreaCheck::Run(const std::string& areaFile) {
-    CheckArea(areaFile);
+    AreaFile = areaFile;
+    AreaText = std::make_unique<GSourceText>(areaFile);
+    Area.Load(areaFile.c_str(), this);
+    Area.Cleanup();  // the findings are all made; the area was the checker's own
     CheckSpriteSheet();
 }
 
-void GAreaCheck::CheckArea(const std::string& areaFile) {
-    GAreaReader Reader;
-    if (!Reader.Open(areaFile.c_str())) {
-        Report(areaFile, nullptr, 0, true, "cannot open the area file: " + ExitsAtStart);
-        return;
-    }
-    const GSourceText Text(areaFile);
-    char Path[GAreaReader::MaxPathLength + 1] = "";
+// ---- the area's loading, as GArea::Load reports it ----
 
-    const GAreaReader::PathResult TilesetRead = Reader.ReadTilesetPath(Path);
-    const long TilesetAt = Text.SkipSpace(Reader.ScanStart());
-    if (TilesetRead == GAreaReader::PathMissing) {
-        Report(areaFile, &Text, TilesetAt, true, "the area file is empty: it names no tileset; " + ExitsAtStart);
-        return;
-    }
-    if (TilesetRead == GAreaReader::PathTooLong) {
-        Report(areaFile, &Text, TilesetAt, true, TooLongPath);
-        return;
-    }
-    CheckTileset(areaFile, Text, TilesetAt, Path);
-
-    // The game reads Size into an area that starts at 0, wide, so that it can
-    // refuse numbers outside an int.
-    long long Wide = 0;
-    const bool SizeRead = Reader.ReadSize(Wide);
-    const long SizeAt = Text.SkipSpace(Reader.ScanStart());
-    if (!SizeRead) {
-        const std::string There = Text.WordAt(SizeAt);
-        Report(areaFile, &Text, SizeAt, true,
-               std::string("Size is missing") +
-                   (There.empty() ? " (the file ends here)" : " (" + Quoted(There) + " is not a number)") +
-                   ": the area has no maps and the game starts in an empty world");
-        return;
-    }
-    if (Wide > GArea::MaxSize || Wide < INT_MIN) {
-        Report(areaFile, &Text, SizeAt, true,
-               "Size " + std::to_string(Wide) + " is outside what the game accepts (at most " +
-                   std::to_string(GArea::MaxSize) + "): " + ExitsAtStart);
-        return;
-    }
-    if (Wide <= 0) {
-        Report(areaFile, &Text, SizeAt, true,
-               "Size " + std::to_string(Wide) + ": the area has no maps and the game starts in an empty world");
-        return;
-    }
-    const int Size = static_cast<int>(Wide);
-    Reader.BeginMaps(Size);
-
-    theArea.Size = Size;
-    long LastPathAt = SizeAt;
-    int PathsRead = 0;
-    for (int Id = 0; Id < Reader.MapCount(); Id++) {
-        const GAreaReader::PathResult Read = Reader.ReadMapPath(Path);
-        const long PathAt = Text.SkipSpace(Reader.ScanStart());
-        if (Read == GAreaReader::PathMissing) {
-            Report(areaFile, &Text, PathAt, true,
-                   "the area file ends before its first map path (Size " + std::to_string(Size) + " needs " +
-                       std::to_string(Size * Size) + "): " + ExitsAtStart);
-            return;
-        }
-        if (Read == GAreaReader::PathTooLong) {
-            Report(areaFile, &Text, PathAt, true, TooLongPath);
-            return;
-        }
-        if (Read == GAreaReader::PathReused && PathsRead == Id) {
-            const int Missing = Size * Size - PathsRead;
-            Report(areaFile, &Text, LastPathAt, true,
-                   "only " + Plural(PathsRead, "map path", "map paths") + " where Size " + std::to_string(Size) +
-                       " needs " + std::to_string(Size * Size) + ": the game loads " + Quoted(Path) +
-                       " again for the other " + Plural(Missing, "map", "maps"));
-        }
-        if (Read == GAreaReader::PathRead) {
-            PathsRead++;
-            LastPathAt = PathAt;
-        }
-
-        MapFile& Map = ReadMap(Path, areaFile, Text, LastPathAt);
-        GMap tempMap;
-        tempMap.Tiles = Map.Tiles;
-        tempMap.Tileset = theArea.Tileset;
-        theArea.Maps.push_back(tempMap);
-        MapOfId.push_back(&Map);
-    }
-
-    const long After = Text.SkipSpace(Reader.ScanEnd());
-    if (After < Text.Size()) {
-        const int Extra = Text.WordsFrom(After);
-        Report(areaFile, &Text, After, false,
-               Plural(Extra, "word", "words") + " after the " + std::to_string(Size * Size) +
-                   " map paths Size " + std::to_string(Size) + " needs: the game ignores " +
-                   (Extra == 1 ? "it" : "them"));
-    }
-
-    CheckStartBoxes();
-    CheckReach();
+void GAreaCheck::AreaFileMissing() {
+    Report(AreaFile, nullptr, 0, true, "cannot open the area file: " + ExitsAtStart);
 }
 
-void GAreaCheck::CheckTileset(const std::string& areaFile, const GSourceText& text, long offset,
-                              const std::string& path) {
-    SDL_Surface* Tileset = GSurface::LoadImage(path.c_str());
-    if (Tileset == nullptr) {
-        Report(areaFile, &text, offset, true,
-               (CanOpen(path) ? "cannot load the tileset " + Quoted(path) + " as a BMP: "
-                              : "cannot open the tileset " + Quoted(path) + ": ") +
+void GAreaCheck::TilesetPathRead(const GAreaReader& reader, GAreaReader::PathResult result, const char*) {
+    TilesetAt = AreaText->SkipSpace(reader.ScanStart());
+    if (result == GAreaReader::PathMissing) {
+        Report(AreaFile, AreaText.get(), TilesetAt, true, "the area file is empty: it names no tileset; " + ExitsAtStart);
+    } else if (result == GAreaReader::PathTooLong) {
+        Report(AreaFile, AreaText.get(), TilesetAt, true, TooLongPath);
+    }
+}
+
+void GAreaCheck::TilesetLoaded(const char* path, const SDL_Surface* tileset, bool accepted) {
+    const std::string Path = path;
+    if (tileset == nullptr) {
+        // A UTF-8 byte-order mark, which some editors put at the start of a
+        // file, is read as part of the first word.
+        const std::string Bom = "\xEF\xBB\xBF";
+        const bool WithBom = Path.compare(0, Bom.size(), Bom) == 0;
+        const std::string Shown = WithBom ? Path.substr(Bom.size()) : Path;
+        const std::string Note = WithBom ? " (the area file starts with a UTF-8 byte-order mark, which the game reads "
+                                           "as part of this path: save the file without it)"
+                                         : "";
+        Report(AreaFile, AreaText.get(), TilesetAt, true,
+               (CanOpen(Path) ? "cannot load the tileset " + Quoted(Shown) + " as a BMP" + Note + ": "
+                              : "cannot open the tileset " + Quoted(Shown) + Note + ": ") +
                    ExitsAtStart);
         return;
     }
-    const int W = Tileset->w;
-    const int H = Tileset->h;
-    if (W < TileSize) {
-        SDL_FreeSurface(Tileset);
-        Report(areaFile, &text, offset, true,
-               "the tileset " + Quoted(path) + " is " + std::to_string(W) +
-                   " pixels wide, narrower than one " + std::to_string(TileSize) + "-pixel cell: " + ExitsAtStart);
+    const int W = tileset->w;
+    const int H = tileset->h;
+    if (!accepted) {
+        Report(AreaFile, AreaText.get(), TilesetAt, true,
+               "the tileset " + Quoted(Path) + " is " + std::to_string(W) + " pixels wide, narrower than one " +
+                   std::to_string(TileSize) + "-pixel cell: " + ExitsAtStart);
         return;
     }
     if (W % TileSize != 0 || H % TileSize != 0) {
@@ -193,37 +121,95 @@ void GAreaCheck::CheckTileset(const std::string& areaFile, const GSourceText& te
             Effects += "its last row of cells is " + std::to_string(H % TileSize) +
                        " pixels high, so tiles drawn from it are cut short";
         }
-        Report(areaFile, &text, offset, false,
-               "the tileset " + Quoted(path) + " is " + std::to_string(W) + " x " + std::to_string(H) +
+        Report(AreaFile, AreaText.get(), TilesetAt, false,
+               "the tileset " + Quoted(Path) + " is " + std::to_string(W) + " x " + std::to_string(H) +
                    " pixels, not a multiple of 16: " + Effects);
     }
-    theArea.Tileset = Tileset;
-    TilesetCells = GMap::TilesetCells(Tileset);
+    TilesetCells = GMap::TilesetCells(tileset);
 }
 
-GAreaCheck::MapFile& GAreaCheck::ReadMap(const std::string& path, const std::string& areaFile,
-                                         const GSourceText& areaText, long pathOffset) {
+void GAreaCheck::SizeRead(const GAreaReader& reader, bool read, long long value, bool accepted) {
+    const GSourceText& Text = *AreaText;
+    const long SizeAt = Text.SkipSpace(reader.ScanStart());
+    if (!read) {
+        // The area keeps the Size it had: 0, as the game starts.
+        const std::string There = Text.WordAt(SizeAt);
+        Report(AreaFile, &Text, SizeAt, true,
+               std::string("Size is missing") +
+                   (There.empty() ? " (the file ends here)" : " (" + Quoted(There) + " is not a number)") +
+                   ": the area has no maps and the game starts in an empty world");
+        NoMaps = true;
+    } else if (!accepted) {
+        Report(AreaFile, &Text, SizeAt, true,
+               "Size " + std::to_string(value) + " is outside what the game accepts (at most " +
+                   std::to_string(GArea::MaxSize) + "): " + ExitsAtStart);
+    } else if (value <= 0) {
+        Report(AreaFile, &Text, SizeAt, true,
+               "Size " + std::to_string(value) + ": the area has no maps and the game starts in an empty world");
+        NoMaps = true;
+    } else {
+        Size = static_cast<int>(value);
+        LastPathAt = SizeAt;
+    }
+}
+
+void GAreaCheck::MapPathRead(const GAreaReader& reader, int id, GAreaReader::PathResult result, const char* path) {
+    const long PathAt = AreaText->SkipSpace(reader.ScanStart());
+    if (result == GAreaReader::PathMissing) {
+        Report(AreaFile, AreaText.get(), PathAt, true,
+               "the area file ends before its first map path (Size " + std::to_string(Size) + " needs " +
+                   std::to_string(Size * Size) + "): " + ExitsAtStart);
+    } else if (result == GAreaReader::PathTooLong) {
+        Report(AreaFile, AreaText.get(), PathAt, true, TooLongPath);
+    } else if (result == GAreaReader::PathReused && PathsRead == id) {
+        const int Missing = Size * Size - PathsRead;
+        Report(AreaFile, AreaText.get(), LastPathAt, true,
+               "only " + Plural(PathsRead, "map path", "map paths") + " where Size " + std::to_string(Size) +
+                   " needs " + std::to_string(Size * Size) + ": the game loads " + Quoted(path) + " again for the other " +
+                   Plural(Missing, "map", "maps"));
+    } else if (result == GAreaReader::PathRead) {
+        PathsRead++;
+        LastPathAt = PathAt;
+    }
+}
+
+// Each map file is checked once, however many times the area names it.
+void GAreaCheck::MapLoaded(int, const char* path, const GMap* map) {
+    if (map == nullptr) {
+        Report(AreaFile, AreaText.get(), LastPathAt, true, "cannot open the map " + Quoted(path) + ": " + ExitsAtStart);
+        return;
+    }
     auto Found = Files.find(path);
-    if (Found != Files.end()) return Found->second;
-    MapFile& Map = Files[path];
-    Map.Path = path;
-    Map.Text = std::make_unique<GSourceText>(path);
-    {
-        GMapReader Probe;
-        Map.Opened = Probe.Open(path.c_str());
+    if (Found == Files.end()) {
+        MapFile& File = Files[path];
+        File.Path = path;
+        File.Text = std::make_unique<GSourceText>(path);
+        CheckCells(File, *map);
+        Found = Files.find(path);
     }
-    if (!Map.Opened) {
-        Report(areaFile, &areaText, pathOffset, true, "cannot open the map " + Quoted(path) + ": " + ExitsAtStart);
-        return Map;
+    MapOfId.push_back(&Found->second);
+}
+
+void GAreaCheck::AreaLoaded(const GAreaReader& reader) {
+    if (NoMaps) return;
+    const GSourceText& Text = *AreaText;
+    const long After = Text.SkipSpace(reader.ScanEnd());
+    if (After < Text.Size()) {
+        const int Extra = Text.WordsFrom(After);
+        Report(AreaFile, &Text, After, false,
+               Plural(Extra, "word", "words") + " after the " + std::to_string(Size * Size) + " map paths Size " +
+                   std::to_string(Size) + " needs: the game ignores " + (Extra == 1 ? "it" : "them"));
     }
-    CheckCells(Map);
-    return Map;
+    CheckStartBoxes();
+    CheckReach();
 }
 
 // Follows the game's reader cell by cell. A cell the reader cannot take whole
 // starts a run of misread cells: every later scan that gets no further than
-// the same character reads (0, 0), and so does every scan at the end of the file.
-void GAreaCheck::CheckCells(MapFile& map) {
+// the same character reads (0, 0), and so does every scan at the end of the
+// file. The tiles counted are the game's own (`loaded`); the reader only
+// says where each cell lies and how its scan went.
+void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
     const GSourceText& Text = *map.Text;
     struct Pending {
         long At;
@@ -243,14 +229,23 @@ void GAreaCheck::CheckCells(MapFile& map) {
     bool InRun = false;
     int CellsBeforeEnd = -1;  // cells read before the file ran out, when none was misread
 
+    // Whether the scan from `from` to `to` read a colon and then whitespace.
+    auto ColonThenSpace = [&Text](long from, long to) {
+        for (long I = from; I < to; I++) {
+            if (Text.At(I) == ':') return I + 1 < to && std::isspace(Text.At(I + 1));
+        }
+        return false;
+    };
+
     GMapReader Reader(true);
     Reader.Open(map.Path.c_str());
     GTile Tile;
+    GTile Previous;
+    long PreviousStart = 0, PreviousEnd = 0;
     while (Reader.Next(Tile)) {
         const int Result = Reader.ScanResult();
         const long Start = Text.SkipSpace(Reader.ScanStart());
         const long End = Reader.ScanEnd();
-        map.Tiles.push_back(Tile);
         map.CellStarts.push_back(Start);
 
         if (Result == 2) {
@@ -260,19 +255,39 @@ void GAreaCheck::CheckCells(MapFile& map) {
             else if (CellsBeforeEnd < 0 && Misreads.empty()) CellsBeforeEnd = Reader.CellsRead() - 1;
         } else if (InRun && Result == 0 && End == Start) {
             Misreads.back().EmptyAfter++;
+        } else if (Result == 0 && Text.At(Start) == ':' && Reader.CellsRead() > 1 &&
+                   ColonThenSpace(PreviousStart, PreviousEnd)) {
+            // The cell before ended in its colon ("5:"): "%d" skipped the space
+            // after it and took this cell's index as that cell's kind, and
+            // this cell's colon is where reading stops. The fault is there.
+            Misread M;
+            M.At = PreviousStart;
+            M.Cell = Text.WordAt(PreviousStart);
+            M.Reads = std::to_string(Previous.TileIndex) + ":" + std::to_string(Previous.TileKind);
+            M.Why = "no kind after the colon: the game takes the next cell's index for it";
+            M.EmptyAfter = 1;  // this cell
+            Misreads.push_back(M);
+            InRun = true;
         } else {
             Misread M;
             M.At = Start;
-            M.Cell = Text.Between(Start, Text.WordEnd(Text.SkipSpace(End)));
             M.Reads = std::to_string(Tile.TileIndex) + ":" + std::to_string(Tile.TileKind);
+            const bool SpaceBeforeColon = Text.At(Text.SkipSpace(End)) == ':' && End < Text.Size();
             if (Result == 0) M.Why = "not a number";
             else if (Text.At(End - 1) == ':') M.Why = "the kind after the colon is not a number";
-            else if (Text.At(Text.SkipSpace(End)) == ':' && End < Text.Size()) M.Why = "a space before the colon";
+            else if (SpaceBeforeColon) M.Why = "a space before the colon";
             else M.Why = "no colon after the tile index";
+            // The cell as written: with a space before its colon it runs on
+            // into the next word; otherwise it is its own word.
+            M.Cell = Result != 0 && SpaceBeforeColon ? Text.Between(Start, Text.WordEnd(Text.SkipSpace(End)))
+                                                     : Text.WordAt(Start);
             M.EmptyAfter = 0;
             Misreads.push_back(M);
             InRun = true;
         }
+        Previous = Tile;
+        PreviousStart = Start;
+        PreviousEnd = End;
     }
 
     for (const Misread& M : Misreads) {
@@ -301,8 +316,8 @@ void GAreaCheck::CheckCells(MapFile& map) {
     // Odd kinds and indices: once per value, at its first tile, with how many tiles use it.
     std::map<int, std::pair<long, int>> Kinds;
     std::map<int, std::pair<long, int>> Indices;
-    for (size_t I = 0; I < map.Tiles.size(); I++) {
-        const GTile& T = map.Tiles[I];
+    for (size_t I = 0; I < loaded.Tiles.size() && I < map.CellStarts.size(); I++) {
+        const GTile& T = loaded.Tiles[I];
         if (T.TileKind != TileKindEmpty && T.TileKind != TileKindOrdinary && T.TileKind != TileKindBlocking) {
             auto& K = Kinds.emplace(T.TileKind, std::make_pair(map.CellStarts[I], 0)).first->second;
             K.second++;
@@ -332,8 +347,8 @@ void GAreaCheck::CheckCells(MapFile& map) {
 
 bool GAreaCheck::Locate(const GTile* tile, const MapFile** file, int* cell) const {
     if (tile == nullptr) return false;
-    for (size_t Id = 0; Id < theArea.Maps.size(); Id++) {
-        const std::vector<GTile>& Tiles = theArea.Maps[Id].Tiles;
+    for (size_t Id = 0; Id < Area.Maps.size(); Id++) {
+        const std::vector<GTile>& Tiles = Area.Maps[Id].Tiles;
         if (Tiles.empty() || tile < Tiles.data() || tile >= Tiles.data() + Tiles.size()) continue;
         const MapFile* F = MapOfId[Id];
         const int C = static_cast<int>(tile - Tiles.data());
@@ -345,8 +360,10 @@ bool GAreaCheck::Locate(const GTile* tile, const MapFile** file, int* cell) cons
     return false;
 }
 
-// The game's own test, on a player of the game's size: the start box is where
-// the player stands once the camera follows it (world (320, 240)); the
+// The game's own tile test (GEntity::TilesAllow, the tile half of
+// CanOccupy), on a player of the game's size, over the checker's area: the
+// start box is where the player stands once the camera follows it (world
+// (320, 240)); the
 // first-frame box is where the very first movement test looks, before the
 // camera has a target and its offsets are still 0. The start box must be open
 // ground; the first-frame box is best blocked, so that an arrow held while the
@@ -355,13 +372,14 @@ void GAreaCheck::CheckStartBoxes() {
     GPlayer Player;
     Player.Width = PlayerWidth;
     Player.Height = PlayerHeight;
-    if (!Player.CanOccupy(StartX, StartY)) {
-        // The tiles CanOccupy looked at: the box's left to right column and top to bottom row.
+    if (!Player.TilesAllow(Area, StartX, StartY)) {
+        // The tiles the test looked at: the box's left to right column and top to bottom row.
         std::map<const MapFile*, std::pair<int, int>> FirstAndCount;
         std::vector<const MapFile*> Order;
-        for (int Row = StartY / TileSize; Row <= (StartY + PlayerHeight - 1) / TileSize; Row++) {
-            for (int Col = StartX / TileSize; Col <= (StartX + PlayerWidth - 1) / TileSize; Col++) {
-                GTile* Tile = theArea.GetTile(Col * TileSize, Row * TileSize);
+        const GEntity::TileSpan Span = Player.BoxTiles(StartX, StartY);
+        for (int Row = Span.FirstRow; Row <= Span.LastRow; Row++) {
+            for (int Col = Span.FirstCol; Col <= Span.LastCol; Col++) {
+                GTile* Tile = Area.GetTile(Col * TileSize, Row * TileSize);
                 const MapFile* F = nullptr;
                 int Cell = 0;
                 if (Player.TileAllows(Tile) || !Locate(Tile, &F, &Cell)) continue;
@@ -380,7 +398,7 @@ void GAreaCheck::CheckStartBoxes() {
     }
     const MapFile* F = nullptr;
     int Cell = 0;
-    if (Player.CanOccupy(0, 0) && Locate(theArea.GetTile(0, 0), &F, &Cell)) {
+    if (Player.TilesAllow(Area, 0, 0) && Locate(Area.GetTile(0, 0), &F, &Cell)) {
         Report(F->Path, F->Text.get(), F->CellStarts[Cell], false,
                "the player's first-frame box (" + FrameSize() + " at " + WorldPoint(0, 0) +
                    ") is open ground: the very first movement test, made before the camera follows the player, then "
@@ -396,12 +414,12 @@ void GAreaCheck::CheckStartBoxes() {
 // not edges the player can use, so they are only unreached ground.
 void GAreaCheck::CheckReach() {
     GBoxReach Reach(PlayerWidth, PlayerHeight);
-    if (theArea.GetSize() <= 0 || !Reach.Run(StartX, StartY)) return;  // a blocked start box is reported on its own
+    if (Area.GetSize() <= 0 || !Reach.Run(StartX, StartY, Area)) return;  // a blocked start box is reported on its own
     const int Side = Reach.Side();
     auto ReportAt = [&](int col, int row, const std::string& message) {
         const MapFile* F = nullptr;
         int Cell = 0;
-        if (Locate(theArea.GetTile(col * TileSize, row * TileSize), &F, &Cell))
+        if (Locate(Area.GetTile(col * TileSize, row * TileSize), &F, &Cell))
             Report(F->Path, F->Text.get(), F->CellStarts[Cell], false, message);
     };
 

@@ -10,14 +10,20 @@
 
 #include "GSourceText.h"
 #include "app/Wendrake.h"
+#include "world/GArea.h"
+#include "world/GAreaLoadObserver.h"
 #include "world/GTile.h"
 
 // Each finding is one line, "file:line:column: error|warning: message", in
 // the order the game would come across it. Errors are what makes the game
 // fail at start-up or misread a file; warnings are what it quietly does with
-// odd data. Needs SDL with a video mode set (tilesets load through the game's
-// own SDL_DisplayFormat path), and fills theArea with what it read.
-class GAreaCheck {
+// odd data. Every loading fact comes from the game's own GArea::Load, which
+// the checker watches as its observer, loading into an area of its own: it
+// applies no loading rule itself and never touches the game's globals. As
+// the game does, it stops at the first step that fails the load (the sprite
+// sheet is still checked). Needs SDL with a video mode set (tilesets load
+// through the game's own SDL_DisplayFormat path).
+class GAreaCheck : private GAreaLoadObserver {
 public:
     // The player's sprite sheet, always at this path (as the game loads it).
     static constexpr const char* SpriteSheetFile = Wendrake::SpriteSheetFile;
@@ -35,32 +41,43 @@ private:
     struct MapFile {
         std::string Path;
         std::unique_ptr<GSourceText> Text;
-        bool Opened = false;
-        std::vector<GTile> Tiles;
         std::vector<long> CellStarts;  ///< offset of each cell's first character (file end for cells past it)
     };
 
+    // GArea::Load's steps.
+    void AreaFileMissing() override;
+    void TilesetPathRead(const GAreaReader& reader, GAreaReader::PathResult result, const char* path) override;
+    void TilesetLoaded(const char* path, const SDL_Surface* tileset, bool accepted) override;
+    void SizeRead(const GAreaReader& reader, bool read, long long value, bool accepted) override;
+    void MapPathRead(const GAreaReader& reader, int id, GAreaReader::PathResult result, const char* path) override;
+    void MapLoaded(int id, const char* path, const GMap* map) override;
+    void AreaLoaded(const GAreaReader& reader) override;
+
     void Report(const std::string& file, const GSourceText* text, long offset, bool error,
                 const std::string& message);
-    void CheckArea(const std::string& areaFile);
-    void CheckTileset(const std::string& areaFile, const GSourceText& text, long offset,
-                      const std::string& path);
-    MapFile& ReadMap(const std::string& path, const std::string& areaFile,
-                     const GSourceText& areaText, long pathOffset);
-    void CheckCells(MapFile& map);
+    void CheckCells(MapFile& map, const GMap& loaded);
     void CheckStartBoxes();
     void CheckReach();
     void CheckSpriteSheet();
-    // Where a tile of theArea comes from: its map file and cell, or false.
+    // Where a tile of Area comes from: its map file and cell, or false.
     bool Locate(const GTile* tile, const MapFile** file, int* cell) const;
 
     std::vector<std::string> Lines;
     std::set<std::string> Seen;  ///< the same line is reported once
     int ErrorCount = 0;
     int WarningCount = 0;
+
+    GArea Area;  ///< the checker's own, loaded by the game's loader
+    std::string AreaFile;
+    std::unique_ptr<GSourceText> AreaText;
+    long TilesetAt = 0;    ///< offset of the tileset path
     int TilesetCells = 0;  ///< cells a tile index may name; 0 without a tileset
+    int Size = 0;          ///< the Size read, when the area has maps
+    bool NoMaps = false;   ///< Size missing or not positive: nothing more to check
+    int PathsRead = 0;     ///< map paths the file holds (not reused)
+    long LastPathAt = 0;   ///< offset of the last map path read
     std::map<std::string, MapFile> Files;
-    std::vector<const MapFile*> MapOfId;  ///< the file of each map of theArea, by map id
+    std::vector<const MapFile*> MapOfId;  ///< the file of each map of Area, by map id
 };
 
 #endif

@@ -9,7 +9,6 @@
 #include "app/Wendrake.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
-#include "world/GArea.h"
 
 namespace {
 
@@ -48,7 +47,6 @@ int main(int argc, char** argv) {
     for (const std::string& Finding : Check.Findings()) std::printf("%s\n", Finding.c_str());
     std::printf("%s, %s\n", Count(Check.Errors(), "error").c_str(), Count(Check.Warnings(), "warning").c_str());
 
-    theArea.Cleanup();
     SDL_Quit();
     return Check.Errors() > 0 ? 1 : 0;
 }

@@ -44,12 +44,13 @@ int GBoxReach::BandOf(const std::vector<Band>& bands, int position) {
 
 bool GBoxReach::Open(int bx, int by) {
     char& S = Status[State(bx, by)];
-    if (S == 0) S = Probe.CanOccupy(Columns[static_cast<size_t>(bx)].First, Rows[static_cast<size_t>(by)].First) ? 2 : 1;
+    if (S == 0) S = Probe.TilesAllow(*Area, Columns[static_cast<size_t>(bx)].First, Rows[static_cast<size_t>(by)].First) ? 2 : 1;
     return S >= 2;
 }
 
-bool GBoxReach::Run(int startX, int startY) {
-    const int Size = std::max(0, theArea.GetSize());
+bool GBoxReach::Run(int startX, int startY, GArea& area) {
+    Area = &area;
+    const int Size = std::max(0, Area->GetSize());
     TileSide = Size * MapTiles;
     const int World = Size * MapPixels;
     const int ExtentX = Probe.Width - Probe.BoxTrimW, ExtentY = Probe.Height - Probe.BoxTrimH;
@@ -66,7 +67,7 @@ bool GBoxReach::Run(int startX, int startY) {
     TouchedCount = 0;
     for (int Row = 0; Row < TileSide; Row++)
         for (int Col = 0; Col < TileSide; Col++) {
-            const bool Walk = Probe.TileAllows(theArea.GetTile(Col * TileSize, Row * TileSize));
+            const bool Walk = Probe.TileAllows(Area->GetTile(Col * TileSize, Row * TileSize));
             Ground[static_cast<size_t>(Row) * TileSide + Col] = Walk;
             WalkableCount += Walk;
         }

@@ -6,10 +6,11 @@
 
 #include "app/Wendrake.h"
 #include "entity/GPlayer.h"
+#include "world/GArea.h"
 
-// Walks a box over theArea the way the game moves the player: one axis at a
-// time, in steps as small as a pixel, each position tested with
-// GEntity::CanOccupy (tiles only). CanOccupy looks at the tile columns from
+// Walks a box over an area the way the game moves the player: one axis at a
+// time, in steps as small as a pixel, each position tested with the tile half
+// of GEntity::CanOccupy (GEntity::TilesAllow). CanOccupy looks at the tile columns from
 // left / 16 to right / 16 and the rows from top / 16 to bottom / 16, so the
 // box positions fall into bands along each axis that test the same columns
 // (or rows): for the player's 64-pixel width, a box whose left edge is on a
@@ -36,9 +37,10 @@ public:
     GBoxReach() : GBoxReach(Wendrake::PlayerFrameWidth, Wendrake::PlayerFrameHeight) {}
     GBoxReach(int width, int height);
 
-    // Walk from the box at world (startX, startY) over theArea as it is now.
-    // False, with nothing reached, when the box cannot stand there.
-    bool Run(int startX, int startY);
+    // Walk from the box at world (startX, startY) over `area` (the game's
+    // theArea unless a tool has one of its own) as it is now. False, with
+    // nothing reached, when the box cannot stand there.
+    bool Run(int startX, int startY, GArea& area = theArea);
 
     // Can the box stand at world (x, y), walking there from the start?
     bool Reaches(int x, int y) const;
@@ -74,6 +76,7 @@ private:
     bool Open(int bx, int by);
 
     GPlayer Probe;              ///< the box: the player's frame and collision fields, tiles only
+    GArea* Area = nullptr;      ///< the world walked
     int TileSide = 0;           ///< tiles per world side
     std::vector<Band> Columns;  ///< bands of box x positions
     std::vector<Band> Rows;     ///< bands of box y positions

@@ -19,7 +19,6 @@
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "view/GCamera.h"
-#include "world/GArea.h"
 
 extern char** environ;
 
@@ -217,7 +216,6 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
     }
     GAreaCheck Check;
     Check.Run(Wendrake::AreaFile);
-    theArea.Cleanup();
     SDL_Quit();
 
     // Findings read "file:line:column: error: message", with files named as

@@ -35,7 +35,12 @@ bool GImageWriter::Fail(const std::string& message) {
     return false;
 }
 
+bool GImageWriter::Writes(const std::string& file) {
+    return EndsWith(file, ".bmp") || EndsWith(file, ".png");
+}
+
 bool GImageWriter::Open(const std::string& file, int width, int height) {
+    if (!Writes(file)) return Fail("cannot write " + file + ": the image is written as a PNG (.png) or a BMP (.bmp)");
     Bmp = EndsWith(file, ".bmp");
     if (Bmp) {
         if (!GBitmapWriter::Fits(width, height)) {

@@ -10,13 +10,17 @@
 
 // Rows go out as they come, so an image far larger than memory (a 64 x 64
 // map world is 40960 pixels square) never has to be held whole. A file name
-// ending in ".bmp" gives a 24-bit BMP; anything else a PNG.
+// ending in ".bmp" gives a 24-bit BMP, one ending in ".png" a PNG (either in
+// any case); other names are refused.
 class GImageWriter {
 public:
     GImageWriter() = default;
     ~GImageWriter();
     GImageWriter(const GImageWriter&) = delete;
     GImageWriter& operator=(const GImageWriter&) = delete;
+
+    // Whether `file` names a kind of image this writes.
+    static bool Writes(const std::string& file);
 
     // Start an image of width x height pixels; false (see Error) on failure.
     bool Open(const std::string& file, int width, int height);

@@ -40,7 +40,7 @@ constexpr int QuietMaps = 4;
 
 const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start] [--reach]\n") +
                          "Draws the whole area (default " + DefaultArea + ") as the game draws it into FILE\n" +
-                         "(default " + DefaultImage + "; a BMP when FILE ends in .bmp, else a PNG).\n" +
+                         "(default " + DefaultImage + "; a PNG when FILE ends in .png, a BMP when in .bmp).\n" +
                          "  -o, --output FILE  the image to write\n"
                          "  --blocking         tint blocking tiles red\n"
                          "  --start            outline the player's start box (yellow) and first-frame box (cyan)\n"
@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
     if (!Operands.empty()) Opt.Area = Operands[0];
+    if (!GImageWriter::Writes(Opt.Image)) {
+        return Line.UsageError("cannot write " + Opt.Image + ": the image is written as a PNG (.png) or a BMP (.bmp)");
+    }
 
     // Tilesets load through SDL_DisplayFormat, which needs a video mode; the
     // dummy driver gives one without a display.
