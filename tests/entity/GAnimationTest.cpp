@@ -54,6 +54,22 @@ TEST_F(GAnimationTest, ExactlyTheDelayIsEnough) {
     EXPECT_EQ(Anim.GetFrame(), 4);
 }
 
+// Each step adds FrameStep, and a frame at or past FrameCount goes back to 0
+// (not to the remainder).
+TEST_F(GAnimationTest, AStepOfThreeSkipsFramesAndWrapsToZero) {
+    GAnimation Anim;
+    Anim.FrameCount = 8;
+    Anim.FrameStep = 3;
+    const int Expected[] = {3, 6, 0, 3, 6, 0};
+    Uint32 T = 100;
+    for (int Frame : Expected) {
+        GClock::Set(T);
+        Anim.Step();
+        EXPECT_EQ(Anim.GetFrame(), Frame) << "at " << T << " ms";
+        T += 100;
+    }
+}
+
 TEST_F(GAnimationTest, FrameCountZeroPutsTheFrameBackToZero) {
     GAnimation Anim;
     Anim.Frame = 5;

@@ -167,6 +167,12 @@ TEST_F(GEntityMotionTest, OpposingKeysAndGravity) {
         {"up+down: down wins", false, false, true, true, 0, 0, 0.5f},
         {"gravity overrides up", false, false, true, false, GEntity::FlagGravity, 0, 0.75f},
         {"gravity with no key", false, false, false, false, GEntity::FlagGravity, 0, 0.75f},
+        // The flags are bits: gravity acts beside the others (Flags is not
+        // compared with FlagGravity as a whole).
+        {"gravity and pass-through", false, false, true, false, GEntity::FlagGravity | GEntity::FlagPassThrough, 0,
+         0.75f},
+        {"gravity and tiles-only, left held", true, false, false, false, GEntity::FlagGravity | GEntity::FlagTilesOnly,
+         -0.5f, 0.75f},
     };
     for (const auto& C : Cases) {
         GEntity E;

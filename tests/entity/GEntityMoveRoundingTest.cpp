@@ -1,6 +1,8 @@
 // GEntityMoveRoundingTest.cpp -- a step is tested at exactly the position it stores, so float rounding never carries the box into a wall.
 #include "entity/GEntity.h"
 
+#include <cmath>
+
 #include "support/GameFixture.h"
 #include "view/GCamera.h"
 #include "view/GFrameTimer.h"
@@ -56,6 +58,45 @@ TEST_F(GEntityMoveRoundingTest, AStepThatRoundsUpIntoAWallIsRefused) {
         EXPECT_LT(RightPixel, 2480) << C.Name << ": X " << E.X;
         // The walk still went as far as the wall allows.
         EXPECT_EQ(static_cast<int>(Left), 2416) << C.Name << ": X " << E.X;
+    }
+}
+
+// The axis that does not step is tested where the entity stands: its stored
+// float plus the camera's offset, summed in double and truncated. With the
+// coordinate just under a whole pixel (0.99999994) the box stands at 320
+// (or 240); a sum in float would round up to 321 and meet a wall that lies
+// one pixel past the box.
+TEST_F(GEntityMoveRoundingTest, TheAxisNotSteppedIsTestedAtItsStoredPositionPlusTheOffset) {
+    const float JustUnderOne = std::nextafter(1.0f, 0.0f);
+    struct Case {
+        const char* Name;
+        bool Vertical;  // the axis that steps
+    };
+    for (const Case& C : {Case{"stepping down, x stands", true}, Case{"stepping right, y stands", false}}) {
+        SCOPED_TRACE(C.Name);
+        // One map of ground, with a blocking column at world x 384 to 399 when
+        // stepping down, a blocking row at world y 320 to 335 when stepping right.
+        GameStateTest::ResetGlobals();
+        theArea.Size = 1;
+        GMap Ground;
+        Ground.Tiles.assign(MapTiles * MapTiles, GTile{1, TileKindOrdinary});
+        for (int I = 0; I < MapTiles; I++) {
+            Ground.Tiles[C.Vertical ? I * MapTiles + 24 : 20 * MapTiles + I].TileKind = TileKindBlocking;
+        }
+        theArea.Maps.assign(1, Ground);
+
+        GEntity E;
+        E.Width = 64;   // box x 320..383 at X just under 1, 321..384 at X 1
+        E.Height = 80;  // box y 240..319 at Y just under 1, 241..320 at Y 1
+        E.X = C.Vertical ? JustUnderOne : 0.0f;
+        E.Y = C.Vertical ? 0.0f : JustUnderOne;
+        theCamera.TargetMode = 1;
+        theCamera.SetTarget(&E.X, &E.Y);  // offsets 320, 240
+        theFrameTimer.SpeedFactor = 1;
+        E.MoveBy(C.Vertical ? 0.0f : 1.0f, C.Vertical ? 1.0f : 0.0f);
+
+        EXPECT_EQ(C.Vertical ? E.Y : E.X, 1.0f) << "the step was refused: tested a pixel too far";
+        EXPECT_EQ(C.Vertical ? E.X : E.Y, JustUnderOne);
     }
 }
 

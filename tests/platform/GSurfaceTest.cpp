@@ -83,6 +83,19 @@ TEST_F(GSurfaceTest, DrawPartCopiesOnlyTheRectangleAndClipsAtTheEdges) {
     SDL_FreeSurface(S);
 }
 
+// 65544 x 65552 in SDL's 16-bit rectangle would wrap to 8 x 16 and copy a
+// quarter of the source; as the most a rectangle holds it copies all of it.
+TEST_F(GSurfaceTest, PartSizesBeyondSixteenBitsCopyAllInsteadOfWrapping) {
+    FillRect(Display, 0, 0, 640, 480, 0x000000);
+    SDL_Surface* S = MakeSurface(32, 16, 0xFF0000);
+    FillRect(S, 16, 0, 16, 16, 0x0000FF);
+    EXPECT_TRUE(GSurface::DrawPart(Display, S, 400, 400, 0, 0, 65536 + 8, 65536 + 16));
+    EXPECT_EQ(PixelAt(Display, 400, 400), 0xFF0000u);
+    EXPECT_EQ(PixelAt(Display, 431, 415), 0x0000FFu);  // the source's last pixel
+    EXPECT_EQ(PixelAt(Display, 432, 400), 0x000000u);
+    SDL_FreeSurface(S);
+}
+
 TEST_F(GSurfaceTest, PositionsBeyondSixteenBitsDrawNothingInsteadOfWrapping) {
     FillRect(Display, 0, 0, 640, 480, 0x000000);
     SDL_Surface* S = MakeSurface(16, 16, 0xFFFFFF);

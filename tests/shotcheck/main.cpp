@@ -18,6 +18,8 @@
 // Prints "origin X Y sprite SX SY row R frame F (...)" and exits 0 when the
 // picture is right, says what is wrong and exits 1 when not, 2 on bad usage or
 // unreadable files.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,7 @@
 #include "WorldPicture.h"
 #include "app/Wendrake.h"
 #include "support/GCommandLine.h"
+#include "support/GHeadless.h"
 #include "view/GCamera.h"
 
 namespace {
@@ -71,7 +74,7 @@ void Note(Tally& t, int sx, int sy, Uint32 got, Uint32 want, const char* what) {
 // Compares the screen with the world seen from view origin (ox, oy) (world
 // pixels), skipping `mask` (where the sprite is) and every pixel the world
 // leaves undrawn; stops after `limit` differences.
-Tally CompareView(const RgbImage& shot, const WorldPicture& world, int ox, int oy, Rect mask, long limit) {
+Tally CompareView(const RgbImage& shot, WorldPicture& world, int ox, int oy, Rect mask, long limit) {
     Tally T;
     for (int Y = 0; Y < ScreenHeight; Y++) {
         for (int X = 0; X < ScreenWidth; X++) {
@@ -96,7 +99,7 @@ struct SpriteFit {
 
 // Compares the screen at (sx, sy) with frame `frame` of sheet row `row`, the
 // view origin being (ox, oy).
-SpriteFit FitSprite(const RgbImage& shot, const WorldPicture& world, const RgbImage& sheet, int ox, int oy, int sx,
+SpriteFit FitSprite(const RgbImage& shot, WorldPicture& world, const RgbImage& sheet, int ox, int oy, int sx,
                     int sy, int row, int frame) {
     SpriteFit F;
     for (int Y = 0; Y < FrameHeight; Y++) {
@@ -130,7 +133,7 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-int CheckStart(const RgbImage& shot, const WorldPicture& world, const RgbImage& sheet) {
+int CheckStart(const RgbImage& shot, WorldPicture& world, const RgbImage& sheet) {
     const Rect Sprite{CentreX, CentreY, CentreX + FrameWidth, CentreY + FrameHeight};
     const Tally View = CompareView(shot, world, 0, 0, Sprite, 1L << 30);
     if (View.Checked == 0) return Fail("the world's top-left corner has no drawn tiles to compare");
@@ -156,7 +159,7 @@ int CheckStart(const RgbImage& shot, const WorldPicture& world, const RgbImage& 
     return 0;
 }
 
-int CheckWalk(const RgbImage& shot, const WorldPicture& world, const RgbImage& sheet, const std::string& dir, int fromX,
+int CheckWalk(const RgbImage& shot, WorldPicture& world, const RgbImage& sheet, const std::string& dir, int fromX,
               int fromY, int minWalk) {
     int Dx = 0, Dy = 0, Row = 0;
     if (dir == "right") Dx = 1, Row = 2;
@@ -225,7 +228,7 @@ int CheckWalk(const RgbImage& shot, const WorldPicture& world, const RgbImage& s
     return 0;
 }
 
-int CheckAt(const RgbImage& shot, const WorldPicture& world, const RgbImage& sheet, int ox, int oy, int row) {
+int CheckAt(const RgbImage& shot, WorldPicture& world, const RgbImage& sheet, int ox, int oy, int row) {
     const std::string Origin = "(" + std::to_string(ox) + ", " + std::to_string(oy) + ")";
     if ((row + 1) * FrameHeight > sheet.GetHeight())
         return std::fprintf(stderr, "wendrake-shotcheck: the sprite sheet has no row %d\n", row), 2;
@@ -287,11 +290,17 @@ int main(int argc, char* argv[]) {
     if (Mode == "at" && Numbers[2] >= SheetRows) return Line.UsageError("ROW is 0 (down) to 3 (up)");
 
     RgbImage Shot, Sheet;
-    WorldPicture World;
     if (!Shot.Load(Operands[1])) return std::fprintf(stderr, "wendrake-shotcheck: %s\n", Shot.Error.c_str()), 2;
-    if (!Sheet.Load(DataDir + "/Resource/ninja.bmp"))
+    // The data as the game reads it, from the folder it was started in.
+    if (chdir(DataDir.c_str()) != 0) return std::fprintf(stderr, "wendrake-shotcheck: cannot enter %s\n", DataDir.c_str()), 2;
+    GHeadless::UseDummyDrivers();
+    if (GHeadless::StartVideo() == nullptr) {
+        return std::fprintf(stderr, "wendrake-shotcheck: cannot start SDL: %s\n", SDL_GetError()), 2;
+    }
+    if (!Sheet.Load(Wendrake::SpriteSheetFile))
         return std::fprintf(stderr, "wendrake-shotcheck: %s\n", Sheet.Error.c_str()), 2;
-    if (!World.Load(DataDir)) return std::fprintf(stderr, "wendrake-shotcheck: %s\n", World.Error.c_str()), 2;
+    WorldPicture World;
+    if (!World.Load()) return std::fprintf(stderr, "wendrake-shotcheck: %s\n", World.Error.c_str()), 2;
     if (Shot.GetWidth() != ScreenWidth || Shot.GetHeight() != ScreenHeight)
         return Fail("the window is " + std::to_string(Shot.GetWidth()) + " x " + std::to_string(Shot.GetHeight()) +
                     " pixels, not " + std::to_string(ScreenWidth) + " x " + std::to_string(ScreenHeight));

@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         AreaLoadCase{"TilesetPathOf255", Tileset255 + "\n1\nm.map\n", 0, false, 0, false, 0},
         AreaLoadCase{"MapPathOf254", "tiles.bmp\n1\n" + Map254 + "\n", 0, true, 1, true, 1},
         AreaLoadCase{"MapPathOf255", "tiles.bmp\n2\nm.map " + Map255 + "\n", 0, false, 1, true, 2},
+        // Refused, not cut short: its first 254 characters name a file that exists.
+        AreaLoadCase{"TilesetPathOf255WhoseCutExists", Tileset254 + "x\n1\nm.map\n", 0, false, 0, false, 0},
+        AreaLoadCase{"MapPathOf255WhoseCutExists", "tiles.bmp\n1\n" + Map254 + "x\n", 0, false, 0, true, 1},
         AreaLoadCase{"EmptyFile", "", 0, false, 0, false, 0},
         AreaLoadCase{"OnlyWhitespace", " \n\t\n", 0, false, 0, false, 0},
         AreaLoadCase{"TilesetButNoMapPath", "tiles.bmp\n1\n", 0, false, 0, true, 1}),
@@ -152,6 +155,12 @@ TEST_F(AreaTest, TheTilesetIsFreedOnceWhateverTheOrderOfLoadAndCleanup) {
     ASSERT_TRUE(LoadText("tiles.bmp 1 m.map"));
     EXPECT_FALSE(LoadText("gone.bmp 1 m.map"));  // frees the loaded one, keeps none
     EXPECT_EQ(theArea.Tileset, nullptr);
+    theArea.Cleanup();
+
+    ASSERT_TRUE(LoadText("tiles.bmp 1 m.map"));
+    EXPECT_FALSE(LoadText(""));  // no tileset path at all: the loaded one is freed, none kept
+    EXPECT_EQ(theArea.Tileset, nullptr);
+    EXPECT_TRUE(theArea.Maps.empty());
     theArea.Cleanup();
 
     ASSERT_TRUE(LoadText("tiles.bmp 1 m.map"));

@@ -274,6 +274,27 @@ TEST_F(GMapRenderTest, IndicesNamingNoCellAreDrawnAsEmpty) {
     EXPECT_EQ(DrawnPixels(), 256);
 }
 
+// A tileset 40 x 40 pixels: 2 whole columns (its right 8 pixels unused) and
+// 3 rows, the last one only 8 pixels high. Cells 0 to 5 are drawn, cell 5
+// cut short at its bottom; index 6 names no cell.
+TEST_F(GMapRenderTest, ATilesetNotWholeCellsDrawsItsPartialLastRowAndNothingPastIt) {
+    SDL_Surface* Odd = MakeSurface(40, 40, 0x000000);
+    for (int Cell = 0; Cell < 6; Cell++) FillRect(Odd, (Cell % 2) * 16, (Cell / 2) * 16, 16, 16, CellColour(Cell));
+    FillRect(Odd, 32, 0, 8, 40, 0xFFFFFF);  // the unused right edge
+    Map.Tileset = Odd;
+    Set(0, 0, 5, 1);  // the last cell, in the partial row
+    Set(1, 0, 6, 1);  // one past it
+    Set(2, 0, 1, 1);  // the right column, not the unused edge
+    Map.Render(Display, 0, 0);
+    EXPECT_EQ(PixelAt(Display, 0, 0), CellColour(5));
+    EXPECT_EQ(PixelAt(Display, 15, 7), CellColour(5));
+    EXPECT_EQ(PixelAt(Display, 0, 8), Background);  // below the tileset's last pixel row
+    ExpectCell(32, 0, CellColour(1));
+    EXPECT_EQ(DrawnPixels(), 16 * 8 + 256);
+    Map.Tileset = Tileset;
+    SDL_FreeSurface(Odd);
+}
+
 TEST_F(GMapRenderTest, AMapWithFewerTilesDrawsOnlyThose) {
     Map.Tiles.assign(41, GTile{3, 1});  // row 0 and the first tile of row 1
     Map.Render(Display, 0, 0);
