@@ -123,7 +123,7 @@ void GAreaCheck::TilesetLoaded(const char* path, const SDL_Surface* tileset, boo
         }
         Report(AreaFile, AreaText.get(), TilesetAt, false,
                "the tileset " + Quoted(Path) + " is " + std::to_string(W) + " x " + std::to_string(H) +
-                   " pixels, not a multiple of 16: " + Effects);
+                   " pixels, not a multiple of " + std::to_string(TileSize) + ": " + Effects);
     }
     TilesetCells = GMap::TilesetCells(tileset);
 }

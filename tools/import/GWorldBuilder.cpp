@@ -45,6 +45,9 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// "16 x 16": the game's tile, as the messages name it.
+std::string GameTiles() { return std::to_string(TileSize) + " x " + std::to_string(TileSize); }
+
 SurfacePtr LoadImage(const std::string& file) {
     {
         std::ifstream Probe(file, std::ios::binary);
@@ -79,7 +82,7 @@ std::vector<Tileset> CheckTilesets(const GTiledMap& map) {
         if (Source.TileWidth != TileSize || Source.TileHeight != TileSize) {
             throw GImportError(Source.File, Name + " has " + std::to_string(Source.TileWidth) + " x " +
                                                 std::to_string(Source.TileHeight) +
-                                                " pixel tiles; the game's tiles are 16 x 16");
+                                                " pixel tiles; the game's tiles are " + GameTiles());
         }
         if (Source.Image.empty()) {
             throw GImportError(Source.File, Name + " is a collection of images; the game needs one tileset image");
@@ -199,16 +202,19 @@ void CheckMap(const GTiledMap& map) {
     }
     if (map.TileWidth != TileSize || map.TileHeight != TileSize) {
         throw GImportError(File, "the map's tiles are " + std::to_string(map.TileWidth) + " x " +
-                                     std::to_string(map.TileHeight) + " pixels; the game's tiles are 16 x 16");
+                                     std::to_string(map.TileHeight) + " pixels; the game's tiles are " + GameTiles());
     }
     const std::string Dimensions = std::to_string(map.Width) + " x " + std::to_string(map.Height) + " tiles";
     if (map.Width != map.Height) throw GImportError(File, "the map is " + Dimensions + "; it must be square");
     if (map.Width <= 0 || map.Width % MapTiles != 0) {
         throw GImportError(File, "the map is " + Dimensions +
-                                     "; its side must be a whole number of game maps, a multiple of 40 tiles");
+                                     "; its side must be a whole number of game maps, a multiple of " + std::to_string(MapTiles) +
+                                     " tiles");
     }
     if (map.Width / MapTiles > GArea::MaxSize) {
-        throw GImportError(File, "the map is " + Dimensions + "; the game takes at most 64 x 64 maps (2560 tiles a side)");
+        throw GImportError(File, "the map is " + Dimensions + "; the game takes at most " + std::to_string(GArea::MaxSize) +
+                                     " x " + std::to_string(GArea::MaxSize) + " maps (" +
+                                     std::to_string(GArea::MaxSize * MapTiles) + " tiles a side)");
     }
 }
 
