@@ -19,15 +19,13 @@ std::string Count(int n, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string Help = std::string(
-                                 "usage: wendrake-check [AREA]\n"
-                                 "Checks an area file (default ") +
-                             Wendrake::AreaFile + "), its tileset and maps, and " + GAreaCheck::SpriteSheetFile +
-                             ", reading\n"
-                             "them exactly as the game does; paths resolve against the working directory.\n"
-                             "Prints file:line:column: error|warning: message lines, then a summary.\n"
-                             "  -h, --help  this text\n"
-                             "  --version   the version\n"
+    const std::string Help = std::string("usage: wendrake-check [AREA]\n") +
+                             "Checks an area file (default " + Wendrake::AreaFile + "), its tileset and maps, and " +
+                             GAreaCheck::SpriteSheetFile + ", reading\n" +
+                             "them exactly as the game does; paths resolve against the working directory.\n" +
+                             "Prints file:line:column: error|warning: message lines, then a summary.\n" +
+                             "  -h, --help  this text\n" +
+                             "  --version   the version\n" +
                              "Exit status: 0 without errors, 1 with errors, 2 on a usage error.\n";
     GCommandLine Line("wendrake-check", Help);
     std::vector<std::string> Operands;
