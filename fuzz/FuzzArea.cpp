@@ -5,7 +5,8 @@
 // files). Beside them in the private working folder lie a good tileset
 // "t.bmp", a tileset 8 pixels wide "w.bmp", a good map "m.map", an empty map
 // "e.map" and a folder "d", so the fuzzer can reach every branch of the
-// reader with names of one or two letters.
+// reader with names of one or two letters. Each input is loaded twice: as the
+// game loads it, and as wendrake-check does (reading on past failures).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "support/GPixels.h"
 #include "support/GTestImages.h"
 #include "world/GArea.h"
+#include "world/GAreaLoadObserver.h"
 #include "world/GMapWriter.h"
 
 namespace {
@@ -65,6 +67,50 @@ std::string GoodMapText() {
     return GMapWriter::Text(Tiles);
 }
 
+// Loads a.area as the game does (no observer) or as the checker does (an
+// observer that reads on past a failed step), and checks what it leaves.
+void LoadAndCheck(GAreaLoadObserver* observer) {
+    GArea Area;
+    const bool Loaded = Area.Load("a.area", observer);
+
+    // What any load leaves: a usable tileset or none, whole maps that all draw
+    // from it, and never more maps than Size x Size.
+    if (Area.Tileset != nullptr) FUZZ_CHECK(Area.Tileset->w >= TileSize);
+    const long long Side = Area.GetSize() > 0 ? Area.GetSize() : 0;
+    FUZZ_CHECK(static_cast<long long>(Area.Maps.size()) <= Side * Side);
+    if (Loaded) FUZZ_CHECK(static_cast<long long>(Area.Maps.size()) == Side * Side);
+    for (const GMap& Map : Area.Maps) {
+        // Read on, a map that did not open stands in its place without tiles.
+        FUZZ_CHECK(Map.Tiles.size() == static_cast<size_t>(MapTiles * MapTiles) ||
+                   (observer != nullptr && Map.Tiles.empty()));
+        FUZZ_CHECK(Map.Tileset == Area.Tileset);
+    }
+
+    // World-pixel lookups inside, on the edges of and outside the world.
+    // (A failed load may leave any Size; only up to MaxSize does it have maps.)
+    const int WorldPixels = static_cast<int>(Side < GArea::MaxSize ? Side : GArea::MaxSize) * MapPixels;
+    const int Probes[][2] = {{0, 0}, {WorldPixels - 1, WorldPixels - 1}, {WorldPixels, 0}, {0, WorldPixels}, {-1, -1}, {700, 10}, {10, 700}, {-641, 5}, {2147483647, 2147483647}, {-2147483647 - 1, -2147483647 - 1}};
+    for (const auto& P : Probes) {
+        GMap* Map = Area.GetMap(P[0], P[1]);
+        if (Map != nullptr) FUZZ_CHECK(Map >= Area.Maps.data() && Map < Area.Maps.data() + Area.Maps.size());
+        Area.GetTile(P[0], P[1]);
+    }
+
+    // Drawn with the view at the world's origin, inside it and far outside
+    // (offsets are the screen position of world pixel 0, 0).
+    const int Offsets[][2] = {{-700, -100}, {-WorldPixels + 40, -WorldPixels + 40}, {2147483647, -2147483647 - 1}};
+    for (const auto& O : Offsets) Area.Render(Target, O[0], O[1]);
+
+    Area.Cleanup();
+    FUZZ_CHECK(Area.Tileset == nullptr && Area.Maps.empty());
+}
+
+// The checker's way of loading: every step told, the reading carried on
+// past a tileset or map that fails.
+class ReadingOn : public GAreaLoadObserver {
+    bool ReadOn() const override { return true; }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -99,36 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FUZZ_CHECK(GFiles::Write("f.map", Bytes(MapStart, MapEnd)));
     FUZZ_CHECK(GFiles::Write("f.bmp", Bytes(BmpStart, End)));
 
-    GArea Area;
-    const bool Loaded = Area.Load("a.area");
-
-    // What any load leaves: a usable tileset or none, whole maps that all draw
-    // from it, and never more maps than Size x Size.
-    if (Area.Tileset != nullptr) FUZZ_CHECK(Area.Tileset->w >= TileSize);
-    const long long Side = Area.GetSize() > 0 ? Area.GetSize() : 0;
-    FUZZ_CHECK(static_cast<long long>(Area.Maps.size()) <= Side * Side);
-    if (Loaded) FUZZ_CHECK(static_cast<long long>(Area.Maps.size()) == Side * Side);
-    for (const GMap& Map : Area.Maps) {
-        FUZZ_CHECK(Map.Tiles.size() == static_cast<size_t>(MapTiles * MapTiles));
-        FUZZ_CHECK(Map.Tileset == Area.Tileset);
-    }
-
-    // World-pixel lookups inside, on the edges of and outside the world.
-    // (A failed load may leave any Size; only up to MaxSize does it have maps.)
-    const int WorldPixels = static_cast<int>(Side < GArea::MaxSize ? Side : GArea::MaxSize) * MapPixels;
-    const int Probes[][2] = {{0, 0}, {WorldPixels - 1, WorldPixels - 1}, {WorldPixels, 0}, {0, WorldPixels}, {-1, -1}, {700, 10}, {10, 700}, {-641, 5}, {2147483647, 2147483647}, {-2147483647 - 1, -2147483647 - 1}};
-    for (const auto& P : Probes) {
-        GMap* Map = Area.GetMap(P[0], P[1]);
-        if (Map != nullptr) FUZZ_CHECK(Map >= Area.Maps.data() && Map < Area.Maps.data() + Area.Maps.size());
-        Area.GetTile(P[0], P[1]);
-    }
-
-    // Drawn with the view at the world's origin, inside it and far outside
-    // (offsets are the screen position of world pixel 0, 0).
-    const int Offsets[][2] = {{-700, -100}, {-WorldPixels + 40, -WorldPixels + 40}, {2147483647, -2147483647 - 1}};
-    for (const auto& O : Offsets) Area.Render(Target, O[0], O[1]);
-
-    Area.Cleanup();
-    FUZZ_CHECK(Area.Tileset == nullptr && Area.Maps.empty());
+    LoadAndCheck(nullptr);
+    ReadingOn Checker;
+    LoadAndCheck(&Checker);
     return 0;
 }

@@ -23,6 +23,9 @@ bool GArea::Load(const char* file, GAreaLoadObserver* observer) {
     char MapFile[MaxPathLength + 1] = "";
 
     Maps.clear();
+    // Only a tool's observer reads on past a failed step; the game stops.
+    const bool ReadOn = observer != nullptr && observer->ReadOn();
+    bool Failed = false;
 
     GAreaReader Reader;
     if (!Reader.Open(file)) {
@@ -47,7 +50,8 @@ bool GArea::Load(const char* file, GAreaLoadObserver* observer) {
     if (!Usable) {
         if (Tileset != nullptr) SDL_FreeSurface(Tileset);
         Tileset = nullptr;
-        return false;
+        if (!ReadOn) return false;
+        Failed = true;
     }
 
     // A missing Size deliberately leaves the previous value (0 at first):
@@ -75,12 +79,15 @@ bool GArea::Load(const char* file, GAreaLoadObserver* observer) {
         GMap tempMap;
         const bool Opened = tempMap.Load(MapFile);
         if (observer != nullptr) observer->MapLoaded(Id, MapFile, Opened ? &tempMap : nullptr);
-        if (!Opened) return false;
+        if (!Opened) {
+            if (!ReadOn) return false;
+            Failed = true;  // tempMap has no tiles: an empty map in its place
+        }
         tempMap.Tileset = Tileset;
         Maps.push_back(tempMap);
     }
-    if (observer != nullptr) observer->AreaLoaded(Reader);
-    return true;
+    if (observer != nullptr) observer->AreaRead(Reader, !Failed);
+    return !Failed;
 }
 
 void GArea::Render(SDL_Surface* display, int offsetX, int offsetY) {

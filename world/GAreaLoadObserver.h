@@ -13,6 +13,11 @@ class GMap;
 // ends the load is the last call. `reader` is the load's own reader: its
 // ScanStart() and ScanEnd() say where in the area file the word or number
 // just read lay. Every default does nothing.
+//
+// An observer that wants every problem at once (ReadOn) has the loader read
+// on past a tileset or a map that fails the load, as far as the file can
+// still be read: the load still fails, and AreaRead says so at the end. The
+// game, passing no observer, always stops at the first failure.
 class GAreaLoadObserver {
 public:
     virtual ~GAreaLoadObserver() = default;
@@ -27,8 +32,8 @@ public:
 
     // The tileset `path` as GSurface::LoadImage gave it: `tileset` null when
     // it does not load; `accepted` false when it loaded but is narrower than
-    // one cell. Either fails the load. The surface is the area's (or about
-    // to be freed): look, do not keep.
+    // one cell. Either fails the load (read on, the area has no tileset).
+    // The surface is the area's (or about to be freed): look, do not keep.
     virtual void TilesetLoaded(const char* /*path*/, const SDL_Surface* /*tileset*/, bool /*accepted*/) {}
 
     // Size: `read` false when no number stands there (the area keeps the Size
@@ -42,12 +47,16 @@ public:
     virtual void MapPathRead(const GAreaReader& /*reader*/, int /*id*/, GAreaReader::PathResult /*result*/, const char* /*path*/) {}
 
     // Map `id` loaded from `path` (`map` holds its tiles), or, with `map`
-    // null, not opened: the load fails.
+    // null, not opened: the load fails (read on, the area keeps an empty
+    // map in its place).
     virtual void MapLoaded(int /*id*/, const char* /*path*/, const GMap* /*map*/) {}
 
-    // Every map loaded: the load succeeds. `reader` stands after the last
-    // path it read.
-    virtual void AreaLoaded(const GAreaReader& /*reader*/) {}
+    // Every map path read: `loaded` false when a step failed the load (and
+    // ReadOn kept it reading). `reader` stands after the last path it read.
+    virtual void AreaRead(const GAreaReader& /*reader*/, bool /*loaded*/) {}
+
+    // Read on past a tileset or map that fails the load.
+    virtual bool ReadOn() const { return false; }
 };
 
 #endif

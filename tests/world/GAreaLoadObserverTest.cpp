@@ -13,6 +13,7 @@ namespace {
 // Each step as one line of text, with the reader's offsets where it has them.
 class Recorder : public GAreaLoadObserver {
 public:
+    explicit Recorder(bool readOn = false) : Reading(readOn) {}
     std::vector<std::string> Steps;
 
 private:
@@ -49,7 +50,11 @@ private:
         Steps.push_back("map " + std::to_string(id) + " " + path + " " +
                         (map == nullptr ? "not opened" : "tile 0 index " + std::to_string(map->Tiles[0].TileIndex)));
     }
-    void AreaLoaded(const GAreaReader& reader) override { Steps.push_back("loaded" + At(reader)); }
+    void AreaRead(const GAreaReader& reader, bool loaded) override {
+        Steps.push_back((loaded ? "loaded" : "read, failed") + At(reader));
+    }
+    bool ReadOn() const override { return Reading; }
+    bool Reading;
 };
 
 struct LoadCase {
@@ -92,5 +97,34 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"MapNotOpened", "t.bmp 1 none.map", false, {"tileset path read t.bmp @0-5", "tileset t.bmp 32x16 accepted", "size 1 accepted @6-7", "map 0 path read none.map @8-16", "map 0 none.map not opened"}},
         LoadCase{"NoMapPath", "t.bmp 1", false, {"tileset path read t.bmp @0-5", "tileset t.bmp 32x16 accepted", "size 1 accepted @6-7", "map 0 path missing  @7-7"}}),
     [](const ::testing::TestParamInfo<LoadCase>& Info) { return std::string(Info.param.Name); });
+
+// Read on (as the checker asks), a tileset and a map that fail do not end the
+// reading: every later step is still told, and the load still fails.
+using AreaReadOnTest = DisplayTest;
+
+TEST_F(AreaReadOnTest, AnObserverThatReadsOnHearsEveryStepOfAFailedLoad) {
+    TempDir Dir;
+    Dir.Write("a.map", UniformMapText(1, 1));
+    Dir.Write("x.area", "none.bmp 2 a.map none.map\na.map\n");
+    ScopedChdir Here(Dir.Path());
+
+    Recorder Steps(true);
+    GArea Area;
+    EXPECT_FALSE(Area.Load("x.area", &Steps));
+    const std::vector<std::string> Expected = {
+        "tileset path read none.bmp @0-8", "tileset none.bmp not loaded", "size 2 accepted @9-10",
+        "map 0 path read a.map @11-16", "map 0 a.map tile 0 index 1", "map 1 path read none.map @17-25",
+        "map 1 none.map not opened", "map 2 path read a.map @26-31", "map 2 a.map tile 0 index 1",
+        "map 3 path reused a.map @32-32", "map 3 a.map tile 0 index 1", "read, failed @32-32"};
+    EXPECT_EQ(Steps.Steps, Expected);
+    EXPECT_EQ(Area.Tileset, nullptr);
+    ASSERT_EQ(Area.Maps.size(), 4u);
+    EXPECT_TRUE(Area.Maps[1].Tiles.empty());  // the map that did not open, in its place
+    Area.Cleanup();
+
+    Recorder Game;  // the game's way: the first failure ends the load
+    EXPECT_FALSE(Area.Load("x.area", &Game));
+    EXPECT_EQ(Game.Steps, std::vector<std::string>(Expected.begin(), Expected.begin() + 2));
+}
 
 }  // namespace

@@ -177,6 +177,7 @@ void GAreaCheck::MapPathRead(const GAreaReader& reader, int id, GAreaReader::Pat
 void GAreaCheck::MapLoaded(int, const char* path, const GMap* map) {
     if (map == nullptr) {
         Report(AreaFile, AreaText.get(), LastPathAt, true, "cannot open the map " + Quoted(path) + ": " + ExitsAtStart);
+        MapOfId.push_back(nullptr);
         return;
     }
     auto Found = Files.find(path);
@@ -190,7 +191,7 @@ void GAreaCheck::MapLoaded(int, const char* path, const GMap* map) {
     MapOfId.push_back(&Found->second);
 }
 
-void GAreaCheck::AreaLoaded(const GAreaReader& reader) {
+void GAreaCheck::AreaRead(const GAreaReader& reader, bool) {
     if (NoMaps) return;
     const GSourceText& Text = *AreaText;
     const long After = Text.SkipSpace(reader.ScanEnd());
@@ -274,7 +275,8 @@ void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
             M.Reads = std::to_string(Tile.TileIndex) + ":" + std::to_string(Tile.TileKind);
             const bool SpaceBeforeColon = Text.At(Text.SkipSpace(End)) == ':' && End < Text.Size();
             if (Result == 0) M.Why = "not a number";
-            else if (Text.At(End - 1) == ':') M.Why = "the kind after the colon is not a number";
+            else if (Text.At(End - 1) == ':' || Text.WordAt(Start).find(':') != std::string::npos)
+                M.Why = "the kind after the colon is not a number";
             else if (SpaceBeforeColon) M.Why = "a space before the colon";
             else M.Why = "no colon after the tile index";
             // The cell as written: with a space before its colon it runs on
@@ -351,6 +353,7 @@ bool GAreaCheck::Locate(const GTile* tile, const MapFile** file, int* cell) cons
         const std::vector<GTile>& Tiles = Area.Maps[Id].Tiles;
         if (Tiles.empty() || tile < Tiles.data() || tile >= Tiles.data() + Tiles.size()) continue;
         const MapFile* F = MapOfId[Id];
+        if (F == nullptr) return false;
         const int C = static_cast<int>(tile - Tiles.data());
         if (C >= static_cast<int>(F->CellStarts.size())) return false;
         *file = F;

@@ -19,9 +19,9 @@
 // fail at start-up or misread a file; warnings are what it quietly does with
 // odd data. Every loading fact comes from the game's own GArea::Load, which
 // the checker watches as its observer, loading into an area of its own: it
-// applies no loading rule itself and never touches the game's globals. As
-// the game does, it stops at the first step that fails the load (the sprite
-// sheet is still checked). Needs SDL with a video mode set (tilesets load
+// applies no loading rule itself and never touches the game's globals. It
+// has the loader read on past a tileset or map that fails, so that one run
+// tells every problem. Needs SDL with a video mode set (tilesets load
 // through the game's own SDL_DisplayFormat path).
 class GAreaCheck : private GAreaLoadObserver {
 public:
@@ -51,7 +51,8 @@ private:
     void SizeRead(const GAreaReader& reader, bool read, long long value, bool accepted) override;
     void MapPathRead(const GAreaReader& reader, int id, GAreaReader::PathResult result, const char* path) override;
     void MapLoaded(int id, const char* path, const GMap* map) override;
-    void AreaLoaded(const GAreaReader& reader) override;
+    void AreaRead(const GAreaReader& reader, bool loaded) override;
+    bool ReadOn() const override { return true; }  // every problem at once
 
     void Report(const std::string& file, const GSourceText* text, long offset, bool error,
                 const std::string& message);
@@ -77,7 +78,7 @@ private:
     int PathsRead = 0;     ///< map paths the file holds (not reused)
     long LastPathAt = 0;   ///< offset of the last map path read
     std::map<std::string, MapFile> Files;
-    std::vector<const MapFile*> MapOfId;  ///< the file of each map of Area, by map id
+    std::vector<const MapFile*> MapOfId;     ///< the file of each map of Area, by map id; null where none opened
 };
 
 #endif
