@@ -176,7 +176,9 @@ void GAreaCheck::MapPathRead(const GAreaReader& reader, int id, GAreaReader::Pat
 // Each map file is checked once, however many times the area names it.
 void GAreaCheck::MapLoaded(int, const char* path, const GMap* map) {
     if (map == nullptr) {
-        Report(AreaFile, AreaText.get(), LastPathAt, true, "cannot open the map " + Quoted(path) + ": " + ExitsAtStart);
+        if (Unopened.insert(path).second) {
+            Report(AreaFile, AreaText.get(), LastPathAt, true, "cannot open the map " + Quoted(path) + ": " + ExitsAtStart);
+        }
         MapOfId.push_back(nullptr);
         return;
     }

@@ -78,7 +78,8 @@ private:
     int PathsRead = 0;     ///< map paths the file holds (not reused)
     long LastPathAt = 0;   ///< offset of the last map path read
     std::map<std::string, MapFile> Files;
-    std::vector<const MapFile*> MapOfId;     ///< the file of each map of Area, by map id; null where none opened
+    std::set<std::string> Unopened;       ///< map paths that did not open, reported once each
+    std::vector<const MapFile*> MapOfId;  ///< the file of each map of Area, by map id; null where none opened
 };
 
 #endif
