@@ -274,6 +274,8 @@ public:
         ConsoleReporter::ReportRuns(reports);
     }
 
+    bool RanNothing() const { return Seconds.empty() && Aggregates.empty(); }
+
     // Seconds per iteration, the median of the repetitions; 0 when the
     // benchmark did not run.
     double Median(const std::string& name) const {
@@ -435,8 +437,9 @@ int main(int argc, char** argv) {
         SummaryReporter Reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                        : benchmark::ConsoleReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&Reporter);
-        if (Cwd != nullptr) ChangeDir(Cwd);                 // for a relative --plot-data
-        Status = PrintSummary(Reporter, PlotData) ? 0 : 1;  // 1: a figure missed its goal
+        if (Cwd != nullptr) ChangeDir(Cwd);  // for a relative --plot-data
+        // 1: a figure missed its goal. Nothing run (--benchmark_list_tests): no figures, no summary.
+        Status = Reporter.RanNothing() || PrintSummary(Reporter, PlotData) ? 0 : 1;
     }
     for (auto& Entry : Areas) Entry.second->Cleanup();
     if (Game != nullptr) {
