@@ -3,7 +3,8 @@
 #ifdef WENDRAKE_HAVE_TOOLS
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <zlib.h>
+#include <zstd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,20 +53,87 @@ std::vector<std::string> NamesUnder(const std::string& dir) {
     return Names;
 }
 
+// The world files of an import without a sprite sheet, for comparisons.
+const std::vector<std::string> OneMapWorld = {"Maps", "Maps/0-0.map", "Maps/test.area", "Maps/tileset.bmp"};
+
+// Layer data as Tiled saves it: little-endian ids, maybe compressed, in base64.
+std::string Base64(const std::string& bytes) {
+    static const char* const Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string Text;
+    for (size_t I = 0; I < bytes.size(); I += 3) {
+        std::uint32_t Group = 0;
+        const size_t Here = std::min<size_t>(3, bytes.size() - I);
+        for (size_t J = 0; J < 3; J++) Group = (Group << 8) | (J < Here ? static_cast<unsigned char>(bytes[I + J]) : 0);
+        for (size_t J = 0; J < 4; J++) Text += J <= Here ? Digits[(Group >> (18 - 6 * J)) & 63] : '=';
+    }
+    return Text;
+}
+
+std::string Deflate(const std::string& bytes, bool gzip) {
+    z_stream Stream{};
+    EXPECT_EQ(deflateInit2(&Stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 16 + MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string Out(deflateBound(&Stream, bytes.size()) + 32, '\0');
+    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    Stream.avail_in = static_cast<uInt>(bytes.size());
+    Stream.next_out = reinterpret_cast<Bytef*>(Out.data());
+    Stream.avail_out = static_cast<uInt>(Out.size());
+    EXPECT_EQ(deflate(&Stream, Z_FINISH), Z_STREAM_END);
+    Out.resize(Stream.total_out);
+    deflateEnd(&Stream);
+    return Out;
+}
+
+std::string Zstd(const std::string& bytes) {
+    std::string Out(ZSTD_compressBound(bytes.size()), '\0');
+    const size_t Made = ZSTD_compress(Out.data(), Out.size(), bytes.data(), bytes.size(), 3);
+    EXPECT_FALSE(ZSTD_isError(Made));
+    Out.resize(Made);
+    return Out;
+}
+
+std::string IdBytes(const std::vector<std::uint32_t>& gids) {
+    std::string Bytes;
+    for (std::uint32_t Gid : gids) {
+        for (int Shift = 0; Shift < 32; Shift += 8) Bytes += static_cast<char>((Gid >> Shift) & 0xFF);
+    }
+    return Bytes;
+}
+
+std::string Compressed(const std::string& bytes, const std::string& compression) {
+    if (compression == "zlib") return Deflate(bytes, false);
+    if (compression == "gzip") return Deflate(bytes, true);
+    if (compression == "zstd") return Zstd(bytes);
+    return bytes;
+}
+
+// One tile layer drawn above "ground" (and below "collision").
+struct Layer {
+    std::string Name;
+    std::vector<std::uint32_t> Gids;  ///< Width x Height; empty: every cell gid 1
+    bool Visible = true;
+    std::string Opacity = "1";
+};
+
 // A Tiled map to write as JSON or as TMX: one tileset "tiles" (4 x 2 cells of
-// tiles.bmp), a layer "ground" and optionally a layer "collision".
+// tiles.bmp), a layer "ground", further layers, and optionally a layer
+// "collision", a start object and more tilesets.
 struct TiledCase {
     int Width = 40, Height = 40;           ///< tiles
     std::vector<std::uint32_t> Ground;     ///< Width x Height gids; empty: every cell gid 1
     std::vector<std::uint32_t> Collision;  ///< empty: no collision layer
     std::map<int, std::string> Kinds;      ///< tile id -> "kind" property, an int property when numeric
-    std::vector<std::string> ExtraLayers;  ///< more drawing layers, every cell gid 1
+    std::map<int, int> Animations;         ///< tile id -> the tile of its first frame (a second frame follows)
+    std::vector<Layer> Layers;             ///< drawn above ground
     std::string JsonTilesets;              ///< further tileset entries, each starting with ", "
     std::string TmxTilesets;               ///< further <tileset> elements
+    std::string JsonLayers;                ///< further layers (objects, images), each starting with ",\n"
+    std::string TmxLayers;                 ///< the same as TMX elements
     bool XmlTileData = false;              ///< TMX layers as <tile gid=""/> elements instead of CSV
+    std::string Encoding = "csv";          ///< or "base64", for every tile layer
+    std::string Compression;               ///< with base64: "", "zlib", "gzip" or "zstd"
 
-    std::vector<std::uint32_t> GroundOrDefault() const {
-        return Ground.empty() ? std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, 1) : Ground;
+    std::vector<std::uint32_t> OrOnes(const std::vector<std::uint32_t>& gids) const {
+        return gids.empty() ? std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, 1) : gids;
     }
 };
 
@@ -73,50 +141,69 @@ bool IsNumber(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::string JsonLayer(const std::string& name, const TiledCase& c, const std::vector<std::uint32_t>& gids) {
-    std::string Text = "{\"type\": \"tilelayer\", \"name\": \"" + name + "\", \"width\": " + std::to_string(c.Width) +
-                       ", \"height\": " + std::to_string(c.Height) + ", \"data\": [";
-    for (size_t I = 0; I < gids.size(); I++) Text += (I ? "," : "") + std::to_string(gids[I]);
-    return Text + "]}";
+std::string JsonLayer(const Layer& layer, const TiledCase& c) {
+    const std::vector<std::uint32_t> Gids = c.OrOnes(layer.Gids);
+    std::string Text = "{\"type\": \"tilelayer\", \"name\": \"" + layer.Name + "\", \"width\": " + std::to_string(c.Width) +
+                       ", \"height\": " + std::to_string(c.Height) + ", \"visible\": " + (layer.Visible ? "true" : "false") +
+                       ", \"opacity\": " + layer.Opacity + ", ";
+    if (c.Encoding == "csv") {
+        Text += "\"data\": [";
+        for (size_t I = 0; I < Gids.size(); I++) Text += (I ? "," : "") + std::to_string(Gids[I]);
+        return Text + "]}";
+    }
+    Text += "\"encoding\": \"" + c.Encoding + "\", ";
+    if (!c.Compression.empty()) Text += "\"compression\": \"" + c.Compression + "\", ";
+    return Text + "\"data\": \"" + Base64(Compressed(IdBytes(Gids), c.Compression)) + "\"}";
 }
 
 std::string AsJson(const TiledCase& c) {
     std::string Text = "{\n\"type\": \"map\", \"orientation\": \"orthogonal\", \"width\": " + std::to_string(c.Width) +
                        ", \"height\": " + std::to_string(c.Height) +
                        ", \"tilewidth\": 16, \"tileheight\": 16, \"infinite\": false,\n\"layers\": [\n" +
-                       JsonLayer("ground", c, c.GroundOrDefault());
-    for (const std::string& Name : c.ExtraLayers) {
-        Text += ",\n" + JsonLayer(Name, c, std::vector<std::uint32_t>(static_cast<size_t>(c.Width) * c.Height, 1));
-    }
-    if (!c.Collision.empty()) Text += ",\n" + JsonLayer("collision", c, c.Collision);
+                       JsonLayer({"ground", c.Ground}, c);
+    for (const Layer& L : c.Layers) Text += ",\n" + JsonLayer(L, c);
+    if (!c.Collision.empty()) Text += ",\n" + JsonLayer({"collision", c.Collision}, c);
+    Text += c.JsonLayers;
     Text +=
         "],\n\"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\", \"tilewidth\": 16, \"tileheight\": 16, "
         "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32, "
         "\"tiles\": [";
-    bool First = true;
+    std::map<int, std::string> Tiles;
     for (const auto& [Id, Kind] : c.Kinds) {
-        Text += std::string(First ? "" : ", ") + "{\"id\": " + std::to_string(Id) +
-                ", \"properties\": [{\"name\": \"kind\", " +
-                (IsNumber(Kind) ? "\"type\": \"int\", \"value\": " + Kind
-                                : "\"type\": \"string\", \"value\": \"" + Kind + "\"") +
-                "}]}";
+        Tiles[Id] += std::string("\"properties\": [{\"name\": \"kind\", ") +
+                     (IsNumber(Kind) ? "\"type\": \"int\", \"value\": " + Kind : "\"type\": \"string\", \"value\": \"" + Kind + "\"") + "}]";
+    }
+    for (const auto& [Id, Frame] : c.Animations) {
+        Tiles[Id] += std::string(Tiles[Id].empty() ? "" : ", ") + "\"animation\": [{\"tileid\": " + std::to_string(Frame) +
+                     ", \"duration\": 100}, {\"tileid\": " + std::to_string(Id) + ", \"duration\": 100}]";
+    }
+    bool First = true;
+    for (const auto& [Id, Body] : Tiles) {
+        Text += std::string(First ? "" : ", ") + "{\"id\": " + std::to_string(Id) + ", " + Body + "}";
         First = false;
     }
     return Text + "]}" + c.JsonTilesets + "]\n}\n";
 }
 
-std::string TmxLayer(const std::string& name, const TiledCase& c, const std::vector<std::uint32_t>& gids) {
-    std::string Text = " <layer id=\"1\" name=\"" + name + "\" width=\"" + std::to_string(c.Width) +
-                       "\" height=\"" + std::to_string(c.Height) + "\">\n";
+std::string TmxLayer(const Layer& layer, const TiledCase& c) {
+    const std::vector<std::uint32_t> Gids = c.OrOnes(layer.Gids);
+    std::string Text = " <layer id=\"1\" name=\"" + layer.Name + "\" width=\"" + std::to_string(c.Width) + "\" height=\"" +
+                       std::to_string(c.Height) + "\"" + (layer.Visible ? "" : " visible=\"0\"") +
+                       (layer.Opacity == "1" ? "" : " opacity=\"" + layer.Opacity + "\"") + ">\n";
     if (c.XmlTileData) {
         Text += "  <data>\n";
-        for (std::uint32_t Gid : gids) Text += Gid == 0 ? "   <tile/>\n" : "   <tile gid=\"" + std::to_string(Gid) + "\"/>\n";
+        for (std::uint32_t Gid : Gids) Text += Gid == 0 ? "   <tile/>\n" : "   <tile gid=\"" + std::to_string(Gid) + "\"/>\n";
         return Text + "  </data>\n </layer>\n";
     }
+    if (c.Encoding != "csv") {
+        Text += "  <data encoding=\"" + c.Encoding + "\"" + (c.Compression.empty() ? "" : " compression=\"" + c.Compression + "\"") +
+                ">\n   " + Base64(Compressed(IdBytes(Gids), c.Compression)) + "\n  </data>\n </layer>\n";
+        return Text;
+    }
     Text += "  <data encoding=\"csv\">\n";
-    for (size_t I = 0; I < gids.size(); I++) {
-        Text += std::to_string(gids[I]);
-        if (I + 1 < gids.size()) Text += (I + 1) % c.Width == 0 ? ",\n" : ",";
+    for (size_t I = 0; I < Gids.size(); I++) {
+        Text += std::to_string(Gids[I]);
+        if (I + 1 < Gids.size()) Text += (I + 1) % c.Width == 0 ? ",\n" : ",";
     }
     return Text + "\n</data>\n </layer>\n";
 }
@@ -125,21 +212,38 @@ std::string AsTmx(const TiledCase& c) {
     std::string Text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
         "renderorder=\"right-down\" width=\"" +
-        std::to_string(c.Width) + "\" height=\"" +
-        std::to_string(c.Height) +
+        std::to_string(c.Width) + "\" height=\"" + std::to_string(c.Height) +
         "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
         " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
         "columns=\"4\">\n  <image source=\"tiles.bmp\" width=\"64\" height=\"32\"/>\n";
+    std::map<int, std::string> Tiles;
     for (const auto& [Id, Kind] : c.Kinds) {
-        Text += "  <tile id=\"" + std::to_string(Id) + "\"><properties><property name=\"kind\"" +
-                (IsNumber(Kind) ? " type=\"int\"" : "") + " value=\"" + Kind + "\"/></properties></tile>\n";
+        Tiles[Id] += "<properties><property name=\"kind\"" + std::string(IsNumber(Kind) ? " type=\"int\"" : "") + " value=\"" +
+                     Kind + "\"/></properties>";
     }
-    Text += " </tileset>\n" + c.TmxTilesets + TmxLayer("ground", c, c.GroundOrDefault());
-    for (const std::string& Name : c.ExtraLayers) {
-        Text += TmxLayer(Name, c, std::vector<std::uint32_t>(static_cast<size_t>(c.Width) * c.Height, 1));
+    for (const auto& [Id, Frame] : c.Animations) {
+        Tiles[Id] += "<animation><frame tileid=\"" + std::to_string(Frame) + "\" duration=\"100\"/><frame tileid=\"" +
+                     std::to_string(Id) + "\" duration=\"100\"/></animation>";
     }
-    if (!c.Collision.empty()) Text += TmxLayer("collision", c, c.Collision);
-    return Text + "</map>\n";
+    for (const auto& [Id, Body] : Tiles) Text += "  <tile id=\"" + std::to_string(Id) + "\">" + Body + "</tile>\n";
+    Text += " </tileset>\n" + c.TmxTilesets + TmxLayer({"ground", c.Ground}, c);
+    for (const Layer& L : c.Layers) Text += TmxLayer(L, c);
+    if (!c.Collision.empty()) Text += TmxLayer({"collision", c.Collision}, c);
+    return Text + c.TmxLayers + "</map>\n";
+}
+
+// Write the case as JSON and TMX (name.tmj, name.tmx) and import both with
+// `arguments`, into folders named json-NAME and tmx-NAME; both must succeed.
+// The JSON run's result, the TMX run's compared with it.
+RunResult ImportBoth(const TempDir& dir, const TiledCase& c, const std::string& name, const std::string& arguments = "--no-sprite") {
+    dir.Write(name + ".tmj", AsJson(c));
+    dir.Write(name + ".tmx", AsTmx(c));
+    const RunResult Json = RunImport(dir.Path(), name + ".tmj -o json-" + name + " " + arguments);
+    EXPECT_EQ(Json.Status, 0) << Json.Err;
+    const RunResult Tmx = RunImport(dir.Path(), name + ".tmx -o tmx-" + name + " " + arguments);
+    EXPECT_EQ(Tmx.Status, 0) << Tmx.Err;
+    EXPECT_EQ(FilesUnder(dir.File("tmx-" + name)), FilesUnder(dir.File("json-" + name))) << name;
+    return Json;
 }
 
 // A BMP of w x h pixels, black, with 16 x 16 squares of the given colours at
@@ -172,6 +276,11 @@ std::string CellOf(const std::string& mapText, int x, int y) {
     for (int I = 0; I <= y * 40 + x && In >> Cell; I++) {
     }
     return Cell;
+}
+
+// The cell at world tile (x, y) of an imported folder, whichever map it is in.
+std::string WorldCell(const std::string& folder, int x, int y) {
+    return CellOf(GFiles::Read(folder + "/Maps/" + std::to_string(y / 40) + "-" + std::to_string(x / 40) + ".map"), x % 40, y % 40);
 }
 
 class ImportTest : public DisplayTest {
@@ -210,10 +319,11 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     const std::map<std::string, std::string> Outputs = {
         {"map.tmj", "json"}, {"map.tmx", "csv"}, {"xml.tmx", "xml"}};
     for (const auto& [MapFile, Folder] : Outputs) {
-        const RunResult Run = RunImport(Dir.Path(), MapFile + " -o " + Folder);
+        const RunResult Run = RunImport(Dir.Path(), MapFile + " -o " + Folder + " --no-sprite");
         EXPECT_EQ(Run.Status, 0) << MapFile << ": " << Run.Err;
         EXPECT_EQ(Run.Out, "wendrake-import: wrote " + Folder +
-                               "/Maps/test.area: 2 x 2 maps, a tileset of 8 cells (64 x 32 pixels)\n");
+                               "/Maps/test.area: 2 x 2 maps, a tileset of 9 cells (64 x 48 pixels)\n"
+                               "wendrake-import: made 1 composite cell for the stacked, flipped or see-through tiles of 1 cell\n");
     }
     const auto Json = FilesUnder(Dir.File("json"));
     EXPECT_EQ(FilesUnder(Dir.File("csv")), Json);
@@ -238,12 +348,14 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     EXPECT_EQ(CellOf(Json.at("Maps/0-0.map"), 2, 0), "4:0");
     // Cell (41, 0) of the Tiled map is (1, 0) of map 0-1: gid (41 * 7) % 9 = 8, tile 7.
     EXPECT_EQ(CellOf(Json.at("Maps/0-1.map"), 1, 0), "7:1");
-    EXPECT_EQ(CellOf(Json.at("Maps/0-0.map"), 1, 1), "2:1");  // flipped gid 3, drawn unflipped
+    // The flipped gid 3 is the one composite cell, after the tileset's 8.
+    EXPECT_EQ(CellOf(Json.at("Maps/0-0.map"), 1, 1), "8:1");
 }
 
 TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
     // Each row: a cell of the ground layer, the collision layer's cell there,
-    // and the map cell the game gets.
+    // and the map cell the game gets. Flipped tiles become composite cells
+    // from 8 on, numbered in reading order.
     struct Row {
         const char* Name;
         int X, Y;
@@ -253,10 +365,11 @@ TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
     const std::vector<Row> Rows = {
         {"tile 2 is cell 2, ordinary", 0, 0, 3, 0, "2:1"},
         {"gid 0 is empty", 1, 0, 0, 0, "0:0"},
-        {"horizontal flip dropped", 2, 0, 0x80000003u, 0, "2:1"},
-        {"vertical flip dropped", 3, 0, 0x40000003u, 0, "2:1"},
-        {"diagonal flip dropped", 4, 0, 0x20000003u, 0, "2:1"},
-        {"all four flags dropped", 5, 0, 0xF0000006u, 0, "5:2"},
+        {"horizontal flip", 2, 0, 0x80000003u, 0, "8:1"},
+        {"vertical flip", 3, 0, 0x40000003u, 0, "9:1"},
+        {"diagonal flip", 4, 0, 0x20000003u, 0, "10:1"},
+        {"three flips; the hexagonal bit means nothing here", 5, 0, 0xF0000006u, 0, "11:2"},
+        {"the same flip again is the same cell", 6, 1, 0x80000003u, 0, "8:1"},
         {"kind property 2 blocks", 6, 0, 6, 0, "5:2"},
         {"kind property 0 is empty", 7, 0, 8, 0, "7:0"},
         {"string kind property 1", 8, 0, 2, 0, "1:1"},
@@ -264,6 +377,7 @@ TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
         {"flipped collision cell blocks", 1, 1, 3, 0x80000000u | 2, "2:2"},
         {"collision blocks a kind-0 tile", 2, 1, 8, 5, "7:2"},
         {"collision on an empty cell", 3, 1, 0, 1, "0:2"},
+        {"a second collision layer blocks too", 4, 1, 3, 0, "2:2"},
         {"last tile of the tileset", 39, 39, 8, 0, "7:0"},
     };
     TiledCase Case;
@@ -273,23 +387,290 @@ TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
         Case.Ground[static_cast<size_t>(R.Y * 40 + R.X)] = R.Ground;
         Case.Collision[static_cast<size_t>(R.Y * 40 + R.X)] = R.Collision;
     }
+    Layer Second{"Collision", std::vector<std::uint32_t>(1600, 0)};
+    Second.Gids[1 * 40 + 4] = 7;
+    Case.Layers.push_back(Second);
     Case.Kinds = {{5, "2"}, {7, "0"}, {1, "1"}};
-    for (const char* Format : {"json", "tmx"}) {
-        SCOPED_TRACE(Format);
-        const std::string MapFile = std::string("cells.") + (Format[0] == 'j' ? "tmj" : "tmx");
-        Dir.Write(MapFile, Format[0] == 'j' ? AsJson(Case) : AsTmx(Case));
-        const RunResult Run = RunImport(Dir.Path(), MapFile + " -o " + Format);
-        ASSERT_EQ(Run.Status, 0) << Run.Err;
-        const std::string W = "wendrake-import: " + MapFile + ": warning: ";
-        EXPECT_EQ(Run.Err, W + "tile 2 of tileset \"tiles\" is flipped or rotated in 3 cells; the game draws it unflipped\n" +
-                               W + "tile 5 of tileset \"tiles\" is flipped or rotated in 1 cell; the game draws it unflipped\n" +
-                               W + "1 cell is blocking in \"collision\" but empty in \"ground\"; the game draws tileset cell 0 there\n" +
-                               W +
-                               "3 cells are empty (kind 0); the game never clears the screen, so an empty cell "
-                               "shows whatever was drawn there before: give every cell a tile\n");
-        const std::string Map = GFiles::Read(Dir.File(std::string(Format) + "/Maps/0-0.map"));
-        for (const Row& R : Rows) EXPECT_EQ(CellOf(Map, R.X, R.Y), R.Expected) << R.Name;
-        EXPECT_EQ(CellOf(Map, 10, 10), "0:1") << "an untouched cell";
+    const RunResult Run = ImportBoth(Dir, Case, "cells");
+    const std::string W = "wendrake-import: cells.tmj: warning: ";
+    EXPECT_EQ(Run.Err, W + "1 cell is blocking in \"collision\" but empty in every drawn layer, the first at (3, 1); the game draws tileset cell 0 there\n" +
+                           W + "1 cell is empty in every drawn layer (kind 0), the first at (1, 0); the game never clears the screen, so an empty cell shows whatever was drawn there before: give every cell a tile\n" +
+                           W + "2 cells hold only tiles of kind 0, the first at (7, 0); the game does not draw them and shows whatever was drawn there before\n");
+    const std::string Map = GFiles::Read(Dir.File("json-cells/Maps/0-0.map"));
+    for (const Row& R : Rows) EXPECT_EQ(CellOf(Map, R.X, R.Y), R.Expected) << R.Name;
+    EXPECT_EQ(CellOf(Map, 10, 10), "0:1") << "an untouched cell";
+}
+
+// Cell n of pattern.bmp: pixel (x, y) is 0xNNXXYY with NN = 40 * n + 40, XX =
+// 16 * x, YY = 16 * y, so that every pixel says where it came from.
+std::uint32_t Pattern(int n, int x, int y) { return (std::uint32_t(40 * n + 40) << 16) | (std::uint32_t(16 * x) << 8) | (16 * y); }
+
+TEST_F(ImportTest, FlippedTilesAreDrawnAsTiledDrawsThem) {
+    std::vector<std::uint32_t> Pixels(32 * 16);
+    for (int Y = 0; Y < 16; Y++) {
+        for (int X = 0; X < 32; X++) Pixels[static_cast<size_t>(Y) * 32 + X] = Pattern(X / 16, X % 16, Y);
+    }
+    ASSERT_TRUE(GBitmapWriter::Save(Dir.File("pattern.bmp"), 32, 16, Pixels));
+    // Tiled's names for the flag sets, and where each drawn pixel comes from.
+    struct Row {
+        const char* Name;
+        std::uint32_t Flags;
+        std::function<std::pair<int, int>(int, int)> Source;
+    };
+    const std::vector<Row> Rows = {
+        {"flip horizontally", 0x80000000u, [](int x, int y) { return std::make_pair(15 - x, y); }},
+        {"flip vertically", 0x40000000u, [](int x, int y) { return std::make_pair(x, 15 - y); }},
+        {"rotate 180", 0xC0000000u, [](int x, int y) { return std::make_pair(15 - x, 15 - y); }},
+        {"rotate 90 clockwise", 0xA0000000u, [](int x, int y) { return std::make_pair(y, 15 - x); }},
+        {"rotate 90 anticlockwise", 0x60000000u, [](int x, int y) { return std::make_pair(15 - y, x); }},
+        {"transpose", 0x20000000u, [](int x, int y) { return std::make_pair(y, x); }},
+        {"transpose the other way", 0xE0000000u, [](int x, int y) { return std::make_pair(15 - y, 15 - x); }},
+    };
+    TiledCase Case;
+    Case.Ground.assign(1600, 1);
+    for (size_t I = 0; I < Rows.size(); I++) Case.Ground[I] = 2u | Rows[I].Flags;  // "pattern" tile 1 (gid 2)
+    std::string Json = AsJson(Case);
+    const std::string From = "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32";
+    Json.replace(Json.find(From), From.size(), "\"columns\": 2, \"tilecount\": 2, \"image\": \"pattern.bmp\", \"imagewidth\": 32, \"imageheight\": 16");
+    Dir.Write("flips.tmj", Json);
+    const RunResult Run = RunImport(Dir.Path(), "flips.tmj -o out --no-sprite");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    SDL_Surface* Tileset = LoadTileset(Dir.File("out"));
+    ASSERT_NE(Tileset, nullptr);
+    ASSERT_EQ(Tileset->w, 32);  // 2 cells a row: the pattern's 2, then the 7 composites
+    const std::string Map = GFiles::Read(Dir.File("out/Maps/0-0.map"));
+    for (size_t I = 0; I < Rows.size(); I++) {
+        const int Cell = 2 + static_cast<int>(I);
+        EXPECT_EQ(CellOf(Map, static_cast<int>(I), 0), std::to_string(Cell) + ":1") << Rows[I].Name;
+        for (int Y = 0; Y < 16; Y++) {
+            for (int X = 0; X < 16; X++) {
+                const auto [SX, SY] = Rows[I].Source(X, Y);
+                ASSERT_EQ(PixelAt(Tileset, (Cell % 2) * 16 + X, (Cell / 2) * 16 + Y), Pattern(1, SX, SY))
+                    << Rows[I].Name << " at " << X << ", " << Y;
+            }
+        }
+    }
+    SDL_FreeSurface(Tileset);
+}
+
+TEST_F(ImportTest, VisibleLayersStackIntoCompositeCells) {
+    // "deco" (firstgid 9): tile 0 is magenta, see-through, with a white square
+    // at (4, 4) to (7, 7); tile 1 the same, and blocking.
+    WriteCells(Dir.File("deco.bmp"), 32, 16,
+               {{Square(0, 0), 0xFF00FF}, {Square(16, 0), 0xFF00FF}, {Square(4, 4, 4), 0xFFFFFF}, {Square(20, 4, 4), 0xFFFFFF}});
+    TiledCase Case;
+    Case.JsonTilesets =
+        ", {\"firstgid\": 9, \"name\": \"deco\", \"tilewidth\": 16, \"tileheight\": 16, \"columns\": 2, \"tilecount\": 2, "
+        "\"image\": \"deco.bmp\", \"transparentcolor\": \"#ff00ff\", \"properties\": [{\"name\": \"author\", \"type\": \"string\", \"value\": \"us\"}], "
+        "\"tiles\": [{\"id\": 1, \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": 2}]}]}";
+    Case.TmxTilesets =
+        " <tileset firstgid=\"9\" name=\"deco\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"2\" columns=\"2\">\n"
+        "  <properties><property name=\"author\" value=\"us\"/></properties>\n"
+        "  <image source=\"deco.bmp\" trans=\"ff00ff\" width=\"32\" height=\"16\"/>\n"
+        "  <tile id=\"1\"><properties><property name=\"kind\" type=\"int\" value=\"2\"/></properties></tile>\n"
+        " </tileset>\n";
+    Case.Ground.assign(1600, 1);  // tile 0
+    Case.Ground[4] = 0;
+    Case.Ground[5] = 5;  // tile 4, of kind 0: the game draws nothing of it
+    Layer Deco{"deco", std::vector<std::uint32_t>(1600, 0)};
+    Deco.Gids[1] = Deco.Gids[2] = 9;
+    Deco.Gids[4] = 9u | 0x80000000u;  // flipped, over nothing
+    Deco.Gids[5] = 10;                // blocking
+    Deco.Gids[6] = 10;
+    Layer Overhead{"overhead", std::vector<std::uint32_t>(1600, 0), true, "0.5"};
+    Overhead.Gids[3] = 3;  // tile 2 at half opacity
+    Layer Hidden{"hidden", std::vector<std::uint32_t>(1600, 8), false};
+    Case.Layers = {Deco, Overhead, Hidden};
+    Case.Kinds = {{4, "0"}};
+    const RunResult Run = ImportBoth(Dir, Case, "stack");
+    EXPECT_EQ(Run.Out,
+              "wendrake-import: wrote json-stack/Maps/test.area: 1 x 1 maps, a tileset of 14 cells (64 x 64 pixels)\n"
+              "wendrake-import: made 4 composite cells for the stacked, flipped or see-through tiles of 5 cells\n");
+    const std::string S = "wendrake-import: stack.tmj: skipped: ";
+    EXPECT_EQ(Run.Err, S + "tileset \"deco\": property \"author\": the game has no use for it\n" + S +
+                           "layer \"hidden\" is hidden: the game draws only what Tiled shows\n");
+
+    const std::string Map = GFiles::Read(Dir.File("json-stack/Maps/0-0.map"));
+    // The tilesets' 10 cells, then the composites in reading order.
+    EXPECT_EQ(CellOf(Map, 0, 0), "0:1") << "one opaque tile keeps its own cell";
+    EXPECT_EQ(CellOf(Map, 1, 0), "10:1");
+    EXPECT_EQ(CellOf(Map, 2, 0), "10:1") << "the same stack, the same cell";
+    EXPECT_EQ(CellOf(Map, 3, 0), "11:1");
+    EXPECT_EQ(CellOf(Map, 4, 0), "12:1");
+    EXPECT_EQ(CellOf(Map, 6, 0), "13:2") << "blocking where any tile of the stack is";
+    EXPECT_EQ(CellOf(Map, 5, 0), "9:2") << "the kind-0 tile below adds nothing: deco's own cell, blocking";
+
+    SDL_Surface* Tileset = LoadTileset(Dir.File("json-stack"));
+    ASSERT_NE(Tileset, nullptr);
+    auto Pixel = [&](int cell, int x, int y) { return PixelAt(Tileset, (cell % 4) * 16 + x, (cell / 4) * 16 + y); };
+    EXPECT_EQ(Pixel(10, 0, 0), CellColour(0)) << "ground shows through the see-through deco";
+    EXPECT_EQ(Pixel(10, 5, 5), 0xFFFFFFu);
+    // Half of tile 2 over tile 0: opacity 0.5 is 128 of 255.
+    const auto Half = [](Uint32 below, Uint32 above) {
+        Uint32 Out = 0;
+        for (int Shift : {16, 8, 0}) Out |= ((((below >> Shift) & 255) * 127 + ((above >> Shift) & 255) * 128 + 127) / 255) << Shift;
+        return Out;
+    };
+    EXPECT_EQ(Pixel(11, 8, 8), Half(CellColour(0), CellColour(2)));
+    EXPECT_EQ(Pixel(12, 11, 5), 0xFFFFFFu) << "the square, flipped to the right";
+    EXPECT_EQ(Pixel(12, 5, 5), 0x000000u) << "over nothing, see-through is black";
+    EXPECT_EQ(Pixel(9, 5, 5), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(9, 0, 0), 0x000000u);
+    SDL_FreeSurface(Tileset);
+}
+
+TEST_F(ImportTest, AnimatedTilesShowTheirFirstFrame) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 1);
+    Case.Ground[2] = 2;  // tile 1, whose first frame is tile 5
+    Case.Ground[3] = 2;
+    Case.Animations = {{1, 5}};
+    Case.Kinds = {{1, "2"}};  // its kind is its own
+    const RunResult Run = ImportBoth(Dir, Case, "anim");
+    EXPECT_EQ(Run.Err,
+              "wendrake-import: anim.tmj: warning: 2 cells show animated tiles, the first at (2, 0) of layer \"ground\"; "
+              "the game draws each one's first frame, still\n");
+    const std::string Map = GFiles::Read(Dir.File("json-anim/Maps/0-0.map"));
+    EXPECT_EQ(CellOf(Map, 2, 0), "5:2");
+    EXPECT_EQ(CellOf(Map, 1, 0), "0:1");
+}
+
+TEST_F(ImportTest, EveryLayerEncodingGivesTheSameWorld) {
+    TiledCase Case;
+    for (int I = 0; I < 1600; I++) {
+        Case.Ground.push_back(static_cast<std::uint32_t>(I * 5 % 9) | (I % 13 == 0 ? 0x80000000u : 0));
+        Case.Collision.push_back(I % 7 == 0 ? 2u : 0u);
+    }
+    Case.Layers = {{"top", std::vector<std::uint32_t>(1600, 0)}};
+    Case.Layers[0].Gids[77] = 4;
+    ImportBoth(Dir, Case, "csv");
+    const auto Expected = FilesUnder(Dir.File("json-csv"));
+    for (const char* Compression : {"", "zlib", "gzip", "zstd"}) {
+        SCOPED_TRACE(Compression);
+        Case.Encoding = "base64";
+        Case.Compression = Compression;
+        const std::string Name = std::string("b64") + Compression;
+        ImportBoth(Dir, Case, Name);
+        EXPECT_EQ(FilesUnder(Dir.File("json-" + Name)), Expected);
+    }
+}
+
+TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
+    struct Row {
+        const char* Name;
+        int Width, Height;
+        std::string Start;      ///< the start object's x and y (map pixels), or none
+        std::string Arguments;  ///< besides --no-sprite
+        int Size;               ///< maps a side
+        int Left, Top;          ///< world tiles of the map's top-left cell
+        std::string Warning;    ///< after "wendrake-import: NAME.tmj: warning: ", or none
+        std::string FillCell;   ///< what fills the rest
+    };
+    const std::vector<Row> Rows = {
+        {"wider than high", 50, 30, "", "", 2, 0, 0, "", "8:2"},
+        {"one map, exactly", 40, 40, "", "", 1, 0, 0, "", ""},
+        {"start honoured", 40, 40, "88, 70", "", 2, 15, 11, "", "8:2"},
+        {"start on the player's tile", 40, 40, "320, 240", "", 1, 0, 0, "", ""},
+        {"start too far right", 30, 20, "400, 48", "", 1, 0, 12,
+         "the start object in layer \"things\" at map tile (25, 3) cannot be honoured: the player always begins at world tile (20, 15) "
+         "and the map can only be moved right and down, so the start must be at most 20 tiles from the map's left and 15 from its top; "
+         "the player begins at map tile (20, 3)",
+         "8:2"},
+        {"start outside the map", 40, 40, "-5, 10", "", 1, 0, 0,
+         "the start object in layer \"things\" at map tile (-1, 0) is outside the map: it is ignored", ""},
+        {"filled with the map's own tile", 20, 20, "", "--fill 3", 1, 0, 0, "", "2:2"},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TiledCase Case;
+        Case.Width = R.Width;
+        Case.Height = R.Height;
+        for (int I = 0; I < R.Width * R.Height; I++) Case.Ground.push_back(I == 0 ? 6u : 2u);  // tile 5 marks the corner
+        if (!R.Start.empty()) {
+            const std::string X = R.Start.substr(0, R.Start.find(','));
+            const std::string Y = R.Start.substr(R.Start.find(',') + 2);
+            Case.JsonLayers =
+                ",\n{\"type\": \"objectgroup\", \"name\": \"things\", \"objects\": [{\"id\": 1, \"name\": \"start\", "
+                "\"point\": true, \"x\": " +
+                X + ", \"y\": " + Y + "}]}";
+            Case.TmxLayers = " <objectgroup name=\"things\"><object id=\"1\" type=\"start\" x=\"" + X + "\" y=\"" + Y +
+                             "\"><point/></object></objectgroup>\n";
+        }
+        const std::string Name = std::string("size") + std::to_string(&R - Rows.data());
+        const RunResult Run = ImportBoth(Dir, Case, Name, "--no-sprite " + R.Arguments);
+        EXPECT_EQ(Run.Err, R.Warning.empty() ? "" : "wendrake-import: " + Name + ".tmj: warning: " + R.Warning + "\n");
+        const std::string Folder = Dir.File("json-" + Name);
+        EXPECT_EQ(GFiles::Read(Folder + "/Maps/test.area").substr(0, 21), "./Maps/tileset.bmp\n" + std::to_string(R.Size) + "\n");
+        EXPECT_EQ(WorldCell(Folder, R.Left, R.Top), "5:1") << "the map's top-left cell";
+        EXPECT_EQ(WorldCell(Folder, R.Left + R.Width - 1, R.Top + R.Height - 1), "1:1") << "its bottom-right cell";
+        const int Side = R.Size * 40;
+        if (!R.FillCell.empty()) {
+            EXPECT_EQ(WorldCell(Folder, Side - 1, Side - 1), R.FillCell);
+            if (R.Left > 0) {
+                EXPECT_EQ(WorldCell(Folder, R.Left - 1, R.Top), R.FillCell);
+            }
+            if (R.Top > 0) {
+                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top - 1), R.FillCell);
+            }
+        }
+        if (R.FillCell == "8:2") {
+            EXPECT_NE(Run.Out.find("placed the " + std::to_string(R.Width) + " x " + std::to_string(R.Height) +
+                                   " tile map at world tile (" + std::to_string(R.Left) + ", " + std::to_string(R.Top) +
+                                   ") of " + std::to_string(R.Size) + " x " + std::to_string(R.Size) + " maps; the rest is blocking dark cells"),
+                      std::string::npos)
+                << Run.Out;
+            SDL_Surface* Tileset = LoadTileset(Folder);
+            ASSERT_NE(Tileset, nullptr);
+            EXPECT_EQ(PixelAt(Tileset, 0, 2 * 16), 0x181818u) << "the dark cell, after the tileset's 8";
+            SDL_FreeSurface(Tileset);
+        }
+        // The checker reads every padded world without an error.
+        fs::copy_file(WENDRAKE_SOURCE_DIR "/Resource/ninja.bmp", Dir.File("ninja.bmp"), fs::copy_options::overwrite_existing);
+        GFiles::MakeParents(Folder + "/Resource/ninja.bmp");
+        fs::copy_file(Dir.File("ninja.bmp"), Folder + "/Resource/ninja.bmp");
+        const ToolRun Check = RunTool("wendrake-check", "", Folder);
+        EXPECT_EQ(Check.Status, 0) << Check.Text();
+    }
+}
+
+TEST_F(ImportTest, WhatTheGameHasNoUseForIsSkippedWithALineEach) {
+    TiledCase Case;
+    Case.JsonLayers =
+        ",\n{\"type\": \"objectgroup\", \"name\": \"things\", \"objects\": [{\"id\": 1, \"name\": \"chest\", \"x\": 5, \"y\": 5}, "
+        "{\"id\": 2, \"name\": \"start\", \"point\": true, \"x\": 320, \"y\": 240}, {\"id\": 3, \"name\": \"door\", \"x\": 0, \"y\": 0}]},\n"
+        "{\"type\": \"imagelayer\", \"name\": \"sky\", \"image\": \"sky.png\"}";
+    Case.TmxLayers =
+        " <objectgroup name=\"things\"><object id=\"1\" name=\"chest\" x=\"5\" y=\"5\"/><object id=\"2\" name=\"start\" x=\"320\" "
+        "y=\"240\"><point/></object><object id=\"3\" name=\"door\" x=\"0\" y=\"0\"/></objectgroup>\n"
+        " <imagelayer name=\"sky\"><image source=\"sky.png\"/></imagelayer>\n";
+    Dir.Write("skip.tmj", [&] {
+        std::string Text = AsJson(Case);
+        Text.replace(Text.find("\"layers\""), 0, "\"properties\": [{\"name\": \"music\", \"type\": \"string\", \"value\": \"x\"}], ");
+        Text.replace(Text.find("\"tiles\": ["), 10,
+                     "\"tiles\": [{\"id\": 3, \"properties\": [{\"name\": \"sound\", \"value\": \"step\"}]}, "
+                     "{\"id\": 4, \"properties\": [{\"name\": \"sound\", \"value\": \"splash\"}]}");
+        Text.replace(Text.find("\"opacity\": 1, "), 0, "\"offsetx\": 8, ");
+        return Text;
+    }());
+    Dir.Write("skip.tmx", [&] {
+        std::string Text = AsTmx(Case);
+        Text.replace(Text.find(" <tileset"), 0, " <properties><property name=\"music\" value=\"x\"/></properties>\n");
+        Text.replace(Text.find(" </tileset>"), 0,
+                     "  <tile id=\"3\"><properties><property name=\"sound\" value=\"step\"/></properties></tile>\n"
+                     "  <tile id=\"4\"><properties><property name=\"sound\" value=\"splash\"/></properties></tile>\n");
+        Text.replace(Text.find(" width=\"40\" height=\"40\">"), 0, " offsetx=\"8\"");
+        return Text;
+    }());
+    for (const char* File : {"skip.tmj", "skip.tmx"}) {
+        const RunResult Run = RunImport(Dir.Path(), std::string(File) + " -o out-" + File + " --no-sprite");
+        EXPECT_EQ(Run.Status, 0) << Run.Err;
+        const std::string S = "wendrake-import: " + std::string(File) + ": skipped: ";
+        EXPECT_EQ(Run.Err, S + "map: property \"music\": the game has no use for it\n" + S +
+                               "layer \"ground\": its offset: the game draws every layer on the same grid\n" + S +
+                               "object layer \"things\" (2 objects): the game has no objects\n" + S +
+                               "image layer \"sky\": the game draws only tiles\n" + S +
+                               "tileset \"tiles\": tile property \"sound\" (on 2 tiles): the game has no use for it\n")
+            << File;
     }
 }
 
@@ -325,15 +706,10 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
         " <tileset firstgid=\"9\" name=\"edge\" tilewidth=\"16\" tileheight=\"16\" margin=\"1\" "
         "spacing=\"2\" tilecount=\"3\" columns=\"2\">\n  <image source=\"edge.bmp\" width=\"36\" "
         "height=\"36\"/>\n </tileset>\n <tileset firstgid=\"12\" source=\"far.tsx\"/>\n";
-    Dir.Write("multi.tmj", AsJson(Case));
-    Dir.Write("multi.tmx", AsTmx(Case));
-    ASSERT_EQ(RunImport(Dir.Path(), "multi.tmj -o json").Status, 0);
-    const RunResult Run = RunImport(Dir.Path(), "multi.tmx -o tmx");
-    ASSERT_EQ(Run.Status, 0) << Run.Err;
-    EXPECT_EQ(Run.Out, "wendrake-import: wrote tmx/Maps/test.area: 1 x 1 maps, a tileset of 15 cells (64 x 64 pixels)\n");
-    EXPECT_EQ(FilesUnder(Dir.File("tmx")), FilesUnder(Dir.File("json")));
+    const RunResult Run = ImportBoth(Dir, Case, "multi");
+    EXPECT_EQ(Run.Out, "wendrake-import: wrote json-multi/Maps/test.area: 1 x 1 maps, a tileset of 15 cells (64 x 64 pixels)\n");
 
-    const std::string Map = GFiles::Read(Dir.File("tmx/Maps/0-0.map"));
+    const std::string Map = GFiles::Read(Dir.File("tmx-multi/Maps/0-0.map"));
     EXPECT_EQ(CellOf(Map, 0, 0), "0:1");
     EXPECT_EQ(CellOf(Map, 1, 0), "8:1");
     EXPECT_EQ(CellOf(Map, 2, 0), "10:1");
@@ -341,7 +717,7 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
     EXPECT_EQ(CellOf(Map, 4, 0), "14:2");
 
     // Cells in firstgid order, four to a row: "tiles" 0-7, "edge" 8-10, "far" 11-14, then black.
-    SDL_Surface* Tileset = LoadTileset(Dir.File("tmx"));
+    SDL_Surface* Tileset = LoadTileset(Dir.File("tmx-multi"));
     ASSERT_NE(Tileset, nullptr);
     const std::vector<std::pair<int, Uint32>> Expected = {
         {0, CellColour(0)}, {7, CellColour(7)}, {8, 0xFF0000}, {9, 0x00FF00}, {10, 0x0000FF}, {11, 0x111111}, {12, 0x222222}, {13, 0x000000}, {14, 0x444444}, {15, 0x000000}};
@@ -383,7 +759,7 @@ TEST_F(ImportTest, SeeThroughPixelsComeOutOverBlack) {
         fs::copy_file(std::string(WENDRAKE_SOURCE_DIR "/tests/data/") + Image, Dir.File(Image));
         const std::string Folder = std::string("out-") + Image;
         Dir.Write(Folder + ".tmj", OneRowTilesetMap(Image, 2, 2));
-        const RunResult Run = RunImport(Dir.Path(), Folder + ".tmj -o " + Folder);
+        const RunResult Run = RunImport(Dir.Path(), Folder + ".tmj -o " + Folder + " --no-sprite");
         ASSERT_EQ(Run.Status, 0) << Run.Err;
         SDL_Surface* Tileset = LoadTileset(Dir.File(Folder));
         ASSERT_NE(Tileset, nullptr);
@@ -399,7 +775,7 @@ TEST_F(ImportTest, SeeThroughPixelsComeOutOverBlack) {
 
 TEST_F(ImportTest, TheTilesetIsNoWiderThanItsTiles) {
     Dir.Write("three.tmj", OneRowTilesetMap("tiles.bmp", 4, 3));
-    const RunResult Run = RunImport(Dir.Path(), "three.tmj -o out");
+    const RunResult Run = RunImport(Dir.Path(), "three.tmj -o out --no-sprite");
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_EQ(Run.Out, "wendrake-import: wrote out/Maps/test.area: 1 x 1 maps, a tileset of 3 cells (48 x 16 pixels)\n");
     SDL_Surface* Tileset = LoadTileset(Dir.File("out"));
@@ -416,9 +792,16 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         std::string From, To;  ///< a text replacement in the written map
         std::string Message;   ///< everything after "wendrake-import: "
     };
-    auto Size = [](int w, int h) { return [w, h](TiledCase& c) { c.Width = w; c.Height = h; c.Ground.assign(size_t(w) * h, 1); }; };
     auto None = [](TiledCase&) {};
-    const std::string CsvHint = " is not read; save the map with Tile Layer Format CSV (Map Properties)";
+    auto Base64Of = [](TiledCase& c) { c.Encoding = "base64"; };
+    // Base64 of data that is no layer: cut short, damaged, or far more cells than 40 x 40.
+    const std::string Ones = IdBytes(std::vector<std::uint32_t>(1600, 1));
+    const std::string Zlib = Base64(Deflate(Ones, false));
+    const std::string ZlibCut = Base64(Deflate(Ones, false).substr(0, 20));
+    const std::string ZlibBomb = Base64(Deflate(std::string(64 << 20, '\0'), false));  // 64 MB of zeros in some 64 kB
+    const std::string ZstdCut = Base64(Zstd(Ones).substr(0, 12));
+    const std::string ZstdBomb = Base64(Zstd(std::string(64 << 20, '\x01')));
+    const std::string Hint = " is not read; save the map with Tile Layer Format CSV or Base64 (uncompressed, zlib, gzip or zstd) in Map Properties";
     const std::vector<Row> Rows = {
         {"missing map", "absent.tmj", None, "", "", "absent.tmj: cannot read: No such file or directory"},
         {"neither JSON nor XML", "m.tmj", None, "{", "hello {", "m.tmj: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx)"},
@@ -438,63 +821,59 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
          "m.tmx: the map is infinite; the game needs a fixed size: uncheck Infinite in Map Properties"},
         {"32-pixel tiles", "m.tmj", None, "\"tilewidth\": 16, \"tileheight\": 16, \"infinite\"",
          "\"tilewidth\": 32, \"tileheight\": 32, \"infinite\"", "m.tmj: the map's tiles are 32 x 32 pixels; the game's tiles are 16 x 16"},
-        {"not square", "m.tmj", Size(80, 40), "", "", "m.tmj: the map is 80 x 40 tiles; it must be square"},
-        {"not a multiple of 40", "m.tmx", Size(50, 50), "", "",
-         "m.tmx: the map is 50 x 50 tiles; its side must be a whole number of game maps, a multiple of 40 tiles"},
+        {"no cells", "m.tmx", None, "width=\"40\" height=\"40\" tilewidth", "width=\"0\" height=\"40\" tilewidth",
+         "m.tmx: the map is 0 x 40 tiles; it holds no cells"},
         {"more maps than the game takes", "m.tmj", None, "\"width\": 40, \"height\": 40, \"tilewidth\"",
-         "\"width\": 2600, \"height\": 2600, \"tilewidth\"",
-         "m.tmj: the map is 2600 x 2600 tiles; the game takes at most 64 x 64 maps (2560 tiles a side)"},
-        {"base64 JSON", "m.tmj", None, "\"data\": [", "\"encoding\": \"base64\", \"data\": [",
-         "m.tmj: layer \"ground\": base64" + CsvHint},
-        {"zstd JSON", "m.tmj", None, "\"data\": [", "\"encoding\": \"base64\", \"compression\": \"zstd\", \"data\": [",
-         "m.tmj: layer \"ground\": base64 with zstd compression" + CsvHint},
-        {"zlib TMX", "m.tmx", None, "encoding=\"csv\"", "encoding=\"base64\" compression=\"zlib\"",
-         "m.tmx: layer \"ground\": base64 with zlib compression" + CsvHint},
-        {"gzip TMX", "m.tmx", None, "encoding=\"csv\"", "encoding=\"base64\" compression=\"gzip\"",
-         "m.tmx: layer \"ground\": base64 with gzip compression" + CsvHint},
+         "\"width\": 2600, \"height\": 40, \"tilewidth\"",
+         "m.tmj: the map is 2600 x 40 tiles; the game takes at most 64 x 64 maps (2560 tiles a side)"},
+        {"a start that needs more than 64 maps", "m.tmj", [](TiledCase& c) {
+             c.Width = c.Height = 2560;
+             c.Ground.assign(2560 * 2560, 1);
+             c.Encoding = "base64";
+             c.Compression = "zlib";
+             c.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"o\", \"objects\": [{\"name\": \"start\", \"x\": 0, \"y\": 0}]}";
+         },
+         "", "",
+         "m.tmj: the map is 2560 x 2560 tiles; placed 20 right and 15 down for its start, it needs a world of 2580 tiles a side, "
+         "more than the game's 64 x 64 maps (2560 tiles a side)"},
+        {"an encoding no Tiled writes", "m.tmj", None, "\"data\": [", "\"encoding\": \"base32\", \"data\": [", "m.tmj: layer \"ground\": base32" + Hint},
+        {"lz4 TMX", "m.tmx", None, "encoding=\"csv\"", "encoding=\"base64\" compression=\"lz4\"", "m.tmx: layer \"ground\": base64 with lz4 compression" + Hint},
+        {"CSV with compression", "m.tmx", None, "encoding=\"csv\"", "encoding=\"csv\" compression=\"zlib\"", "m.tmx: layer \"ground\": csv with zlib compression" + Hint},
+        {"not base64", "m.tmj", Base64Of, "\"data\": \"", "\"data\": \"*", "m.tmj: layer \"ground\": its data is not base64"},
+        {"base64 as a list", "m.tmj", Base64Of, "\"data\": \"", "\"data\": [1], \"x\": \"", "m.tmj: layer \"ground\": \"data\" is not a base64 string"},
         {"a cell short", "m.tmj", None, "\"data\": [1,", "\"data\": [", "m.tmj: layer \"ground\" has 1599 cells; a 40 x 40 map has 1600"},
-        {"CSV garbage", "m.tmx", None, "<data encoding=\"csv\">\n1,", "<data encoding=\"csv\">\nx,",
-         "m.tmx: layer \"ground\": \"x\" is not a tile id"},
+        {"CSV garbage", "m.tmx", None, "<data encoding=\"csv\">\n1,", "<data encoding=\"csv\">\nx,", "m.tmx: layer \"ground\": \"x\" is not a tile id"},
         {"negative JSON id", "m.tmj", None, "\"data\": [1,", "\"data\": [-1,", "m.tmj: layer \"ground\": -1 is not a tile id"},
-        {"tile beyond the tileset", "m.tmj", None, "\"data\": [1,", "\"data\": [9,",
-         "m.tmj: layer \"ground\": tile id 9 at (0, 0) is in no tileset"},
-        {"two drawing layers", "m.tmx", [](TiledCase& c) { c.ExtraLayers = {"trees"}; }, "", "",
-         "m.tmx: the map has 2 tile layers besides \"collision\" (\"ground\", \"trees\"); the game draws one tile per "
-         "cell: merge them into one layer"},
-        {"only a collision layer (any case)", "m.tmj", None, "\"name\": \"ground\"", "\"name\": \"Collision\"",
-         "m.tmj: the map has no tile layer to draw"},
-        {"two collision layers", "m.tmx", [](TiledCase& c) { c.ExtraLayers = {"collision"}; c.Collision.assign(1600, 0); }, "", "",
-         "m.tmx: the map has more than one \"collision\" layer"},
-        {"layer narrower than the map", "m.tmj", None, "\"name\": \"ground\", \"width\": 40", "\"name\": \"ground\", \"width\": 20",
-         "m.tmj: layer \"ground\" is 20 x 40 tiles; the map is 40 x 40"},
+        {"tile beyond the tileset", "m.tmj", None, "\"data\": [1,", "\"data\": [9,", "m.tmj: layer \"ground\": tile id 9 at (0, 0) is in no tileset"},
+        {"tile beyond the tileset in an upper layer", "m.tmx", [](TiledCase& c) { c.Layers = {{"top", std::vector<std::uint32_t>(1600, 0)}}; c.Layers[0].Gids[41] = 20; }, "", "", "m.tmx: layer \"top\": tile id 20 at (1, 1) is in no tileset"},
+        {"only a collision layer (any case)", "m.tmj", None, "\"name\": \"ground\"", "\"name\": \"Collision\"", "m.tmj: the map has no tile layer to draw"},
+        {"every drawing layer hidden", "m.tmx", None, "name=\"ground\"", "name=\"ground\" visible=\"0\"", "m.tmx: the map's tile layers are all hidden: show the ones to draw"},
+        {"opacity beyond 1", "m.tmx", None, "name=\"ground\"", "name=\"ground\" opacity=\"2\"", "m.tmx: layer \"ground\": attribute \"opacity\" is not a number from 0 to 1"},
+        {"layer narrower than the map", "m.tmj", None, "\"name\": \"ground\", \"width\": 40", "\"name\": \"ground\", \"width\": 20", "m.tmj: layer \"ground\" is 20 x 40 tiles; the map is 40 x 40"},
         {"firstgid 0", "m.tmj", None, "\"firstgid\": 1", "\"firstgid\": 0", "m.tmj: tileset \"tiles\": firstgid must be 1 or more"},
         {"no tileset", "m.tmj", None, "\"tilesets\": [{", "\"tilesets\": [], \"unused\": [{", "m.tmj: the map has no tileset"},
-        {"32-pixel tileset", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" tilecount",
-         "tilewidth=\"32\" tileheight=\"32\" tilecount",
-         "m.tmx: tileset \"tiles\" has 32 x 32 pixel tiles; the game's tiles are 16 x 16"},
-        {"image collection", "m.tmj", None, "\"image\": \"tiles.bmp\", ", "",
-         "m.tmj: tileset \"tiles\" is a collection of images; the game needs one tileset image"},
-        {"missing image", "m.tmx", None, "tiles.bmp", "gone.png", "gone.png: cannot read: No such file or directory"},
-        {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: not an image SDL_image reads (Unsupported image format)"},
-        {"image too small", "m.tmx", None, "tilecount=\"8\"", "tilecount=\"12\"",
-         "tiles.bmp: the image is 64 x 32 pixels, too small for tileset \"tiles\" (12 tiles in 4 columns)"},
-        {"image smaller than its margin", "m.tmj", None, "\"columns\": 4, ", "\"margin\": 100, ",
-         "tiles.bmp: the image is 64 x 32 pixels, too small for one tile of tileset \"tiles\" (margin 100)"},
-        {"bad kind", "m.tmj", [](TiledCase& c) { c.Kinds = {{1, "lava"}}; }, "", "",
-         "m.tmj: tileset \"tiles\": tile 1 has kind \"lava\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
-        {"kind out of range", "m.tmx", [](TiledCase& c) { c.Kinds = {{2, "3"}}; }, "", "",
-         "m.tmx: tileset \"tiles\": tile 2 has kind \"3\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
-        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"",
-         "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"",
-         "gone.tsx: cannot read: No such file or directory"},
-        {"malformed external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"m.tmj\"}, {\"name\"",
-         "m.tmj: not a Tiled tileset: its type is \"map\""},
+        {"32-pixel tileset", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" tilecount", "tilewidth=\"32\" tileheight=\"32\" tilecount", "m.tmx: tileset \"tiles\" has 32 x 32 pixel tiles; the game's tiles are 16 x 16"},
+        {"image collection", "m.tmj", None, "\"image\": \"tiles.bmp\", ", "", "m.tmj: tileset \"tiles\" is a collection of images; the game needs one tileset image"},
+        {"missing image", "m.tmx", None, "tiles.bmp", "gone.png", "gone.png: cannot read the image of tileset \"tiles\": No such file or directory"},
+        {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "/dev/zero: cannot read the image of tileset \"tiles\": not a regular file"},
+        {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is not an image SDL_image reads (Unsupported image format)"},
+        {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels, more than the importer reads (67108864 in all)"},
+        {"image too small", "m.tmx", None, "tilecount=\"8\"", "tilecount=\"12\"", "tiles.bmp: the image is 64 x 32 pixels, too small for tileset \"tiles\" (12 tiles in 4 columns)"},
+        {"image smaller than its margin", "m.tmj", None, "\"columns\": 4, ", "\"margin\": 100, ", "tiles.bmp: the image is 64 x 32 pixels, too small for one tile of tileset \"tiles\" (margin 100)"},
+        {"bad kind", "m.tmj", [](TiledCase& c) { c.Kinds = {{1, "lava"}}; }, "", "", "m.tmj: tileset \"tiles\": tile 1 has kind \"lava\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
+        {"kind out of range", "m.tmx", [](TiledCase& c) { c.Kinds = {{2, "3"}}; }, "", "", "m.tmx: tileset \"tiles\": tile 2 has kind \"3\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
+        {"an animation outside its tileset", "m.tmj", [](TiledCase& c) { c.Animations = {{0, 30}}; }, "", "", "m.tmj: tileset \"tiles\": tile 0's animation starts with a tile the tileset does not have"},
+        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"", "gone.tsx: cannot read: No such file or directory"},
+        {"an external tileset that never ends", "m.tmx", None, " <tileset firstgid=\"1\" name", " <tileset firstgid=\"100\" source=\"/dev/zero\"/>\n <tileset firstgid=\"1\" name", "/dev/zero: cannot read: not a regular file"},
+        {"malformed external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"m.tmj\"}, {\"name\"", "m.tmj: not a Tiled tileset: its type is \"map\""},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Name);
         TempDir Case;
         std::vector<Uint32> Colours(8, 0x808080);
         Case.WriteTileset("tiles.bmp", 4, 2, Colours);
+        // A PNG header that claims 100000 x 100000 pixels, and nothing more.
+        Case.Write("huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 33));
         TiledCase Map;
         R.Change(Map);
         const std::string File = R.MapFile;
@@ -508,7 +887,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         // An earlier world in the output folder stays as it was.
         Case.Write("out/Maps/test.area", "an earlier world\n");
 
-        const RunResult Run = RunImport(Case.Path(), File + " -o out");
+        const RunResult Run = RunImport(Case.Path(), File + " -o out --force");
         EXPECT_EQ(Run.Status, 1);
         EXPECT_EQ(Run.Err, "wendrake-import: " + R.Message + "\n");
         EXPECT_EQ(Run.Out, "");
@@ -518,6 +897,45 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         const RunResult Fresh = RunImport(Case.Path(), File + " -o fresh");
         EXPECT_EQ(Fresh.Status, 1);
         EXPECT_FALSE(fs::exists(Case.File("fresh")));
+    }
+
+    // Base64 data that is no whole layer: the layer's own data replaced.
+    struct Data {
+        const char* Name;
+        const char* Compression;
+        bool Json;
+        std::string Base64;   ///< the layer's data
+        std::string Message;  ///< empty: imports
+    };
+    const std::vector<Data> More = {
+        {"not whole ids", "", false, Base64(Ones.substr(2)),
+         "m.tmx: layer \"ground\": its data is 6398 bytes, not a whole number of 4-byte tile ids"},
+        {"a cell short", "", true, Base64(Ones.substr(4)), "m.tmj: layer \"ground\" has 1599 cells; a 40 x 40 map has 1600"},
+        {"zlib cut short", "zlib", true, ZlibCut, "m.tmj: layer \"ground\": its zlib data is cut short"},
+        {"zlib damaged", "zlib", false, "AAAA" + Zlib.substr(4), "m.tmx: layer \"ground\": its zlib data is damaged (unknown compression method)"},
+        {"zlib far longer than the layer", "zlib", true, ZlibBomb,
+         "m.tmj: layer \"ground\" has more than 1600 cells; a 40 x 40 map has 1600"},
+        {"gzip named, zlib inside: either header is read", "gzip", false, Zlib, ""},
+        {"zstd cut short", "zstd", true, ZstdCut, "m.tmj: layer \"ground\": its zstd data is cut short"},
+        {"zstd far longer than the layer", "zstd", false, ZstdBomb,
+         "m.tmx: layer \"ground\" has more than 1600 cells; a 40 x 40 map has 1600"},
+        {"zstd damaged", "zstd", true, Base64("not zstd at all"), "m.tmj: layer \"ground\": its zstd data is damaged (Unknown frame descriptor)"},
+    };
+    for (const Data& D : More) {
+        SCOPED_TRACE(D.Name);
+        TiledCase Map;
+        Map.Encoding = "base64";
+        Map.Compression = D.Compression;
+        std::string Text = D.Json ? AsJson(Map) : AsTmx(Map);
+        const std::string Good = Base64(Compressed(Ones, D.Compression));
+        Text.replace(Text.find(Good), Good.size(), D.Base64);
+        const std::string File = D.Json ? "m.tmj" : "m.tmx";
+        Dir.Write(File, Text);
+        const RunResult Run = RunImport(Dir.Path(), File + " -o more --no-sprite --force");
+        EXPECT_EQ(Run.Status, D.Message.empty() ? 0 : 1) << Run.Err;
+        if (!D.Message.empty()) {
+            EXPECT_EQ(Run.Err, "wendrake-import: " + D.Message + "\n");
+        }
     }
 }
 
@@ -530,7 +948,13 @@ TEST_F(ImportTest, TruncatedMapsAndTilesetsAreRefusedNeverCrash) {
     Case.TmxTilesets = " <tileset firstgid=\"9\" source=\"cut.tsx\"/>\n";
     Case.JsonTilesets = ", {\"firstgid\": 9, \"source\": \"cut.tsx\"}";
     const std::string Tsx = GFiles::Read(Dir.File("far.tsx"));
-    for (const std::string& Full : {AsJson(Case), AsTmx(Case)}) {
+    std::vector<std::string> Maps = {AsJson(Case), AsTmx(Case)};
+    Case.Encoding = "base64";
+    Case.Compression = "zstd";
+    Maps.push_back(AsJson(Case));
+    Case.Compression = "zlib";
+    Maps.push_back(AsTmx(Case));
+    for (const std::string& Full : Maps) {
         const bool Json = Full[0] == '{';
         // Every cut ends before the closing bracket or tag, so none is whole.
         const size_t Whole = Json ? Full.rfind('}') : Full.rfind("</map>") + 4;
@@ -566,7 +990,7 @@ TEST_F(ImportTest, AFolderInTheWayOfTheTilesetStopsTheImportBeforeAnyFileIsRepla
     Dir.Write("m.tmj", AsJson(TiledCase()));
     Dir.Write("out/Maps/test.area", "an earlier world\n");
     Dir.Write("out/Maps/tileset.bmp/keep", "");
-    const RunResult Run = RunImport(Dir.Path(), "m.tmj -o out");
+    const RunResult Run = RunImport(Dir.Path(), "m.tmj -o out --force --no-sprite");
     EXPECT_EQ(Run.Status, 1);
     EXPECT_EQ(Run.Err, "wendrake-import: out/Maps/tileset.bmp: cannot write: it is a folder\n");
     EXPECT_EQ(NamesUnder(Dir.File("out")),
@@ -574,9 +998,86 @@ TEST_F(ImportTest, AFolderInTheWayOfTheTilesetStopsTheImportBeforeAnyFileIsRepla
     EXPECT_EQ(GFiles::Read(Dir.File("out/Maps/test.area")), "an earlier world\n");
 }
 
+TEST_F(ImportTest, AWorldIsReplacedOnlyWithForceAndLeavesNoOldMapBehind) {
+    Dir.Write("m.tmj", AsJson(TiledCase()));
+    // The world there: 2 x 2 maps, three of them in Maps/, one elsewhere,
+    // and a file of the user's beside them.
+    const std::string OldArea = "./Maps/tileset.bmp\n2\n./Maps/0-0.map Maps/0-1.map\n./Maps/../Maps/1-0.map ../outside.map\n";
+    Dir.Write("world/Maps/test.area", OldArea);
+    for (const char* Name : {"world/Maps/0-0.map", "world/Maps/0-1.map", "world/Maps/1-0.map", "outside.map", "world/Maps/notes.txt"}) {
+        Dir.Write(Name, "old\n");
+    }
+    Dir.Write("world/Maps/tileset.bmp", "old\n");
+    const auto Before = FilesUnder(Dir.File("world"));
+
+    const RunResult Refused = RunImport(Dir.Path(), "m.tmj -o world");
+    EXPECT_EQ(Refused.Status, 1);
+    EXPECT_EQ(Refused.Err,
+              "wendrake-import: world/Maps/test.area: the folder holds a world: importing would replace this area file and 2 files "
+              "(Maps/0-0.map, Maps/tileset.bmp), and remove 2 more map files of the old world (Maps/0-1.map, ...): give --force to "
+              "replace it, or -o another folder\n");
+    EXPECT_EQ(FilesUnder(Dir.File("world")), Before);
+
+    const RunResult Forced = RunImport(Dir.Path(), "m.tmj -o world --force --no-sprite");
+    EXPECT_EQ(Forced.Status, 0) << Forced.Err;
+    EXPECT_EQ(Forced.Out.substr(Forced.Out.find('\n') + 1), "wendrake-import: removed 2 map files of the world it replaced\n");
+    EXPECT_EQ(NamesUnder(Dir.File("world")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/notes.txt", "Maps/test.area", "Maps/tileset.bmp"}));
+    EXPECT_TRUE(fs::exists(Dir.File("outside.map"))) << "nothing outside the folder's Maps/ is removed";
+
+    // Without -o, the working folder is written only with --force.
+    const RunResult Here = RunImport(Dir.Path(), "m.tmj");
+    EXPECT_EQ(Here.Status, 1);
+    EXPECT_EQ(Here.Err, "wendrake-import: no output folder: give -o FOLDER, or --force to write the world into the working folder\n");
+    const RunResult InWorld = RunImport(Dir.File("world"), "../m.tmj");
+    EXPECT_EQ(InWorld.Err,
+              "wendrake-import: no output folder: give -o FOLDER (the working folder holds a world, ./Maps/test.area), "
+              "or --force to write the world into the working folder\n");
+    EXPECT_FALSE(fs::exists(Dir.File("Maps")));
+    const RunResult Forced2 = RunImport(Dir.Path(), "m.tmj --force --no-sprite");
+    EXPECT_EQ(Forced2.Status, 0) << Forced2.Err;
+    EXPECT_EQ(Forced2.Out, "wendrake-import: wrote ./Maps/test.area: 1 x 1 maps, a tileset of 8 cells (64 x 32 pixels)\n");
+    EXPECT_EQ(GFiles::Read(Dir.File("Maps/test.area")), "./Maps/tileset.bmp\n1\n./Maps/0-0.map\n");
+}
+
+TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
+    Dir.Write("m.tmj", AsJson(TiledCase()));
+    const std::string Shipped = GFiles::Read(WENDRAKE_SOURCE_DIR "/Resource/ninja.bmp");
+    ASSERT_FALSE(Shipped.empty());
+    Dir.WriteBitmap("mine.bmp", 512, 300, 0x00FF00);
+
+    // The game's own, from where the importer is (here: the repository's).
+    RunResult Run = RunImport(Dir.Path(), "m.tmj -o a");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(GFiles::Read(Dir.File("a/Resource/ninja.bmp")), Shipped);
+    EXPECT_NE(Run.Out.find("wendrake-import: gave the world the sprite sheet "), std::string::npos) << Run.Out;
+    // One the user names.
+    ASSERT_EQ(RunImport(Dir.Path(), "m.tmj -o b --sprite mine.bmp").Status, 0);
+    EXPECT_EQ(GFiles::Read(Dir.File("b/Resource/ninja.bmp")), GFiles::Read(Dir.File("mine.bmp")));
+    // The folder's own stays, even when another is named.
+    ASSERT_EQ(RunImport(Dir.Path(), "m.tmj -o b --force").Status, 0);
+    EXPECT_EQ(GFiles::Read(Dir.File("b/Resource/ninja.bmp")), GFiles::Read(Dir.File("mine.bmp")));
+    // None at all.
+    ASSERT_EQ(RunImport(Dir.Path(), "m.tmj -o c --no-sprite").Status, 0);
+    EXPECT_EQ(NamesUnder(Dir.File("c")), OneMapWorld);
+
+    // A sprite sheet the game would not load refuses the import, which then writes nothing.
+    Dir.Write("bad.bmp", "not a bitmap");
+    for (const std::string& Sheet : {std::string("bad.bmp"), std::string("gone.bmp")}) {
+        Run = RunImport(Dir.Path(), "m.tmj -o d --sprite " + Sheet);
+        EXPECT_EQ(Run.Status, 1);
+        EXPECT_EQ(Run.Err.rfind("wendrake-import: " + Sheet + ": ", 0), 0u) << Run.Err;
+        EXPECT_FALSE(fs::exists(Dir.File("d")));
+    }
+    EXPECT_EQ(RunImport(Dir.Path(), "m.tmj -o d --sprite mine.bmp --no-sprite").Status, 2);
+
+    // The world plays: the checker, reading it as the game does, finds no error.
+    const ToolRun Check = RunTool("wendrake-check", "", Dir.File("a"));
+    EXPECT_EQ(Check.Lines.back().rfind("0 errors, ", 0), 0u) << Check.Text();
+}
+
 TEST_F(ImportTest, CommandLine) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
-    const std::string Usage = "usage: wendrake-import TILED_MAP [-o FOLDER]\n";
+    const std::string Usage = "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID]\n";
     struct Row {
         const char* Arguments;
         int Status;
@@ -586,7 +1087,9 @@ TEST_F(ImportTest, CommandLine) {
         {"", 2, "wendrake-import: missing operand\n" + Usage},
         {"m.tmj -o", 2, "wendrake-import: option -o needs a value\n" + Usage},
         {"m.tmj --output", 2, "wendrake-import: option --output needs a value\n" + Usage},
-        {"m.tmj --force", 2, "wendrake-import: unknown option --force\n" + Usage},
+        {"m.tmj --fill x", 2, "wendrake-import: "},
+        {"m.tmj --fill 0", 2, "wendrake-import: "},
+        {"m.tmj -o out --fill 99", 1, "wendrake-import: m.tmj: --fill 99 is no tile of the map's tilesets\n"},
         {"m.tmj -x", 2, "wendrake-import: unknown option -x\n" + Usage},
         {"m.tmj m.tmj", 2, "wendrake-import: too many operands (at most 1)\n" + Usage},
     };
@@ -596,19 +1099,12 @@ TEST_F(ImportTest, CommandLine) {
         EXPECT_EQ(Run.Err.substr(0, R.ErrStart.size()), R.ErrStart) << R.Arguments;
     }
     EXPECT_EQ(RunImport(Dir.Path(), "--help").Out.substr(0, Usage.size()), Usage);
-    // With no -o the world goes into the working directory.
-    const RunResult Run = RunImport(Dir.Path(), "m.tmj");
-    EXPECT_EQ(Run.Status, 0) << Run.Err;
-    EXPECT_EQ(Run.Out, "wendrake-import: wrote ./Maps/test.area: 1 x 1 maps, a tileset of 8 cells (64 x 32 pixels)\n");
-    EXPECT_EQ(GFiles::Read(Dir.File("Maps/test.area")), "./Maps/tileset.bmp\n1\n./Maps/0-0.map\n");
 }
 
 TEST_F(ImportTest, TheExampleImportsIntoAPlayableWorld) {
     const RunResult Run = RunImport(Dir.Path(), "'" WENDRAKE_SOURCE_DIR "/examples/meadow.tmj' -o world");
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_EQ(Run.Err, "") << "no warnings: nothing flipped, no empty cell";
-    fs::create_directories(Dir.File("world/Resource"));
-    fs::copy_file(WENDRAKE_SOURCE_DIR "/Resource/ninja.bmp", Dir.File("world/Resource/ninja.bmp"));
     const ToolRun Check = RunTool("wendrake-check", "", Dir.File("world"));
     EXPECT_EQ(Check.Status, 0) << Check.Text();
     EXPECT_EQ(Check.Text(), "0 errors, 0 warnings\n");

@@ -1,8 +1,6 @@
 // WendrakeRenderTest.cpp -- wendrake-render as a process: its image against what the game draws on the dummy display.
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "support/GameFixture.h"
+#include "tools/PngImage.h"
 #include "tools/ToolProcess.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
@@ -20,28 +19,8 @@ namespace {
 
 constexpr Uint32 EmptyGrey = 0x808080;  // what the image shows where the game draws nothing
 
-struct Image {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint8_t> Rgb;
-    Uint32 At(int x, int y) const {
-        const std::uint8_t* P = &Rgb[(static_cast<size_t>(y) * Width + x) * 3];
-        return (Uint32(P[0]) << 16) | (Uint32(P[1]) << 8) | P[2];
-    }
-};
-
-Image ReadPng(const std::string& file) {
-    Image Out;
-    png_image Png{};
-    Png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&Png, file.c_str())) return Out;
-    Png.format = PNG_FORMAT_RGB;
-    Out.Rgb.resize(PNG_IMAGE_SIZE(Png));
-    if (!png_image_finish_read(&Png, nullptr, Out.Rgb.data(), 0, nullptr)) return Image();
-    Out.Width = static_cast<int>(Png.width);
-    Out.Height = static_cast<int>(Png.height);
-    return Out;
-}
+using Image = PngImage;
+Image ReadPng(const std::string& file) { return PngImage::Read(file); }
 
 // A 2 x 2 world of two maps over a 4 x 4 tileset: every cell of the tileset,
 // blocking and ordinary tiles, empty tiles and indices past the tileset.

@@ -240,6 +240,11 @@ void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
         return false;
     };
 
+    // Empty tiles as written (kind 0 read whole; misread ones are reported
+    // as such): the first one's offset, and how many.
+    long FirstEmptyAt = -1;
+    int EmptyTiles = 0;
+
     GMapReader Reader(true);
     Reader.Open(map.Path.c_str());
     GTile Tile;
@@ -250,6 +255,7 @@ void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
         const long Start = Text.SkipSpace(Reader.ScanStart());
         const long End = Reader.ScanEnd();
         map.CellStarts.push_back(Start);
+        if (Result == 2 && Tile.TileKind == TileKindEmpty && EmptyTiles++ == 0) FirstEmptyAt = Start;
 
         if (Result == 2) {
             InRun = false;
@@ -315,6 +321,13 @@ void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
                              "the map has " + std::to_string(GMapReader::CellCount + Extra) +
                                  " cells, more than " + std::to_string(GMapReader::CellCount) + ": the game ignores the last " + std::to_string(Extra)});
         }
+    }
+
+    if (EmptyTiles > 0) {
+        Found.push_back({FirstEmptyAt, false,
+                         Plural(EmptyTiles, "tile", "tiles") + " of this map " + (EmptyTiles == 1 ? "is" : "are") +
+                             " empty (kind 0): the game never clears the screen, so an empty tile shows whatever "
+                             "was drawn there before"});
     }
 
     // Odd kinds and indices: once per value, at its first tile, with how many tiles use it.

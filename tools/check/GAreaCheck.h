@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GSourceText.h"
+#include "tools/common/GSourceText.h"
 #include "app/Wendrake.h"
 #include "world/GArea.h"
 #include "world/GAreaLoadObserver.h"

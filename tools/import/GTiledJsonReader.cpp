@@ -4,8 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "GImportError.h"
+#include "GLayerData.h"
 #include "GTiledReader.h"
+#include "tools/common/GToolError.h"
 
 using nlohmann::json;
 
@@ -32,8 +33,13 @@ public:
         if (!Object[key].is_string()) Fail(std::string("\"") + key + "\" is not a string");
         return Object[key].get<std::string>();
     }
-    bool Flag(const char* key) const {
-        if (!Has(key)) return false;
+    double Number(const char* key, double fallback) const {
+        if (!Has(key)) return fallback;
+        if (!Object[key].is_number()) Fail(std::string("\"") + key + "\" is not a number");
+        return Object[key].get<double>();
+    }
+    bool Flag(const char* key, bool fallback = false) const {
+        if (!Has(key)) return fallback;
         if (!Object[key].is_boolean()) Fail(std::string("\"") + key + "\" is not true or false");
         return Object[key].get<bool>();
     }
@@ -44,7 +50,7 @@ public:
         return Object[key];
     }
 
-    [[noreturn]] void Fail(const std::string& what) const { throw GImportError(File, Context + ": " + what); }
+    [[noreturn]] void Fail(const std::string& what) const { throw GToolError(File, Context + ": " + what); }
 
 private:
     long long WholeValue(const json& value, const char* key) const {
@@ -64,10 +70,10 @@ private:
 json Parse(const std::string& text, const std::string& file) {
     try {
         json Root = json::parse(text);
-        if (!Root.is_object()) throw GImportError(file, "malformed JSON: not an object at the top");
+        if (!Root.is_object()) throw GToolError(file, "malformed JSON: not an object at the top");
         return Root;
     } catch (const json::parse_error& Error) {
-        throw GImportError(file, "malformed JSON at byte " + std::to_string(Error.byte));
+        throw GToolError(file, "malformed JSON at byte " + std::to_string(Error.byte));
     }
 }
 
@@ -83,7 +89,18 @@ std::string PropertyText(const json& value) {
     return value.dump();
 }
 
-GTiledTileset ReadTileset(const json& object, const std::string& file, long long firstGid) {
+// One line for each custom property of a map, layer or tileset: the game has
+// no use for any.
+void SkipProperties(const Fields& owner, const std::string& what, std::vector<std::string>& skipped) {
+    for (const json& Property : owner.Array("properties")) {
+        if (!Property.is_object()) owner.Fail("a property is not an object");
+        const std::string Name = Property.contains("name") && Property["name"].is_string() ? Property["name"].get<std::string>() : "";
+        skipped.push_back(what + ": property \"" + Name + "\": the game has no use for it");
+    }
+}
+
+GTiledTileset ReadTileset(const json& object, const std::string& file, long long firstGid,
+                          std::vector<std::string>& skipped) {
     GTiledTileset Tileset;
     Tileset.File = file;
     Tileset.FirstGid = firstGid;
@@ -104,6 +121,7 @@ GTiledTileset ReadTileset(const json& object, const std::string& file, long long
         }
         Tileset.HasTransparentColour = true;
     }
+    std::map<std::string, int> OtherTileProperties;  // name -> tiles that have it
     for (const json& Tile : F.Array("tiles")) {
         if (!Tile.is_object()) F.Fail("an entry of \"tiles\" is not an object");
         const Fields T(Tile, file, "tileset \"" + Tileset.Name + "\"");
@@ -111,50 +129,117 @@ GTiledTileset ReadTileset(const json& object, const std::string& file, long long
         for (const json& Property : T.Array("properties")) {
             if (!Property.is_object()) F.Fail("tile " + std::to_string(Id) + ": a property is not an object");
             const Fields P(Property, file, "tileset \"" + Tileset.Name + "\": tile " + std::to_string(Id));
-            if (P.Text("name", "") != "kind") continue;
+            const std::string Name = P.Text("name", "");
+            if (Name != "kind") {
+                OtherTileProperties[Name]++;
+                continue;
+            }
             if (!P.Has("value")) P.Fail("property \"kind\" has no value");
             Tileset.Kinds[Id] = PropertyText(Property["value"]);
         }
+        const json& Frames = T.Array("animation");
+        if (!Frames.empty()) {
+            if (!Frames[0].is_object()) T.Fail("tile " + std::to_string(Id) + ": an animation frame is not an object");
+            Tileset.FirstFrames[Id] = Fields(Frames[0], file, "tileset \"" + Tileset.Name + "\": tile " + std::to_string(Id) + ": animation").Whole("tileid");
+        }
     }
+    for (const auto& [Name, Tiles] : OtherTileProperties) {
+        skipped.push_back("tileset \"" + Tileset.Name + "\": tile property \"" + Name + "\" (on " + std::to_string(Tiles) +
+                          (Tiles == 1 ? " tile" : " tiles") + "): the game has no use for it");
+    }
+    SkipProperties(F, "tileset \"" + Tileset.Name + "\"", skipped);
     return Tileset;
 }
 
-void ReadLayers(const json& layers, const std::string& file, GTiledMap& map) {
+// Group layers pass their visibility and opacity on to the layers in them.
+struct Group {
+    bool Visible = true;
+    double Opacity = 1.0;
+};
+
+void ReadLayers(const json& layers, const std::string& file, const Group& group, GTiledMap& map) {
     for (const json& Layer : layers) {
-        if (!Layer.is_object()) throw GImportError(file, "map: an entry of \"layers\" is not an object");
+        if (!Layer.is_object()) throw GToolError(file, "map: an entry of \"layers\" is not an object");
         const std::string Name =
             Layer.contains("name") && Layer["name"].is_string() ? Layer["name"].get<std::string>() : "";
-        const Fields F(Layer, file, "layer \"" + Name + "\"");
+        const std::string What = "layer \"" + Name + "\"";
+        const Fields F(Layer, file, What);
         const std::string Type = F.Text("type", "");
+        Group Inner;
+        Inner.Visible = group.Visible && F.Flag("visible", true);
+        Inner.Opacity = group.Opacity * F.Number("opacity", 1.0);
+        if (Inner.Opacity < 0 || Inner.Opacity > 1) F.Fail("\"opacity\" is not from 0 to 1");
         if (Type == "group") {
-            ReadLayers(F.Array("layers"), file, map);
+            SkipProperties(F, "group " + What, map.Skipped);
+            ReadLayers(F.Array("layers"), file, Inner, map);
             continue;
         }
-        if (Type != "tilelayer") continue;  // object and image layers mean nothing to the game
+        if (Type == "objectgroup") {
+            int Others = 0;
+            for (const json& Object : F.Array("objects")) {
+                if (!Object.is_object()) F.Fail("an entry of \"objects\" is not an object");
+                const Fields O(Object, file, What + ": an object");
+                if (!GTiledReader::IsStart(O.Text("name", ""), O.Text("type", O.Text("class", "")))) {
+                    Others++;
+                    continue;
+                }
+                GTiledStart Start;
+                Start.Layer = Name;
+                Start.X = O.Number("x", 0);
+                Start.Y = O.Number("y", 0);
+                map.Starts.push_back(Start);
+            }
+            if (Others > 0) {
+                map.Skipped.push_back("object layer \"" + Name + "\" (" + std::to_string(Others) +
+                                      (Others == 1 ? " object" : " objects") + "): the game has no objects");
+            }
+            continue;
+        }
+        if (Type == "imagelayer") {
+            map.Skipped.push_back("image layer \"" + Name + "\": the game draws only tiles");
+            continue;
+        }
+        if (Type != "tilelayer") {
+            map.Skipped.push_back("layer \"" + Name + "\" of type \"" + Type + "\": the game has no use for it");
+            continue;
+        }
 
         GTiledLayer Tiles;
         Tiles.Name = Name;
         Tiles.Width = F.Whole("width", map.Width);
         Tiles.Height = F.Whole("height", map.Height);
+        Tiles.Visible = Inner.Visible;
+        Tiles.Opacity = Inner.Opacity;
+        SkipProperties(F, What, map.Skipped);
+        if (F.Number("offsetx", 0) != 0 || F.Number("offsety", 0) != 0) {
+            map.Skipped.push_back(What + ": its offset: the game draws every layer on the same grid");
+        }
+        if (F.Has("tintcolor")) map.Skipped.push_back(What + ": its tint colour: the game draws tiles as they are");
         // An infinite map keeps its cells in chunks; the map's own "infinite"
-        // flag is reported before any layer is looked at.
-        if (F.Has("chunks")) {
+        // flag is reported before any layer is looked at. A layer of another
+        // size than the map's is reported without reading its cells.
+        if (F.Has("chunks") || Tiles.Width != map.Width || Tiles.Height != map.Height) {
             map.Layers.push_back(Tiles);
             continue;
         }
         const std::string Encoding = F.Text("encoding", "csv");
         const std::string Compression = F.Text("compression", "");
-        if (Encoding != "csv" || !Compression.empty()) {
-            throw GImportError(file, GTiledReader::EncodingRefusal(Name, Encoding, Compression));
-        }
         if (!F.Has("data")) F.Fail("\"data\" is missing");
-        for (const json& Cell : F.Array("data")) {
-            if (!Cell.is_number_integer() || Cell.get<long long>() < 0 || Cell.get<long long>() > 0xFFFFFFFFLL) {
-                F.Fail(Cell.dump() + " is not a tile id");
+        const long long Cells = Tiles.Width * Tiles.Height;
+        if (Encoding == "csv" && Compression.empty()) {
+            for (const json& Cell : F.Array("data")) {
+                if (!Cell.is_number_integer() || Cell.get<long long>() < 0 || Cell.get<long long>() > 0xFFFFFFFFLL) {
+                    F.Fail(Cell.dump() + " is not a tile id");
+                }
+                Tiles.Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
             }
-            Tiles.Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
+        } else {
+            if (Encoding == "base64" && !Layer["data"].is_string()) F.Fail("\"data\" is not a base64 string");
+            Tiles.Gids = GLayerData::Decode(Layer["data"].is_string() ? Layer["data"].get<std::string>() : "", Encoding,
+                                            Compression, Cells, file, Name);
         }
-        map.Layers.push_back(Tiles);
+        Tiles.Decoded = true;
+        map.Layers.push_back(std::move(Tiles));
     }
 }
 
@@ -164,7 +249,7 @@ GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& 
     const json Root = Parse(text, file);
     const Fields F(Root, file, "map");
     const std::string Type = F.Text("type", "map");
-    if (Type != "map") throw GImportError(file, "not a Tiled map: its type is \"" + Type + "\"");
+    if (Type != "map") throw GToolError(file, "not a Tiled map: its type is \"" + Type + "\"");
 
     GTiledMap Map;
     Map.File = file;
@@ -174,8 +259,10 @@ GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& 
     Map.TileWidth = F.Whole("tilewidth");
     Map.TileHeight = F.Whole("tileheight");
     Map.Infinite = F.Flag("infinite");
-    if (Map.Infinite) return Map;
-    ReadLayers(F.Array("layers"), file, Map);
+    // What the importer refuses anyway, it refuses before reading any layer.
+    if (Map.Infinite || !GTiledReader::SizeReadable(Map)) return Map;
+    SkipProperties(F, "map", Map.Skipped);
+    ReadLayers(F.Array("layers"), file, Group(), Map);
 
     for (const json& Entry : F.Array("tilesets")) {
         if (!Entry.is_object()) F.Fail("an entry of \"tilesets\" is not an object");
@@ -183,19 +270,19 @@ GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& 
         const long long FirstGid = T.Whole("firstgid");
         const std::string Source = T.Text("source", "");
         if (!Source.empty()) {
-            Map.Tilesets.push_back(GTiledReader::ReadTilesetFile(GTiledReader::Resolve(file, Source), FirstGid));
+            Map.Tilesets.push_back(GTiledReader::ReadTilesetFile(GTiledReader::Resolve(file, Source), FirstGid, Map.Skipped));
         } else {
-            Map.Tilesets.push_back(ReadTileset(Entry, file, FirstGid));
+            Map.Tilesets.push_back(ReadTileset(Entry, file, FirstGid, Map.Skipped));
         }
     }
     return Map;
 }
 
-GTiledTileset GTiledJsonReader::ReadTilesetFile(const std::string& text, const std::string& file,
-                                                long long firstGid) {
+GTiledTileset GTiledJsonReader::ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid,
+                                                std::vector<std::string>& skipped) {
     const json Root = Parse(text, file);
     if (Root.contains("type") && Root["type"] != "tileset") {
-        throw GImportError(file, "not a Tiled tileset: its type is " + Root["type"].dump());
+        throw GToolError(file, "not a Tiled tileset: its type is " + Root["type"].dump());
     }
-    return ReadTileset(Root, file, firstGid);
+    return ReadTileset(Root, file, firstGid, skipped);
 }

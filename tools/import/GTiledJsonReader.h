@@ -3,14 +3,17 @@
 #define WENDRAKE_TOOLS_IMPORT_GTILEDJSONREADER_H
 
 #include <string>
+#include <vector>
 
 #include "GTiledMap.h"
 
-// Parses with nlohmann-json; every failure is a GImportError naming `file`.
+// Parses with nlohmann-json; every failure is a GToolError naming `file`.
 class GTiledJsonReader {
 public:
     static GTiledMap ReadMap(const std::string& text, const std::string& file);
-    static GTiledTileset ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid);
+    // `skipped` gets a line for each property the game has no use for.
+    static GTiledTileset ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid,
+                                         std::vector<std::string>& skipped);
 };
 
 #endif

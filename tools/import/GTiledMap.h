@@ -11,9 +11,14 @@
 // rotation flags; the rest minus a tileset's firstgid is the tile in that tileset.
 constexpr std::uint32_t GidFlipHorizontal = 0x80000000u;
 constexpr std::uint32_t GidFlipVertical = 0x40000000u;
-constexpr std::uint32_t GidFlipDiagonal = 0x20000000u;
-constexpr std::uint32_t GidRotateHex = 0x10000000u;
+constexpr std::uint32_t GidFlipDiagonal = 0x20000000u;  ///< x and y swapped, applied before the other two
+constexpr std::uint32_t GidRotateHex = 0x10000000u;     ///< hexagonal maps only: means nothing on orthogonal ones
 constexpr std::uint32_t GidFlagBits = GidFlipHorizontal | GidFlipVertical | GidFlipDiagonal | GidRotateHex;
+
+// The largest map side the importer reads layer data for, in tiles: the
+// game's largest world (64 maps of 40 tiles). Bigger maps are refused before
+// any layer is decoded.
+constexpr long long TiledMaxSide = 64 * 40;
 
 // One tileset, embedded in the map or read from its own file. Sizes in pixels.
 struct GTiledTileset {
@@ -26,19 +31,32 @@ struct GTiledTileset {
     long long TileCount = 0;  ///< 0 when the file does not say: worked out from the image
     std::string Image;        ///< image path, resolved against the file that names it; empty for an image collection
     bool HasTransparentColour = false;
-    std::uint32_t TransparentColour = 0;     ///< 0xRRGGBB drawn as see-through in Tiled
-    std::map<long long, std::string> Kinds;  ///< tile id in this tileset -> its "kind" property, as written
+    std::uint32_t TransparentColour = 0;         ///< 0xRRGGBB drawn as see-through in Tiled
+    std::map<long long, std::string> Kinds;      ///< tile id in this tileset -> its "kind" property, as written
+    std::map<long long, long long> FirstFrames;  ///< animated tile id -> the tile id of its first frame
 };
 
-// One tile layer: Width x Height global tile ids, row-major.
+// One tile layer: Width x Height global tile ids, row-major. Group layers are
+// flattened: Visible and Opacity already include every group the layer is in.
 struct GTiledLayer {
     std::string Name;
     long long Width = 0, Height = 0;  ///< tiles
-    std::vector<std::uint32_t> Gids;
+    bool Visible = true;
+    double Opacity = 1.0;             ///< 0 to 1
+    bool Decoded = false;             ///< false when the reader left the data alone (a size other than the map's)
+    std::vector<std::uint32_t> Gids;  ///< Width x Height once Decoded
+};
+
+// An object named or typed "start" (usually a point): where the player's box
+// is to have its top-left corner when the game begins.
+struct GTiledStart {
+    std::string Layer;    ///< the object layer it is in
+    double X = 0, Y = 0;  ///< map pixels
 };
 
 // The map: its grid in tiles, its tile size in pixels, its tile layers (group
-// layers flattened, object and image layers dropped) and tilesets.
+// layers flattened, in drawing order, bottom first), tilesets, start objects,
+// and a line for everything it holds that the game has no use for.
 struct GTiledMap {
     std::string File;
     std::string Orientation = "orthogonal";
@@ -47,6 +65,8 @@ struct GTiledMap {
     bool Infinite = false;
     std::vector<GTiledLayer> Layers;
     std::vector<GTiledTileset> Tilesets;
+    std::vector<GTiledStart> Starts;
+    std::vector<std::string> Skipped;  ///< "object layer \"things\" (3 objects): the game has no objects", ...
 };
 
 #endif

@@ -3,14 +3,15 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "GImportError.h"
 #include "GTiledJsonReader.h"
 #include "GTiledTmxReader.h"
+#include "tools/common/GToolError.h"
 
 namespace {
 
@@ -32,15 +33,47 @@ FileFormat Sniff(const std::string& text) {
 
 }  // namespace
 
+// Maps and tilesets name other files; only regular files are read, and only
+// so much of them, so that a path such as /dev/zero or a named pipe can
+// neither hang the importer nor fill its memory.
 std::string GTiledReader::ReadFile(const std::string& file) {
     std::error_code Error;
-    if (std::filesystem::is_directory(file, Error)) throw GImportError(file, "cannot read: it is a folder");
+    const auto Status = std::filesystem::status(file, Error);
+    if (std::filesystem::is_directory(Status)) throw GToolError(file, "cannot read: it is a folder");
+    if (std::filesystem::exists(Status) && !std::filesystem::is_regular_file(Status)) {
+        throw GToolError(file, "cannot read: not a regular file");
+    }
     std::ifstream In(file, std::ios::binary);
-    if (!In) throw GImportError(file, std::string("cannot read: ") + std::strerror(errno));
+    if (!In) throw GToolError(file, std::string("cannot read: ") + std::strerror(errno));
+    std::error_code SizeError;
+    const auto Bytes = std::filesystem::file_size(file, SizeError);
+    if (!SizeError && Bytes > MaxFileBytes) {
+        throw GToolError(file, "cannot read: " + std::to_string(Bytes) + " bytes, more than the " +
+                                   std::to_string(MaxFileBytes) + " a map or tileset may have");
+    }
     std::ostringstream Text;
     Text << In.rdbuf();
-    if (In.bad()) throw GImportError(file, "cannot read: input error");
+    if (In.bad()) throw GToolError(file, "cannot read: input error");
     return Text.str();
+}
+
+bool GTiledReader::IsReadable(const std::string& file, std::string& why) {
+    std::error_code Error;
+    const auto Status = std::filesystem::status(file, Error);
+    if (std::filesystem::is_directory(Status)) {
+        why = "it is a folder";
+        return false;
+    }
+    if (std::filesystem::exists(Status) && !std::filesystem::is_regular_file(Status)) {
+        why = "not a regular file";
+        return false;
+    }
+    std::ifstream Probe(file, std::ios::binary);
+    if (!Probe) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 std::string GTiledReader::Resolve(const std::string& fromFile, const std::string& path) {
@@ -72,12 +105,13 @@ bool GTiledReader::ParseWhole(const std::string& text, long long& value) {
     return true;
 }
 
-std::string GTiledReader::EncodingRefusal(const std::string& layer, const std::string& encoding,
-                                          const std::string& compression) {
-    std::string What = encoding;
-    if (!compression.empty()) What += " with " + compression + " compression";
-    return "layer \"" + layer + "\": " + What +
-           " is not read; save the map with Tile Layer Format CSV (Map Properties)";
+bool GTiledReader::ParseFraction(const std::string& text, double& value) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* End = nullptr;
+    const double Value = std::strtod(text.c_str(), &End);
+    if (End == text.c_str() || *End != '\0' || !(Value >= 0.0 && Value <= 1.0)) return false;
+    value = Value;
+    return true;
 }
 
 bool GTiledReader::ParseColour(std::string text, std::uint32_t& rgb) {
@@ -105,15 +139,31 @@ GTiledMap GTiledReader::ReadMap(const std::string& file) {
     case FileFormat::Xml: return GTiledTmxReader::ReadMap(Text, file);
     default: break;
     }
-    throw GImportError(file, "not a Tiled map: neither JSON (.tmj) nor TMX (.tmx)");
+    throw GToolError(file, "not a Tiled map: neither JSON (.tmj) nor TMX (.tmx)");
 }
 
-GTiledTileset GTiledReader::ReadTilesetFile(const std::string& file, long long firstGid) {
+GTiledTileset GTiledReader::ReadTilesetFile(const std::string& file, long long firstGid,
+                                            std::vector<std::string>& skipped) {
     const std::string Text = ReadFile(file);
     switch (Sniff(Text)) {
-    case FileFormat::Json: return GTiledJsonReader::ReadTilesetFile(Text, file, firstGid);
-    case FileFormat::Xml: return GTiledTmxReader::ReadTilesetFile(Text, file, firstGid);
+    case FileFormat::Json: return GTiledJsonReader::ReadTilesetFile(Text, file, firstGid, skipped);
+    case FileFormat::Xml: return GTiledTmxReader::ReadTilesetFile(Text, file, firstGid, skipped);
     default: break;
     }
-    throw GImportError(file, "not a Tiled tileset: neither JSON (.tsj) nor TSX (.tsx)");
+    throw GToolError(file, "not a Tiled tileset: neither JSON (.tsj) nor TSX (.tsx)");
+}
+
+bool GTiledReader::IsStart(const std::string& name, const std::string& type) {
+    auto Is = [](const std::string& text) {
+        if (text.size() != 5) return false;
+        for (size_t I = 0; I < 5; I++) {
+            if (std::tolower(static_cast<unsigned char>(text[I])) != "start"[I]) return false;
+        }
+        return true;
+    };
+    return Is(name) || Is(type);
+}
+
+bool GTiledReader::SizeReadable(const GTiledMap& map) {
+    return map.Width >= 1 && map.Height >= 1 && map.Width <= TiledMaxSide && map.Height <= TiledMaxSide;
 }

@@ -3,10 +3,11 @@
 #define WENDRAKE_TOOLS_IMPORT_GTILEDREADER_H
 
 #include <string>
+#include <vector>
 
 #include "GTiledMap.h"
 
-// Entry point of the readers. Every failure is a GImportError naming the file.
+// Entry point of the readers. Every failure is a GToolError naming the file.
 class GTiledReader {
 public:
     // A map saved as JSON (.tmj, .json) or TMX (.tmx), with its external
@@ -14,7 +15,15 @@ public:
     static GTiledMap ReadMap(const std::string& file);
 
     // An external tileset (.tsx as XML, .tsj or .json as JSON) named by a map.
-    static GTiledTileset ReadTilesetFile(const std::string& file, long long firstGid);
+    // `skipped` gets a line for each property the game has no use for.
+    static GTiledTileset ReadTilesetFile(const std::string& file, long long firstGid, std::vector<std::string>& skipped);
+
+    // An object named or typed (Tiled's "class") "start", in any case.
+    static bool IsStart(const std::string& name, const std::string& type);
+
+    // Whether the map's width and height are ones whose layers are worth
+    // reading: 1 to TiledMaxSide tiles. Other maps are refused by size.
+    static bool SizeReadable(const GTiledMap& map);
 
     // The whole of a file as bytes.
     static std::string ReadFile(const std::string& file);
@@ -29,9 +38,16 @@ public:
     // "rrggbb" or "#rrggbb" (or with a leading alpha byte) as 0xRRGGBB.
     static bool ParseColour(std::string text, std::uint32_t& rgb);
 
-    // The message for layer data in an encoding the importer does not read.
-    static std::string EncodingRefusal(const std::string& layer, const std::string& encoding,
-                                       const std::string& compression);
+    // A number from 0 to 1 ("0.5", "1"), as Tiled writes a layer's opacity;
+    // false for anything else.
+    static bool ParseFraction(const std::string& text, double& value);
+
+    // Whether `file` is a regular file that can be opened; `why` says why not.
+    static bool IsReadable(const std::string& file, std::string& why);
+
+    // Larger map and tileset files are refused unread: a 2560 x 2560 map of
+    // several CSV layers fits easily.
+    static constexpr unsigned long long MaxFileBytes = 1ULL << 30;
 };
 
 #endif

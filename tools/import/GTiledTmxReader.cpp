@@ -5,9 +5,12 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <vector>
 
-#include "GImportError.h"
+#include "GLayerData.h"
 #include "GTiledReader.h"
+#include "tools/common/GToolError.h"
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
@@ -31,8 +34,26 @@ public:
         const char* Value = Element->Attribute(name);
         return Value != nullptr ? Value : fallback;
     }
+    // A layer's opacity, 0 to 1.
+    double Fraction(const char* name, double fallback) const {
+        if (!Has(name)) return fallback;
+        double Value = 0;
+        if (!GTiledReader::ParseFraction(Element->Attribute(name), Value)) {
+            Fail(std::string("attribute \"") + name + "\" is not a number from 0 to 1");
+        }
+        return Value;
+    }
+    // A position in pixels, which Tiled may write with decimals.
+    double Number(const char* name, double fallback) const {
+        if (!Has(name)) return fallback;
+        double Value = 0;
+        if (Element->QueryDoubleAttribute(name, &Value) != tinyxml2::XML_SUCCESS) {
+            Fail(std::string("attribute \"") + name + "\" is not a number");
+        }
+        return Value;
+    }
 
-    [[noreturn]] void Fail(const std::string& what) const { throw GImportError(File, Context + ": " + what); }
+    [[noreturn]] void Fail(const std::string& what) const { throw GToolError(File, Context + ": " + what); }
 
 private:
     long long WholeValue(const char* name) const {
@@ -50,7 +71,7 @@ private:
 
 void Parse(XMLDocument& document, const std::string& text, const std::string& file) {
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        throw GImportError(file, "malformed XML at line " + std::to_string(document.ErrorLineNum()));
+        throw GToolError(file, "malformed XML at line " + std::to_string(document.ErrorLineNum()));
     }
 }
 
@@ -59,7 +80,19 @@ std::string NameOf(const XMLElement* element) {
     return Name != nullptr ? Name : "";
 }
 
-GTiledTileset ReadTileset(const XMLElement* element, const std::string& file, long long firstGid) {
+// One line for each custom property of a map, layer or tileset: the game has
+// no use for any.
+void SkipProperties(const XMLElement* owner, const std::string& what, std::vector<std::string>& skipped) {
+    const XMLElement* Properties = owner->FirstChildElement("properties");
+    if (Properties == nullptr) return;
+    for (const XMLElement* Property = Properties->FirstChildElement("property"); Property;
+         Property = Property->NextSiblingElement("property")) {
+        skipped.push_back(what + ": property \"" + NameOf(Property) + "\": the game has no use for it");
+    }
+}
+
+GTiledTileset ReadTileset(const XMLElement* element, const std::string& file, long long firstGid,
+                          std::vector<std::string>& skipped) {
     GTiledTileset Tileset;
     Tileset.File = file;
     Tileset.FirstGid = firstGid;
@@ -83,89 +116,124 @@ GTiledTileset ReadTileset(const XMLElement* element, const std::string& file, lo
             Tileset.HasTransparentColour = true;
         }
     }
+    std::map<std::string, int> OtherTileProperties;  // name -> tiles that have it
     for (const XMLElement* Tile = element->FirstChildElement("tile"); Tile; Tile = Tile->NextSiblingElement("tile")) {
         const long long Id = Attributes(Tile, file, "tileset \"" + Tileset.Name + "\": a tile").Whole("id");
+        const std::string What = "tileset \"" + Tileset.Name + "\": tile " + std::to_string(Id);
+        if (const XMLElement* Animation = Tile->FirstChildElement("animation")) {
+            if (const XMLElement* Frame = Animation->FirstChildElement("frame")) {
+                Tileset.FirstFrames[Id] = Attributes(Frame, file, What + ": animation").Whole("tileid");
+            }
+        }
         const XMLElement* Properties = Tile->FirstChildElement("properties");
         if (Properties == nullptr) continue;
         for (const XMLElement* Property = Properties->FirstChildElement("property"); Property;
              Property = Property->NextSiblingElement("property")) {
-            if (NameOf(Property) != "kind") continue;
+            if (NameOf(Property) != "kind") {
+                OtherTileProperties[NameOf(Property)]++;
+                continue;
+            }
             // Multi-line string properties keep their value as the element's text.
             const char* Value = Property->Attribute("value");
             if (Value == nullptr) Value = Property->GetText();
-            if (Value == nullptr) {
-                throw GImportError(file, "tileset \"" + Tileset.Name + "\": tile " + std::to_string(Id) +
-                                             ": property \"kind\" has no value");
-            }
+            if (Value == nullptr) throw GToolError(file, What + ": property \"kind\" has no value");
             Tileset.Kinds[Id] = Value;
         }
     }
+    for (const auto& [Name, Tiles] : OtherTileProperties) {
+        skipped.push_back("tileset \"" + Tileset.Name + "\": tile property \"" + Name + "\" (on " + std::to_string(Tiles) +
+                          (Tiles == 1 ? " tile" : " tiles") + "): the game has no use for it");
+    }
+    SkipProperties(element, "tileset \"" + Tileset.Name + "\"", skipped);
     return Tileset;
 }
 
-// Tiled's CSV: ids separated by commas, with line breaks after each row.
-void ReadCsv(const char* text, const Attributes& layer, GTiledLayer& tiles) {
-    const std::string Text = text != nullptr ? text : "";
-    size_t Start = 0;
-    bool AllBlank = true;
-    for (char C : Text) {
-        if (!std::isspace(static_cast<unsigned char>(C))) AllBlank = false;
-    }
-    if (AllBlank) return;
-    while (true) {
-        const size_t Comma = Text.find(',', Start);
-        const std::string Cell = Text.substr(Start, Comma == std::string::npos ? std::string::npos : Comma - Start);
-        long long Gid = 0;
-        if (!GTiledReader::ParseWhole(Cell, Gid) || Gid < 0 || Gid > 0xFFFFFFFFLL) {
-            std::string Shown = Cell;
-            Shown.erase(0, Shown.find_first_not_of(" \t\r\n"));
-            Shown.erase(Shown.find_last_not_of(" \t\r\n") + 1);
-            layer.Fail("\"" + Shown + "\" is not a tile id");
-        }
-        tiles.Gids.push_back(static_cast<std::uint32_t>(Gid));
-        if (Comma == std::string::npos) break;
-        Start = Comma + 1;
-    }
-}
+// Group layers pass their visibility and opacity on to the layers in them.
+struct Group {
+    bool Visible = true;
+    double Opacity = 1.0;
+};
 
-void ReadLayers(const XMLElement* parent, const std::string& file, GTiledMap& map) {
+void ReadLayers(const XMLElement* parent, const std::string& file, const Group& group, GTiledMap& map) {
     for (const XMLElement* Layer = parent->FirstChildElement(); Layer; Layer = Layer->NextSiblingElement()) {
-        if (std::strcmp(Layer->Name(), "group") == 0) {
-            ReadLayers(Layer, file, map);
+        const std::string Element = Layer->Name();
+        if (Element != "layer" && Element != "group" && Element != "objectgroup" && Element != "imagelayer") continue;
+        const std::string Name = NameOf(Layer);
+        const std::string What = "layer \"" + Name + "\"";
+        const Attributes A(Layer, file, What);
+        Group Inner;
+        Inner.Visible = group.Visible && A.Whole("visible", 1) != 0;
+        Inner.Opacity = group.Opacity * A.Fraction("opacity", 1.0);
+        if (Element == "group") {
+            SkipProperties(Layer, "group " + What, map.Skipped);
+            ReadLayers(Layer, file, Inner, map);
             continue;
         }
-        if (std::strcmp(Layer->Name(), "layer") != 0) continue;  // object and image layers mean nothing to the game
+        if (Element == "objectgroup") {
+            int Others = 0;
+            for (const XMLElement* Object = Layer->FirstChildElement("object"); Object;
+                 Object = Object->NextSiblingElement("object")) {
+                const Attributes O(Object, file, What + ": an object");
+                if (!GTiledReader::IsStart(O.Text("name", ""), O.Text("type", O.Text("class", "")))) {
+                    Others++;
+                    continue;
+                }
+                GTiledStart Start;
+                Start.Layer = Name;
+                Start.X = O.Number("x", 0);
+                Start.Y = O.Number("y", 0);
+                map.Starts.push_back(Start);
+            }
+            if (Others > 0) {
+                map.Skipped.push_back("object layer \"" + Name + "\" (" + std::to_string(Others) +
+                                      (Others == 1 ? " object" : " objects") + "): the game has no objects");
+            }
+            continue;
+        }
+        if (Element == "imagelayer") {
+            map.Skipped.push_back("image layer \"" + Name + "\": the game draws only tiles");
+            continue;
+        }
 
         GTiledLayer Tiles;
-        Tiles.Name = NameOf(Layer);
-        const Attributes A(Layer, file, "layer \"" + Tiles.Name + "\"");
+        Tiles.Name = Name;
         Tiles.Width = A.Whole("width", map.Width);
         Tiles.Height = A.Whole("height", map.Height);
+        Tiles.Visible = Inner.Visible;
+        Tiles.Opacity = Inner.Opacity;
+        SkipProperties(Layer, What, map.Skipped);
+        if (A.Number("offsetx", 0) != 0 || A.Number("offsety", 0) != 0) {
+            map.Skipped.push_back(What + ": its offset: the game draws every layer on the same grid");
+        }
+        if (A.Has("tintcolor")) map.Skipped.push_back(What + ": its tint colour: the game draws tiles as they are");
         const XMLElement* Data = Layer->FirstChildElement("data");
         if (Data == nullptr) A.Fail("it has no <data>");
-        const Attributes D(Data, file, "layer \"" + Tiles.Name + "\"");
-        const std::string Encoding = D.Text("encoding", "");
-        const std::string Compression = D.Text("compression", "");
-        if (Data->FirstChildElement("chunk") != nullptr) {
-            // An infinite map; its own "infinite" flag is reported first.
+        // An infinite map keeps its cells in chunks; the map's own "infinite"
+        // flag is reported before any layer is looked at. A layer of another
+        // size than the map's is reported without reading its cells.
+        if (Data->FirstChildElement("chunk") != nullptr || Tiles.Width != map.Width || Tiles.Height != map.Height) {
             map.Layers.push_back(Tiles);
             continue;
         }
-        if (Encoding == "csv" && Compression.empty()) {
-            ReadCsv(Data->GetText(), D, Tiles);
-        } else if (Encoding.empty() && Compression.empty()) {
+        const Attributes D(Data, file, What);
+        const std::string Encoding = D.Text("encoding", "");
+        const std::string Compression = D.Text("compression", "");
+        const long long Cells = Tiles.Width * Tiles.Height;
+        if (Encoding.empty() && Compression.empty()) {
             // The old XML layout: one <tile gid="..."/> per cell, gid 0 when left out.
-            for (const XMLElement* Tile = Data->FirstChildElement("tile"); Tile;
-                 Tile = Tile->NextSiblingElement("tile")) {
-                const long long Gid = Attributes(Tile, file, "layer \"" + Tiles.Name + "\": a tile").Whole("gid", 0);
+            for (const XMLElement* Tile = Data->FirstChildElement("tile"); Tile; Tile = Tile->NextSiblingElement("tile")) {
+                const long long Gid = Attributes(Tile, file, What + ": a tile").Whole("gid", 0);
                 if (Gid < 0 || Gid > 0xFFFFFFFFLL) D.Fail(std::to_string(Gid) + " is not a tile id");
                 Tiles.Gids.push_back(static_cast<std::uint32_t>(Gid));
+                if (static_cast<long long>(Tiles.Gids.size()) > Cells) break;
             }
         } else {
-            throw GImportError(file, GTiledReader::EncodingRefusal(Tiles.Name, Encoding.empty() ? "xml" : Encoding,
-                                                                   Compression));
+            const char* Text = Data->GetText();
+            Tiles.Gids = GLayerData::Decode(Text != nullptr ? Text : "", Encoding.empty() ? "xml" : Encoding, Compression,
+                                            Cells, file, Name);
         }
-        map.Layers.push_back(Tiles);
+        Tiles.Decoded = true;
+        map.Layers.push_back(std::move(Tiles));
     }
 }
 
@@ -176,8 +244,8 @@ GTiledMap GTiledTmxReader::ReadMap(const std::string& text, const std::string& f
     Parse(Document, text, file);
     const XMLElement* Root = Document.RootElement();
     if (Root == nullptr || std::strcmp(Root->Name(), "map") != 0) {
-        throw GImportError(file, std::string("not a Tiled map: its root element is <") +
-                                     (Root != nullptr ? Root->Name() : "") + ">");
+        throw GToolError(file, std::string("not a Tiled map: its root element is <") +
+                                   (Root != nullptr ? Root->Name() : "") + ">");
     }
     const Attributes A(Root, file, "map");
     GTiledMap Map;
@@ -188,8 +256,10 @@ GTiledMap GTiledTmxReader::ReadMap(const std::string& text, const std::string& f
     Map.TileWidth = A.Whole("tilewidth");
     Map.TileHeight = A.Whole("tileheight");
     Map.Infinite = A.Whole("infinite", 0) != 0;
-    if (Map.Infinite) return Map;
-    ReadLayers(Root, file, Map);
+    // What the importer refuses anyway, it refuses before reading any layer.
+    if (Map.Infinite || !GTiledReader::SizeReadable(Map)) return Map;
+    SkipProperties(Root, "map", Map.Skipped);
+    ReadLayers(Root, file, Group(), Map);
 
     for (const XMLElement* Tileset = Root->FirstChildElement("tileset"); Tileset;
          Tileset = Tileset->NextSiblingElement("tileset")) {
@@ -197,22 +267,22 @@ GTiledMap GTiledTmxReader::ReadMap(const std::string& text, const std::string& f
         const long long FirstGid = T.Whole("firstgid");
         const std::string Source = T.Text("source", "");
         if (!Source.empty()) {
-            Map.Tilesets.push_back(GTiledReader::ReadTilesetFile(GTiledReader::Resolve(file, Source), FirstGid));
+            Map.Tilesets.push_back(GTiledReader::ReadTilesetFile(GTiledReader::Resolve(file, Source), FirstGid, Map.Skipped));
         } else {
-            Map.Tilesets.push_back(ReadTileset(Tileset, file, FirstGid));
+            Map.Tilesets.push_back(ReadTileset(Tileset, file, FirstGid, Map.Skipped));
         }
     }
     return Map;
 }
 
-GTiledTileset GTiledTmxReader::ReadTilesetFile(const std::string& text, const std::string& file,
-                                               long long firstGid) {
+GTiledTileset GTiledTmxReader::ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid,
+                                               std::vector<std::string>& skipped) {
     XMLDocument Document;
     Parse(Document, text, file);
     const XMLElement* Root = Document.RootElement();
     if (Root == nullptr || std::strcmp(Root->Name(), "tileset") != 0) {
-        throw GImportError(file, std::string("not a Tiled tileset: its root element is <") +
-                                     (Root != nullptr ? Root->Name() : "") + ">");
+        throw GToolError(file, std::string("not a Tiled tileset: its root element is <") +
+                                   (Root != nullptr ? Root->Name() : "") + ">");
     }
-    return ReadTileset(Root, file, firstGid);
+    return ReadTileset(Root, file, firstGid, skipped);
 }

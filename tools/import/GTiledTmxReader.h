@@ -3,15 +3,18 @@
 #define WENDRAKE_TOOLS_IMPORT_GTILEDTMXREADER_H
 
 #include <string>
+#include <vector>
 
 #include "GTiledMap.h"
 
 // Parses with tinyxml2. Layer data must be CSV (Tiled's default) or the old
-// one-element-per-tile XML; every failure is a GImportError naming `file`.
+// one-element-per-tile XML; every failure is a GToolError naming `file`.
 class GTiledTmxReader {
 public:
     static GTiledMap ReadMap(const std::string& text, const std::string& file);
-    static GTiledTileset ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid);
+    // `skipped` gets a line for each property the game has no use for.
+    static GTiledTileset ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid,
+                                         std::vector<std::string>& skipped);
 };
 
 #endif

@@ -1,61 +1,152 @@
-// main.cpp -- wendrake-import: turn a map drawn in the Tiled map editor into the game's area, map and tileset files.
+// main.cpp -- wendrake-import: turn a map drawn in the Tiled map editor into the game's area, map and tileset files, and a folder that plays.
+#include <SDL.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "GImportError.h"
-#include "GStagedFolder.h"
+#include "GOutputFolder.h"
 #include "GTiledReader.h"
 #include "GWorldBuilder.h"
+#include "app/Wendrake.h"
 #include "support/GCommandLine.h"
+#include "support/GFiles.h"
+#include "tools/common/GStagedFolder.h"
+#include "tools/common/GToolError.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
+const char* const Me = "wendrake-import";
+
 const char* const Help =
-    "usage: wendrake-import TILED_MAP [-o FOLDER]\n"
-    "Reads a Tiled map (.tmj/.json, or .tmx with CSV layers) and writes FOLDER/Maps/test.area,\n"
-    "one FOLDER/Maps/ROW-COLUMN.map per 40 x 40 tiles and FOLDER/Maps/tileset.bmp.\n"
-    "FOLDER is the folder the game runs in; it defaults to the working directory.\n"
-    "  -o, --output FOLDER  where to write the world\n"
+    "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID]\n"
+    "Reads a Tiled map (.tmj/.json or .tmx) and writes the world the game plays into FOLDER:\n"
+    "FOLDER/Maps/test.area, one FOLDER/Maps/ROW-COLUMN.map per 40 x 40 tiles, FOLDER/Maps/tileset.bmp\n"
+    "and, unless the folder has one, the sprite sheet FOLDER/Resource/ninja.bmp.\n"
+    "  -o, --output FOLDER  where to write the world (the folder the game runs in)\n"
+    "  --force              replace the world FOLDER holds, or write into the working folder without -o\n"
+    "  --sprite FILE        the sprite sheet to give the world (default: the game's own)\n"
+    "  --no-sprite          write no sprite sheet\n"
+    "  --fill GID           the map's tile (a global tile id) that fills the world around a smaller map\n"
+    "                       (default: a plain dark cell added to the tileset)\n"
     "  -h, --help           this text\n"
     "  --version            the version\n"
     "Exit status: 0 when the world was written, 1 when it was refused, 2 on a usage error.\n";
 
 int Refuse(const std::string& file, const std::string& what) {
-    std::fprintf(stderr, "wendrake-import: %s: %s\n", file.c_str(), what.c_str());
+    if (file.empty()) std::fprintf(stderr, "%s: %s\n", Me, what.c_str());
+    else std::fprintf(stderr, "%s: %s: %s\n", Me, file.c_str(), what.c_str());
     return 1;
+}
+
+// The game's sprite sheet: installed beside this program (PREFIX/bin and
+// PREFIX/share/games/wendrake), or, for the program in a build folder, the
+// repository's. Found from where the program is, never from the working folder.
+std::string DefaultSprite() {
+    std::error_code Error;
+    const fs::path Self = fs::read_symlink("/proc/self/exe", Error);
+    if (Error) return "";
+    const fs::path Folder = Self.parent_path();
+    if (fs::equivalent(Folder, WENDRAKE_BUILD_DIR, Error)) {
+        return (fs::path(WENDRAKE_SOURCE_DIR) / Wendrake::SpriteSheetFile).lexically_normal().string();
+    }
+    return (Folder / WENDRAKE_DATA_FROM_BIN / Wendrake::SpriteSheetFile).lexically_normal().string();
+}
+
+// The sprite sheet's bytes, once SDL's own reader (the game's) takes it.
+std::string ReadSprite(const std::string& file) {
+    std::string Why;
+    if (!GTiledReader::IsReadable(file, Why)) throw GToolError(file, "cannot read the sprite sheet: " + Why);
+    SDL_Surface* Sheet = SDL_LoadBMP(file.c_str());
+    if (Sheet == nullptr) throw GToolError(file, "the sprite sheet is not a BMP the game loads (" + std::string(SDL_GetError()) + ")");
+    SDL_FreeSurface(Sheet);
+    return GFiles::Read(file);
+}
+
+std::string Plural(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string Folder = ".";
-    GCommandLine Line("wendrake-import", Help);
+    std::string Folder;
+    std::string Sprite;
+    bool Force = false;
+    bool NoSprite = false;
+    long long FillGid = 0;
+    GCommandLine Line(Me, Help);
     Line.Text("output", 'o', &Folder);
+    Line.Flag("force", 0, &Force);
+    Line.Text("sprite", 0, &Sprite);
+    Line.Flag("no-sprite", 0, &NoSprite);
+    Line.Number("fill", 0, 1, 0xFFFFFFFFLL, &FillGid);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();
+    if (NoSprite && !Sprite.empty()) return Line.UsageError("--sprite and --no-sprite do not go together");
     const std::string MapFile = Operands[0];
+    const bool OutputGiven = !Folder.empty();
+    if (!OutputGiven) Folder = ".";
 
     try {
+        if (!OutputGiven && !Force) {
+            const GOutputFolder Here(Folder);
+            throw GToolError("", "no output folder: give -o FOLDER" +
+                                     std::string(Here.HoldsWorld() ? " (the working folder holds a world, " + Here.AreaName() + ")" : "") +
+                                     ", or --force to write the world into the working folder");
+        }
         const GTiledMap Map = GTiledReader::ReadMap(MapFile);
-        const GWorld World = GWorldBuilder::Build(Map);
-        for (const std::string& Warning : World.Warnings) {
-            std::fprintf(stderr, "wendrake-import: %s: warning: %s\n", MapFile.c_str(), Warning.c_str());
+        GWorldBuilder::Options Options;
+        Options.FillGid = FillGid;
+        const GWorld World = GWorldBuilder::Build(Map, Options);
+
+        GOutputFolder Out(Folder);
+        std::vector<std::string> Names;
+        for (const GWorld::File& File : World.Maps) Names.push_back(File.Name);
+        Names.push_back(World.TilesetName);
+        Names.push_back(World.Area.Name);
+        const std::vector<std::string> Stale = Out.OldMapsBeyond(Names);
+        if (Out.HoldsWorld() && !Force) throw GToolError(Out.AreaName(), Out.Refusal(Names, Stale));
+
+        const std::string SpriteName = fs::path(Wendrake::SpriteSheetFile).lexically_normal().string();
+        std::string SpriteBytes;
+        const bool WriteSprite = !NoSprite && !Out.HasSprite();
+        if (WriteSprite) {
+            if (Sprite.empty()) Sprite = DefaultSprite();
+            SpriteBytes = ReadSprite(Sprite);
         }
 
-        GStagedFolder Out(Folder);
-        for (const GWorld::File& File : World.Maps) Out.StageText(File.Name, File.Text);
-        Out.StageBitmap(World.TilesetName, World.TilesetWidth, World.TilesetHeight, World.TilesetPixels);
-        Out.StageText(World.Area.Name, World.Area.Text);
-        Out.Commit();
+        for (const std::string& Warning : World.Warnings) {
+            std::fprintf(stderr, "%s: %s: warning: %s\n", Me, MapFile.c_str(), Warning.c_str());
+        }
+        for (const std::string& Skipped : World.Skipped) {
+            std::fprintf(stderr, "%s: %s: skipped: %s\n", Me, MapFile.c_str(), Skipped.c_str());
+        }
 
-        std::printf("wendrake-import: wrote %s: %d x %d maps, a tileset of %d cells (%d x %d pixels)\n",
-                    Out.PathOf(World.Area.Name).c_str(), World.Size, World.Size, World.CellCount,
+        GStagedFolder Staged(Folder);
+        for (const GWorld::File& File : World.Maps) Staged.StageText(File.Name, File.Text);
+        Staged.StageBitmap(World.TilesetName, World.TilesetWidth, World.TilesetHeight, World.TilesetPixels);
+        if (WriteSprite) Staged.StageText(SpriteName, SpriteBytes);
+        for (const std::string& Old : Stale) Staged.StageRemoval(Old);
+        Staged.StageText(World.Area.Name, World.Area.Text);
+        Staged.Commit();
+
+        std::printf("%s: wrote %s: %d x %d maps, a tileset of %d cells (%d x %d pixels)\n", Me,
+                    Staged.PathOf(World.Area.Name).c_str(), World.Size, World.Size, World.CellCount,
                     World.TilesetWidth, World.TilesetHeight);
+        for (const std::string& Note : World.Notes) std::printf("%s: %s\n", Me, Note.c_str());
+        if (WriteSprite) std::printf("%s: gave the world the sprite sheet %s\n", Me, Sprite.c_str());
+        if (!Stale.empty()) {
+            std::printf("%s: removed %s of the world it replaced\n", Me, Plural(Stale.size(), "map file", "map files").c_str());
+        }
         return 0;
-    } catch (const GImportError& Error) {
+    } catch (const GToolError& Error) {
         return Refuse(Error.File, Error.what());
     } catch (const std::bad_alloc&) {
         return Refuse(MapFile, "out of memory");

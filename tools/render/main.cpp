@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GImageWriter.h"
+#include "GTilesetChart.h"
+#include "tools/common/GImageWriter.h"
 #include "app/Wendrake.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
@@ -38,24 +39,31 @@ constexpr int StartX = GCamera::CentreX, StartY = GCamera::CentreY;
 // A world of more maps than this tells how far it has got.
 constexpr int QuietMaps = 4;
 
+const char* const DefaultChart = "tileset.png";
+
 const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start] [--reach]\n") +
+                         "       wendrake-render --tileset [AREA] [-o FILE] [--blocking]\n" +
                          "Draws the whole area (default " + DefaultArea + ") as the game draws it into FILE\n" +
                          "(default " + DefaultImage + "; a PNG when FILE ends in .png, a BMP when in .bmp).\n" +
                          "  -o, --output FILE  the image to write\n"
-                         "  --blocking         tint blocking tiles red\n"
+                         "  --blocking         tint blocking tiles red (with --tileset: frame the cells the world\n"
+                         "                     uses as blocking, red where every use is, orange where some are)\n"
                          "  --start            outline the player's start box (yellow) and first-frame box (cyan)\n"
                          "  --reach            tint blue every tile the player's 64 x 75 box can touch walking\n"
                          "                     from its start; walkable ground left untinted is out of its reach\n"
+                         "  --tileset          draw the area's tileset instead, 3 times as large, each cell with\n" +
+                         "                     its index (default FILE " + DefaultChart + ")\n" +
                          "  -h, --help         this text\n"
                          "  --version          the version\n"
                          "Empty tiles, which the game leaves undrawn, are shown mid grey (#808080).\n";
 
 struct Options {
     std::string Area = DefaultArea;
-    std::string Image = DefaultImage;
+    std::string Image;  ///< empty until the command line is read: the default depends on --tileset
     bool Blocking = false;
     bool Start = false;
     bool Reach = false;
+    bool Tileset = false;
 };
 
 // A strip of the world image, one map high: world rows Top to Top + 639, RGB.
@@ -113,6 +121,22 @@ void Outline(Strip& strip, int left, int top, int w, int h, std::uint32_t rgb) {
     }
 }
 
+// --tileset: the chart of theArea's tileset.
+int DrawChart(const Options& opt) {
+    const GTilesetChart Chart(theArea, opt.Blocking);
+    GImageWriter Image;
+    bool Ok = Image.Open(opt.Image, Chart.Width(), Chart.Height());
+    for (int Y = 0; Ok && Y < Chart.Height(); Y++) Ok = Image.WriteRow(Chart.Row(Y));
+    Ok = Image.Close() && Ok;
+    if (!Ok) {
+        std::fprintf(stderr, "wendrake-render: %s\n", Image.Error().c_str());
+        return 1;
+    }
+    std::printf("wrote %s (%d x %d pixels: the %d cells of the tileset)\n", opt.Image.c_str(), Chart.Width(), Chart.Height(),
+                Chart.Cells());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,9 +146,12 @@ int main(int argc, char** argv) {
     Line.Flag("blocking", 0, &Opt.Blocking);
     Line.Flag("start", 0, &Opt.Start);
     Line.Flag("reach", 0, &Opt.Reach);
+    Line.Flag("tileset", 0, &Opt.Tileset);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
     if (!Operands.empty()) Opt.Area = Operands[0];
+    if (Opt.Tileset && (Opt.Start || Opt.Reach)) return Line.UsageError("--start and --reach draw on the world, not on --tileset's chart");
+    if (Opt.Image.empty()) Opt.Image = Opt.Tileset ? DefaultChart : DefaultImage;
     if (!GImageWriter::Writes(Opt.Image)) {
         return Line.UsageError("cannot write " + Opt.Image + ": the image is written as a PNG (.png) or a BMP (.bmp)");
     }
@@ -155,6 +182,12 @@ int main(int argc, char** argv) {
         theArea.Cleanup();
         SDL_Quit();
         return 1;
+    }
+    if (Opt.Tileset) {
+        const int Status = DrawChart(Opt);
+        theArea.Cleanup();
+        SDL_Quit();
+        return Status;
     }
 
     GBoxReach Reach(PlayerWidth, PlayerHeight);

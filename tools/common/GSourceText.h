@@ -1,6 +1,6 @@
 // GSourceText.h -- a data file's bytes, for turning the readers' file offsets into lines and columns.
-#ifndef WENDRAKE_TOOLS_CHECK_GSOURCETEXT_H
-#define WENDRAKE_TOOLS_CHECK_GSOURCETEXT_H
+#ifndef WENDRAKE_TOOLS_COMMON_GSOURCETEXT_H
+#define WENDRAKE_TOOLS_COMMON_GSOURCETEXT_H
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-// GStagedFolder.cpp -- all-or-nothing writing of the imported world's files.
+// GStagedFolder.cpp -- all-or-nothing writing of a world's files, or a map's and its tileset image.
 #include "GStagedFolder.h"
 
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "GImportError.h"
+#include "GToolError.h"
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
 
@@ -44,17 +44,17 @@ std::string GStagedFolder::MakeTemporary(const std::string& name) {
     for (auto P = Missing.rbegin(); P != Missing.rend(); ++P) {
         std::error_code Error;
         if (!fs::create_directory(*P, Error) && Error) {
-            throw GImportError(P->string(), "cannot make the folder: " + Error.message());
+            throw GToolError(P->string(), "cannot make the folder: " + Error.message());
         }
         MadeFolders.push_back(P->string());
     }
     std::error_code Error;
     if (!Parent.empty() && !fs::is_directory(Parent, Error)) {
-        throw GImportError(Parent.string(), "cannot write into it: not a folder");
+        throw GToolError(Parent.string(), "cannot write into it: not a folder");
     }
-    std::string Template = (Parent / ("." + Final.filename().string() + ".import-XXXXXX")).string();
+    std::string Template = (Parent / ("." + Final.filename().string() + ".new-XXXXXX")).string();
     const int Descriptor = mkstemp(Template.data());
-    if (Descriptor < 0) throw GImportError(Final.string(), std::string("cannot write: ") + std::strerror(errno));
+    if (Descriptor < 0) throw GToolError(Final.string(), std::string("cannot write: ") + std::strerror(errno));
     // Like any file the user makes, not mkstemp's owner-only permissions.
     const mode_t Mask = umask(0);
     umask(Mask);
@@ -66,33 +66,43 @@ std::string GStagedFolder::MakeTemporary(const std::string& name) {
     return Template;
 }
 
-void GStagedFolder::StageText(const std::string& name, const std::string& text) {
+void GStagedFolder::StageText(const std::string& name, const std::string& bytes) {
     const std::string Temporary = MakeTemporary(name);
-    if (!GFiles::Write(Temporary, text)) throw GImportError(PathOf(name), std::string("cannot write: ") + std::strerror(errno));
+    if (!GFiles::Write(Temporary, bytes)) throw GToolError(PathOf(name), std::string("cannot write: ") + std::strerror(errno));
 }
 
 void GStagedFolder::StageBitmap(const std::string& name, int w, int h, const std::vector<std::uint32_t>& pixels) {
     const std::string Temporary = MakeTemporary(name);
     if (!GBitmapWriter::Save(Temporary, w, h, pixels)) {
-        throw GImportError(PathOf(name), std::string("cannot write: ") + std::strerror(errno));
+        throw GToolError(PathOf(name), std::string("cannot write: ") + std::strerror(errno));
     }
 }
 
-// The area file is staged last, so a world whose renames stop half-way never
-// names a map that is not there yet.
+std::string GStagedFolder::StageFile(const std::string& name) { return MakeTemporary(name); }
+
+void GStagedFolder::StageRemoval(const std::string& name) { Removals.push_back(PathOf(name)); }
+
+// Files go in in the order staged: staging the file that names the others
+// (an area file) last means that renames stopping half-way never leave it
+// naming a file that is not there yet.
 void GStagedFolder::Commit() {
     // A folder in the way would stop the renames half-way: refuse before the first.
     for (const Staged& File : Files) {
         std::error_code Error;
-        if (fs::is_directory(File.Final, Error)) throw GImportError(File.Final, "cannot write: it is a folder");
+        if (fs::is_directory(File.Final, Error)) throw GToolError(File.Final, "cannot write: it is a folder");
     }
     for (size_t I = 0; I < Files.size(); I++) {
         if (std::rename(Files[I].Temporary.c_str(), Files[I].Final.c_str()) != 0) {
             const std::string Reason = std::strerror(errno);
             for (size_t J = I; J < Files.size(); J++) std::remove(Files[J].Temporary.c_str());
             Committed = true;
-            throw GImportError(Files[I].Final, "cannot write: " + Reason);
+            throw GToolError(Files[I].Final, "cannot write: " + Reason);
         }
     }
     Committed = true;
+    for (const std::string& Old : Removals) {
+        if (std::remove(Old.c_str()) != 0 && errno != ENOENT) {
+            throw GToolError(Old, std::string("cannot remove: ") + std::strerror(errno));
+        }
+    }
 }

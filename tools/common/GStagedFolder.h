@@ -1,6 +1,6 @@
 // GStagedFolder.h -- write files into a folder all or nothing: temporaries first, renamed only when all are written.
-#ifndef WENDRAKE_TOOLS_IMPORT_GSTAGEDFOLDER_H
-#define WENDRAKE_TOOLS_IMPORT_GSTAGEDFOLDER_H
+#ifndef WENDRAKE_TOOLS_COMMON_GSTAGEDFOLDER_H
+#define WENDRAKE_TOOLS_COMMON_GSTAGEDFOLDER_H
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 // Names are relative to the folder ("Maps/test.area"). Until Commit, every file
 // lives under a hidden temporary name beside its final one; destroying the
 // object without a Commit removes the temporaries and any folder it made.
-// Failures are GImportErrors naming the file.
+// Failures are GToolErrors naming the file.
 class GStagedFolder {
 public:
     explicit GStagedFolder(const std::string& folder);
@@ -17,10 +17,18 @@ public:
     GStagedFolder(const GStagedFolder&) = delete;
     GStagedFolder& operator=(const GStagedFolder&) = delete;
 
-    void StageText(const std::string& name, const std::string& text);
+    // `bytes` as they are (text or not).
+    void StageText(const std::string& name, const std::string& bytes);
     // A 24-bit BMP of w x h pixels given as 0xRRGGBB, row-major.
     void StageBitmap(const std::string& name, int w, int h, const std::vector<std::uint32_t>& pixels);
-    // Rename every temporary to its final name, in the order staged.
+    // A temporary for `name` that the caller writes itself (through a library
+    // that takes a path); it is renamed with the rest.
+    std::string StageFile(const std::string& name);
+    // Remove `name` once every file is in place (a file of what is replaced
+    // that the new files do not cover).
+    void StageRemoval(const std::string& name);
+    // Rename every temporary to its final name, in the order staged, then
+    // make the removals.
     void Commit();
 
     // The full path of `name` inside the folder.
@@ -35,6 +43,7 @@ private:
     };
     std::string Folder;
     std::vector<Staged> Files;
+    std::vector<std::string> Removals;
     std::vector<std::string> MadeFolders;  ///< made by us, deepest last
     bool Committed = false;
 };

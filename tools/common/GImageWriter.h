@@ -1,6 +1,6 @@
 // GImageWriter.h -- writes an RGB image row by row, top to bottom, as PNG (through libpng) or BMP.
-#ifndef WENDRAKE_TOOLS_RENDER_GIMAGEWRITER_H
-#define WENDRAKE_TOOLS_RENDER_GIMAGEWRITER_H
+#ifndef WENDRAKE_TOOLS_COMMON_GIMAGEWRITER_H
+#define WENDRAKE_TOOLS_COMMON_GIMAGEWRITER_H
 
 #include <cstdint>
 #include <cstdio>

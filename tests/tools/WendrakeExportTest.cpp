@@ -1,0 +1,274 @@
+// WendrakeExportTest.cpp -- wendrake-export as a process, and the round trip through wendrake-import: the same cells back, cell for cell.
+// Built only with the tools (WENDRAKE_TOOLS).
+#ifdef WENDRAKE_HAVE_TOOLS
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/GFiles.h"
+#include "support/GameFixture.h"
+#include "tools/PngImage.h"
+#include "tools/ToolProcess.h"
+#include "world/GArea.h"
+#include "world/GAreaWriter.h"
+#include "world/GMap.h"
+#include "world/GMapWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using RunResult = GProcess::Result;
+
+RunResult RunTo(const std::string& tool, const std::string& cwd, const std::string& arguments) {
+    return RunToolOutput(tool, arguments, cwd, false);
+}
+
+// A world of size x size maps in `folder` as the tools write it: a tileset of
+// columns x rows cells of distinct colours, map (row, column) holding
+// cell(id, i) at its tile i.
+void WriteWorld(const TempDir& dir, const std::string& folder, int size, int columns, int rows,
+                const std::function<GTile(int, int)>& cell) {
+    std::vector<Uint32> Colours;
+    for (int N = 0; N < columns * rows; N++) Colours.push_back(CellColour(N));
+    dir.WriteTileset(folder + "/Maps/tileset.bmp", columns, rows, Colours);
+    dir.Write(folder + "/Maps/test.area", GAreaWriter::Text("./Maps/tileset.bmp", size, GAreaWriter::MapPaths("./Maps/", size)));
+    for (int Id = 0; Id < size * size; Id++) {
+        std::vector<GTile> Tiles;
+        for (int I = 0; I < MapTiles * MapTiles; I++) Tiles.push_back(cell(Id, I));
+        dir.Write(folder + "/Maps/" + GAreaWriter::MapFileName(Id / size, Id % size), GMapWriter::Text(Tiles));
+    }
+}
+
+// The world in `folder` as the game loads it: every map's tiles, and the
+// tileset's pixels as 0xRRGGBB.
+struct Loaded {
+    int Size = -1;
+    std::vector<std::vector<GTile>> Maps;
+    int TilesetW = 0, TilesetH = 0;
+    std::vector<Uint32> Tileset;
+};
+
+Loaded Load(const std::string& folder) {
+    Loaded World;
+    ScopedChdir In(folder);
+    GArea Area;
+    if (!Area.Load("./Maps/test.area")) return World;
+    World.Size = Area.GetSize();
+    for (const GMap& Map : Area.Maps) World.Maps.push_back(Map.Tiles);
+    World.TilesetW = Area.Tileset->w;
+    World.TilesetH = Area.Tileset->h;
+    for (int Y = 0; Y < Area.Tileset->h; Y++) {
+        for (int X = 0; X < Area.Tileset->w; X++) World.Tileset.push_back(GPixels::Get(Area.Tileset, X, Y));
+    }
+    Area.Cleanup();
+    return World;
+}
+
+// Cell for cell, and the tileset pixel for pixel.
+void ExpectSameWorld(const Loaded& back, const Loaded& original) {
+    ASSERT_EQ(back.Size, original.Size);
+    ASSERT_EQ(back.Maps.size(), original.Maps.size());
+    for (size_t Id = 0; Id < original.Maps.size(); Id++) {
+        for (size_t I = 0; I < original.Maps[Id].size(); I++) {
+            const GTile& A = back.Maps[Id][I];
+            const GTile& B = original.Maps[Id][I];
+            ASSERT_TRUE(A.TileIndex == B.TileIndex && A.TileKind == B.TileKind)
+                << "map " << Id << " cell " << I << ": " << A.TileIndex << ":" << A.TileKind << ", not " << B.TileIndex << ":" << B.TileKind;
+        }
+    }
+    EXPECT_EQ(back.TilesetW, original.TilesetW);
+    EXPECT_EQ(back.TilesetH, original.TilesetH);
+    EXPECT_TRUE(back.Tileset == original.Tileset) << "the tileset's pixels differ";
+}
+
+// Export the world in `folder` to FILE (a name in the test folder), import it
+// into `back`; both must succeed, the export without a warning.
+void RoundTrip(const TempDir& dir, const std::string& folder, const std::string& file, const std::string& back) {
+    const RunResult Export = RunTo("wendrake-export", dir.File(folder), "-o '" + dir.File(file) + "'");
+    ASSERT_EQ(Export.Status, 0) << Export.Err;
+    EXPECT_EQ(Export.Err, "");
+    const RunResult Import = RunTo("wendrake-import", dir.Path(), file + " -o " + back + " --no-sprite");
+    ASSERT_EQ(Import.Status, 0) << Import.Err;
+}
+
+class ExportTest : public DisplayTest {
+protected:
+    TempDir Dir;
+};
+
+TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
+    struct Row {
+        const char* Name;
+        int Size, Columns, Rows;  ///< maps a side; the tileset's cells
+        std::function<GTile(int, int)> Cell;
+        bool Collision;  ///< whether kinds need a "collision" layer
+    };
+    const std::vector<Row> Rows = {
+        {"kinds by tile property", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 8 == 3 || I % 8 == 6 ? 2 : 1}; }, false},
+        {"kinds by collision layer", 2, 4, 2,
+         [](int Id, int I) { return GTile{(I + Id) % 8, (I * 7 + Id) % 5 == 0 ? 2 : 1}; }, true},
+        {"empty cells", 1, 4, 2, [](int, int I) { return I % 9 == 0 ? GTile{0, 0} : GTile{I % 3, I % 11 == 0 ? 2 : 1}; }, true},
+        {"blocking empty cells as the importer writes them", 2, 4, 2,
+         [](int, int I) { return I % 7 == 0 ? GTile{0, 2} : GTile{1 + I % 7, 1}; }, false},
+        {"several tilesets' worth of indices", 3, 20, 15,
+         [](int Id, int I) { return GTile{(I * 7 + Id * 31) % 300, (I * 7 + Id * 31) % 300 >= 290 ? 2 : 1}; }, false},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const std::string Name = "w" + std::to_string(&R - Rows.data());
+        WriteWorld(Dir, Name, R.Size, R.Columns, R.Rows, R.Cell);
+        const Loaded Original = Load(Dir.File(Name));
+        ASSERT_EQ(Original.Size, R.Size);
+        for (const char* Format : {"tmj", "tmx"}) {
+            SCOPED_TRACE(Format);
+            const std::string File = Name + "-" + Format + "." + Format;
+            RoundTrip(Dir, Name, File, Name + "-" + Format);
+            ExpectSameWorld(Load(Dir.File(Name + "-" + Format)), Original);
+            EXPECT_EQ(GFiles::Read(Dir.File(File)).find("collision") != std::string::npos, R.Collision);
+        }
+    }
+}
+
+TEST_F(ExportTest, TheShippedWorldComesBackCellForCell) {
+    const Loaded Shipped = Load(WENDRAKE_SOURCE_DIR);
+    ASSERT_GT(Shipped.Size, 0);
+    for (const char* Format : {"tmj", "tmx"}) {
+        SCOPED_TRACE(Format);
+        const RunResult Export = RunTo("wendrake-export", WENDRAKE_SOURCE_DIR, std::string("-o '") + Dir.File("world.") + Format + "'");
+        ASSERT_EQ(Export.Status, 0) << Export.Err;
+        EXPECT_EQ(Export.Err, "");
+        const RunResult Import = RunTo("wendrake-import", Dir.Path(), std::string("world.") + Format + " -o " + Format + " --no-sprite");
+        ASSERT_EQ(Import.Status, 0) << Import.Err;
+        EXPECT_EQ(Import.Err, "");
+        ExpectSameWorld(Load(Dir.File(Format)), Shipped);
+        fs::remove(Dir.File("world-tiles.png"));
+    }
+}
+
+TEST_F(ExportTest, TheExampleIsWhatTheExporterWrites) {
+    const std::string Example = WENDRAKE_SOURCE_DIR "/examples/";
+    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "'" + Example + "meadow.tmj' -o world --no-sprite").Status, 0);
+    const RunResult Export = RunTo("wendrake-export", Dir.File("world"), "-o ../meadow.tmj");
+    ASSERT_EQ(Export.Status, 0) << Export.Err;
+    EXPECT_EQ(GFiles::Read(Dir.File("meadow.tmj")), GFiles::Read(Example + "meadow.tmj"))
+        << "examples/meadow.tmj is not what wendrake-export writes for it: export it again";
+    const PngImage Written = PngImage::Read(Dir.File("meadow-tiles.png"));
+    const PngImage Committed = PngImage::Read(Example + "meadow-tiles.png");
+    ASSERT_GT(Written.Width, 0);
+    EXPECT_EQ(Written.Width, Committed.Width);
+    EXPECT_EQ(Written.Height, Committed.Height);
+    EXPECT_TRUE(Written.Rgb == Committed.Rgb) << "examples/meadow-tiles.png differs from the exported tileset";
+}
+
+TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
+    // A 2 x 2 area naming a.map twice and then running out of paths; a.map
+    // misreads its cell 41, b.map has an empty tile with an index and indices
+    // past the 8-cell tileset, one of them blocking.
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int) { return GTile{1, 1}; });
+    Dir.Write("w/Maps/test.area", "./Maps/tileset.bmp\n2\n./Maps/a.map ./Maps/b.map\n./Maps/a.map\n");
+    std::vector<GTile> A(1600, GTile{2, 1});
+    std::string AText = GMapWriter::Text(A);
+    AText.replace(AText.find("2:1", 41 * 4), 3, "2 :1");
+    Dir.Write("w/Maps/a.map", AText);
+    std::vector<GTile> B(1600, GTile{3, 1});
+    B[5] = GTile{6, 0};
+    B[6] = GTile{6, 0};
+    B[80] = GTile{99, 2};
+    B[81] = GTile{-4, 1};
+    Dir.Write("w/Maps/b.map", GMapWriter::Text(B));
+    Dir.WriteBitmap("w/Maps/tileset.bmp", 72, 40, 0x336699);  // 4 whole columns, 2 rows and a half: 12 cells
+
+    const RunResult Export = RunTo("wendrake-export", Dir.File("w"), "-o ../w.tmj");
+    ASSERT_EQ(Export.Status, 0) << Export.Err;
+    EXPECT_EQ(Export.Err,
+              "./Maps/test.area:1:1: warning: the tileset is 72 pixels wide, not a multiple of 16: Tiled's image leaves out its right "
+              "8 pixels, which the game never draws\n"
+              "./Maps/test.area:1:1: warning: the tileset's last row of cells is 8 pixels high: Tiled's image pads it with black to "
+              "whole cells, which importing gives back whole\n"
+              "./Maps/test.area:4:1: warning: the map \"./Maps/a.map\" is named again here (map 2, as map 0): Tiled gets a copy, "
+              "which importing writes as a map file of its own\n"
+              "./Maps/test.area:4:1: warning: the area file has 3 map paths where Size 2 needs 4: the game loads \"./Maps/a.map\" "
+              "again for the other 1 map, and Tiled gets copies of it, which importing writes as map files of their own\n"
+              "./Maps/a.map:2:5: warning: cell \"2 :1\" is misread as 2:0 and the 1558 cells after it as empty (0:0): Tiled gets "
+              "what the game reads\n"
+              "./Maps/b.map:1:21: warning: empty tile (kind 0) with index 6: Tiled gets an empty cell, which importing gives back "
+              "as 0:0 (2 empty tiles with an index in this map)\n"
+              "./Maps/b.map:3:6: warning: tile index -4 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
+              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "(1 tile of this map)\n"
+              "./Maps/b.map:3:1: warning: tile index 99 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
+              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "(1 tile of this map)\n");
+    // The world imported back: what the game read, with those losses.
+    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite").Status, 0);
+    const Loaded Back = Load(Dir.File("back"));
+    ASSERT_EQ(Back.Size, 2);
+    EXPECT_EQ(Back.Maps[0][40].TileIndex, 2);
+    EXPECT_EQ(Back.Maps[0][41].TileKind, 0) << "the misread cell, as the game read it";
+    EXPECT_EQ(Back.Maps[2][41].TileKind, 0) << "and in the copy";
+    EXPECT_EQ(Back.Maps[1][5].TileIndex, 0);
+    EXPECT_EQ(Back.Maps[1][80].TileKind, 2);
+    EXPECT_EQ(Back.Maps[1][81].TileKind, 0);
+    EXPECT_EQ(Back.TilesetH, 48);
+}
+
+TEST_F(ExportTest, RefusalsWriteNothing) {
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return GTile{I % 8, 1}; });
+    std::vector<GTile> Odd(1600, GTile{1, 1});
+    Odd[42] = GTile{1, 3};
+    Odd[43] = GTile{1, 3};
+    Dir.Write("odd/Maps/m.map", GMapWriter::Text(Odd));
+    Dir.WriteTileset("odd/Maps/t.bmp", 4, 2, {});
+    Dir.Write("odd/Maps/test.area", "Maps/t.bmp 1 Maps/m.map\n");
+    Dir.Write("w.tmx", "mine\n");
+    Dir.Write("file", "a file\n");
+    struct Row {
+        const char* Name;
+        const char* Folder;
+        const char* Arguments;
+        int Status;
+        std::string Err;  ///< all of it
+    };
+    const std::string Usage = "usage: wendrake-export [AREA] -o FILE.tmj|FILE.tmx [--force]\n";
+    const std::vector<Row> Rows = {
+        {"a kind the importer cannot give back", "odd", "-o ../odd.tmj", 1,
+         "wendrake-export: Maps/m.map:2:9: tile kind 3 (ordinary ground to the game) cannot go into a Tiled map that importing "
+         "gives back: the importer knows kinds 0, 1 and 2; make it 1 (2 tiles of this map)\n"},
+        {"an area the game cannot load", "w", "Maps/none.area -o ../none.tmj", 1,
+         "wendrake-export: Maps/none.area: cannot load the area (the game would exit with status 255); run wendrake-check "
+         "Maps/none.area to see why\n"},
+        {"a map file there already", "w", "-o ../w.tmx", 1,
+         "wendrake-export: ../w.tmx: exists already: give --force to replace it, or -o another file\n"},
+        {"a folder that is a file", "w", "-o ../file/w.tmj", 1, "wendrake-export: ../file: cannot write into it: not a folder\n"},
+        {"no output", "w", "", 2, "wendrake-export: -o FILE.tmj or -o FILE.tmx is needed\n"},
+        {"another extension", "w", "-o ../w.png", 2, "wendrake-export: the output \"../w.png\" must end in .tmj, .json or .tmx\n"},
+    };
+    const auto Before = GFiles::Read(Dir.File("w.tmx"));
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const RunResult Export = RunTo("wendrake-export", Dir.File(R.Folder), R.Arguments);
+        EXPECT_EQ(Export.Status, R.Status);
+        EXPECT_EQ(Export.Err.substr(0, R.Status == 2 ? R.Err.size() : std::string::npos), R.Err);
+        if (R.Status == 2) {
+            EXPECT_EQ(Export.Err.substr(R.Err.size(), Usage.size()), Usage);
+        }
+    }
+    EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")), Before);
+    for (const char* Left : {"odd.tmj", "odd-tiles.png", "none.tmj", "w-tiles.png", "w.png"}) EXPECT_FALSE(fs::exists(Dir.File(Left))) << Left;
+    // Nothing half-written lies about either.
+    for (const auto& Entry : fs::directory_iterator(Dir.Path())) EXPECT_NE(Entry.path().filename().string()[0], '.');
+    // --force replaces the file.
+    const RunResult Forced = RunTo("wendrake-export", Dir.File("w"), "-o ../w.tmx --force");
+    EXPECT_EQ(Forced.Status, 0) << Forced.Err;
+    EXPECT_EQ(Forced.Out, "wendrake-export: wrote ../w.tmx (40 x 40 tiles: 1 x 1 maps) and ../w-tiles.png (8 cells)\n");
+    EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")).rfind("<?xml", 0), 0u);
+}
+
+}  // namespace
+
+#endif  // WENDRAKE_HAVE_TOOLS

@@ -1,0 +1,196 @@
+// GTiledWriter.cpp -- Tiled's JSON and TMX map formats, written by hand so that the layout (one row of cells a line) stays readable and fixed.
+#include "GTiledWriter.h"
+
+#include <cstdio>
+
+namespace {
+
+// Names written into the map come from the output file's name: anything may
+// be in them.
+std::string JsonText(const std::string& text) {
+    std::string Out;
+    for (char C : text) {
+        const unsigned char U = static_cast<unsigned char>(C);
+        if (C == '"' || C == '\\') {
+            Out += '\\';
+            Out += C;
+        } else if (U < 0x20) {
+            char Escaped[8];
+            std::snprintf(Escaped, sizeof Escaped, "\\u%04x", U);
+            Out += Escaped;
+        } else {
+            Out += C;
+        }
+    }
+    return Out;
+}
+
+std::string XmlText(const std::string& text) {
+    std::string Out;
+    for (char C : text) {
+        switch (C) {
+        case '&': Out += "&amp;"; break;
+        case '<': Out += "&lt;"; break;
+        case '>': Out += "&gt;"; break;
+        case '"': Out += "&quot;"; break;
+        default: Out += C;
+        }
+    }
+    return Out;
+}
+
+// Rows of CSV ids: `indent` before each row, ", " between ids, and
+// `rowEnd` after every row but the last, which gets `lastEnd`.
+std::string Rows(const std::vector<std::uint32_t>& ids, int side, const std::string& indent, const std::string& rowEnd,
+                 const std::string& lastEnd) {
+    std::string Text;
+    Text.reserve(ids.size() * 4);
+    for (int Row = 0; Row < side; Row++) {
+        Text += indent;
+        for (int Column = 0; Column < side; Column++) {
+            if (Column > 0) Text += ",";
+            Text += std::to_string(ids[static_cast<size_t>(Row) * side + Column]);
+        }
+        Text += Row + 1 < side ? rowEnd : lastEnd;
+    }
+    return Text;
+}
+
+std::string JsonLayer(int id, const char* name, const GTiledExport& map, const std::vector<std::uint32_t>& ids,
+                      const char* opacity) {
+    const std::string Side = std::to_string(map.Side);
+    return "    {\n"
+           "      \"id\": " +
+           std::to_string(id) +
+           ",\n"
+           "      \"name\": \"" +
+           name +
+           "\",\n"
+           "      \"type\": \"tilelayer\",\n"
+           "      \"x\": 0,\n"
+           "      \"y\": 0,\n"
+           "      \"width\": " +
+           Side +
+           ",\n"
+           "      \"height\": " +
+           Side +
+           ",\n"
+           "      \"opacity\": " +
+           opacity +
+           ",\n"
+           "      \"visible\": true,\n"
+           "      \"data\": [\n" +
+           Rows(ids, map.Side, "        ", ",\n", "\n") +
+           "      ]\n"
+           "    }";
+}
+
+std::string TmxLayer(int id, const char* name, const GTiledExport& map, const std::vector<std::uint32_t>& ids,
+                     const char* opacity) {
+    const std::string Side = std::to_string(map.Side);
+    return " <layer id=\"" + std::to_string(id) + "\" name=\"" + name + "\" width=\"" + Side + "\" height=\"" + Side +
+           "\"" + (std::string(opacity) == "1" ? "" : std::string(" opacity=\"") + opacity + "\"") +
+           ">\n"
+           "  <data encoding=\"csv\">\n" +
+           Rows(ids, map.Side, "", ",\n", "\n") +
+           "</data>\n"
+           " </layer>\n";
+}
+
+// The collision layer shows half see-through over the ground in Tiled.
+const char* const CollisionOpacity = "0.5";
+
+}  // namespace
+
+std::string GTiledWriter::Json(const GTiledExport& map) {
+    const bool Collision = !map.Collision.empty();
+    const int StartLayer = Collision ? 3 : 2;
+    std::string Tiles;
+    for (size_t I = 0; I < map.BlockingTiles.size(); I++) {
+        Tiles += std::string(I ? ", " : "") + "{\"id\": " + std::to_string(map.BlockingTiles[I]) +
+                 ", \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": 2}]}";
+    }
+    std::string Text =
+        "{\n"
+        "  \"type\": \"map\",\n"
+        "  \"version\": \"1.10\",\n"
+        "  \"orientation\": \"orthogonal\",\n"
+        "  \"renderorder\": \"right-down\",\n"
+        "  \"width\": " +
+        std::to_string(map.Side) +
+        ",\n"
+        "  \"height\": " +
+        std::to_string(map.Side) +
+        ",\n"
+        "  \"tilewidth\": 16,\n"
+        "  \"tileheight\": 16,\n"
+        "  \"infinite\": false,\n"
+        "  \"nextlayerid\": " +
+        std::to_string(StartLayer + 1) +
+        ",\n"
+        "  \"nextobjectid\": 2,\n"
+        "  \"layers\": [\n" +
+        JsonLayer(1, "ground", map, map.Ground, "1") + ",\n";
+    if (Collision) Text += JsonLayer(2, "collision", map, map.Collision, CollisionOpacity) + ",\n";
+    Text +=
+        "    {\n"
+        "      \"id\": " +
+        std::to_string(StartLayer) +
+        ",\n"
+        "      \"name\": \"start\",\n"
+        "      \"type\": \"objectgroup\",\n"
+        "      \"x\": 0,\n"
+        "      \"y\": 0,\n"
+        "      \"opacity\": 1,\n"
+        "      \"visible\": true,\n"
+        "      \"draworder\": \"topdown\",\n"
+        "      \"objects\": [{\"id\": 1, \"name\": \"start\", \"type\": \"\", \"point\": true, \"x\": " +
+        std::to_string(map.StartX) + ", \"y\": " + std::to_string(map.StartY) +
+        ", \"width\": 0, \"height\": 0, \"rotation\": 0, \"visible\": true}]\n"
+        "    }\n"
+        "  ],\n"
+        "  \"tilesets\": [\n"
+        "    {\"columns\": " +
+        std::to_string(map.Columns) + ", \"firstgid\": 1, \"image\": \"" + JsonText(map.Image) +
+        "\", \"imageheight\": " + std::to_string(map.ImageHeight) + ", \"imagewidth\": " + std::to_string(map.ImageWidth) +
+        ", \"margin\": 0, \"name\": \"" + JsonText(map.TilesetName) + "\", \"spacing\": 0, \"tilecount\": " +
+        std::to_string(map.TileCount) + ", \"tileheight\": 16, \"tiles\": [" + Tiles +
+        "], \"tilewidth\": 16}\n"
+        "  ]\n"
+        "}\n";
+    return Text;
+}
+
+std::string GTiledWriter::Tmx(const GTiledExport& map) {
+    const bool Collision = !map.Collision.empty();
+    const int StartLayer = Collision ? 3 : 2;
+    std::string Text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
+        std::to_string(map.Side) + "\" height=\"" + std::to_string(map.Side) +
+        "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"" +
+        std::to_string(StartLayer + 1) +
+        "\" nextobjectid=\"2\">\n"
+        " <tileset firstgid=\"1\" name=\"" +
+        XmlText(map.TilesetName) +
+        "\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"" + std::to_string(map.TileCount) +
+        "\" columns=\"" + std::to_string(map.Columns) +
+        "\">\n"
+        "  <image source=\"" +
+        XmlText(map.Image) + "\" width=\"" + std::to_string(map.ImageWidth) +
+        "\" height=\"" + std::to_string(map.ImageHeight) + "\"/>\n";
+    for (int Id : map.BlockingTiles) {
+        Text += "  <tile id=\"" + std::to_string(Id) +
+                "\">\n   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n  </tile>\n";
+    }
+    Text += " </tileset>\n" + TmxLayer(1, "ground", map, map.Ground, "1");
+    if (Collision) Text += TmxLayer(2, "collision", map, map.Collision, CollisionOpacity);
+    Text += " <objectgroup id=\"" + std::to_string(StartLayer) +
+            "\" name=\"start\">\n"
+            "  <object id=\"1\" name=\"start\" x=\"" +
+            std::to_string(map.StartX) + "\" y=\"" + std::to_string(map.StartY) +
+            "\">\n   <point/>\n  </object>\n"
+            " </objectgroup>\n"
+            "</map>\n";
+    return Text;
+}

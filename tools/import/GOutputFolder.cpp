@@ -1,0 +1,85 @@
+// GOutputFolder.cpp -- the old world in an output folder, read with the game's area reader.
+#include "GOutputFolder.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/Wendrake.h"
+#include "world/GArea.h"
+#include "world/GAreaReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsRegular(const fs::path& path) {
+    std::error_code Error;
+    return fs::is_regular_file(fs::symlink_status(path, Error));
+}
+
+// `path` as the game would open it from the folder, if it is a map file
+// directly in the folder's Maps/; "" otherwise.
+std::string MapInMaps(const std::string& path) {
+    const fs::path Normal = fs::path(path).lexically_normal();
+    if (Normal.is_absolute() || Normal.parent_path() != "Maps" || Normal.extension() != ".map") return "";
+    return Normal.string();
+}
+
+}  // namespace
+
+GOutputFolder::GOutputFolder(const std::string& folder) : Folder(folder) {
+    // The game's own paths, without their "./".
+    const std::string Area = fs::path(Wendrake::AreaFile).lexically_normal().string();
+    const std::string Sprite = fs::path(Wendrake::SpriteSheetFile).lexically_normal().string();
+    std::error_code Error;
+    HasArea = fs::exists(fs::path(Folder) / Area, Error);
+    SpritePresent = fs::exists(fs::path(Folder) / Sprite, Error);
+    if (!HasArea) return;
+
+    GAreaReader Reader;
+    if (!Reader.Open((fs::path(Folder) / Area).string().c_str())) return;
+    char Path[GAreaReader::MaxPathLength + 1] = "";
+    long long Size = 0;
+    if (Reader.ReadTilesetPath(Path) != GAreaReader::PathRead || !Reader.ReadSize(Size)) return;
+    if (Size < 1 || Size > GArea::MaxSize) return;
+    Reader.BeginMaps(static_cast<int>(Size));
+    for (int Id = 0; Id < Reader.MapCount(); Id++) {
+        if (Reader.ReadMapPath(Path) != GAreaReader::PathRead) break;
+        const std::string Name = MapInMaps(Path);
+        if (Name.empty() || !IsRegular(fs::path(Folder) / Name)) continue;
+        if (std::find(OldMaps.begin(), OldMaps.end(), Name) == OldMaps.end()) OldMaps.push_back(Name);
+    }
+}
+
+std::string GOutputFolder::AreaName() const {
+    return (fs::path(Folder) / fs::path(Wendrake::AreaFile).lexically_normal()).string();
+}
+
+std::vector<std::string> GOutputFolder::OldMapsBeyond(const std::vector<std::string>& names) const {
+    std::vector<std::string> Stale;
+    for (const std::string& Old : OldMaps) {
+        if (std::find(names.begin(), names.end(), Old) == names.end()) Stale.push_back(Old);
+    }
+    return Stale;
+}
+
+std::string GOutputFolder::Refusal(const std::vector<std::string>& names, const std::vector<std::string>& stale) const {
+    std::vector<std::string> Replaced;
+    const std::string Area = fs::path(Wendrake::AreaFile).lexically_normal().string();
+    for (const std::string& Name : names) {
+        std::error_code Error;
+        if (Name != Area && fs::exists(fs::path(Folder) / Name, Error)) Replaced.push_back(Name);
+    }
+    std::string Text = "the folder holds a world: importing would replace this area file";
+    if (!Replaced.empty()) {
+        Text += " and " + std::to_string(Replaced.size()) + (Replaced.size() == 1 ? " file" : " files") + " (" + Replaced[0];
+        if (Replaced.size() > 1) Text += ", " + Replaced[1];
+        if (Replaced.size() > 2) Text += ", ...";
+        Text += ")";
+    }
+    if (!stale.empty()) {
+        Text += ", and remove " + std::to_string(stale.size()) + " more map " + (stale.size() == 1 ? "file" : "files") +
+                " of the old world (" + stale[0] + (stale.size() > 1 ? ", ..." : "") + ")";
+    }
+    return Text + ": give --force to replace it, or -o another folder";
+}
