@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/GBitmapWriter.h"
+#include "support/GFiles.h"
 #include "support/GameFixture.h"
 #include "tools/PngImage.h"
 #include "tools/ToolProcess.h"
@@ -202,6 +204,65 @@ TEST(WendrakeRender, FailuresSayWhyAndExitNonZero) {
         }
         EXPECT_EQ(Run.Status, C.Status) << C.Args;
     }
+}
+
+// --tileset: the tileset 3 times as large, 2 pixels between cells, each with
+// its index in white on black at its top-left; with --blocking a frame 3
+// pixels wide shows how the world uses the cell. The tileset here is 3 cells
+// across and a row and a half high: the half row's missing pixels are grey.
+TEST(WendrakeRender, TilesetChartNumbersAndFramesTheCells) {
+    TempDir Dir;
+    std::vector<std::uint32_t> Pixels;
+    for (int Y = 0; Y < 24; Y++)
+        for (int X = 0; X < 48; X++) Pixels.push_back(CellColour(X / 16 + (Y / 16) * 3));
+    ASSERT_TRUE(GFiles::MakeParents(Dir.File("Maps/tiles.bmp")) && GBitmapWriter::Save(Dir.File("Maps/tiles.bmp"), 48, 24, Pixels));
+    std::vector<GTile> Tiles(MapTiles * MapTiles, GTile{0, TileKindOrdinary});
+    Tiles[1] = GTile{1, TileKindBlocking};  // always blocking
+    Tiles[2] = GTile{2, TileKindBlocking};  // blocking here,
+    Tiles[3] = GTile{2, TileKindOrdinary};  // walkable there
+    Tiles[4] = GTile{4, TileKindEmpty};     // not drawn: no use
+    Dir.Write("Maps/m.map", GMapWriter::Text(Tiles));
+    Dir.Write("Maps/test.area", "Maps/tiles.bmp\n1\nMaps/m.map\n");
+
+    const ToolRun Run = RunTool("wendrake-render", "--tileset --blocking", Dir.Path());
+    ASSERT_EQ(Run.Status, 0) << Run.Text();
+    EXPECT_EQ(Run.Text(), "wrote tileset.png (152 x 102 pixels: the 6 cells of the tileset)\n");
+    ASSERT_EQ(RunTool("wendrake-render", "--tileset -o plain.png", Dir.Path()).Status, 0);
+    const Image Chart = ReadPng(Dir.File("tileset.png"));
+    const Image Plain = ReadPng(Dir.File("plain.png"));
+    ASSERT_EQ(Chart.Width, 152);
+    ASSERT_EQ(Chart.Height, 102);
+    auto Left = [](int cell) { return 2 + (cell % 3) * 50; };
+    auto Top = [](int cell) { return 2 + (cell / 3) * 50; };
+    const Uint32 Red = 0xFF0000, Orange = 0xFFA000, Ground = 0x202020;
+    struct Spot {
+        const char* What;
+        int Cell, X, Y;  ///< pixel (X, Y) of the cell's 48 x 48 square
+        Uint32 Chart, Plain;
+    };
+    const std::vector<Spot> Spots = {
+        {"a cell's pixels, enlarged", 0, 30, 30, CellColour(0), CellColour(0)},
+        {"the label's box", 0, 0, 0, 0x000000, 0x000000},
+        {"the label's box, last pixel", 0, 9, 13, 0x000000, 0x000000},
+        {"the top of the 0", 0, 2, 2, 0xFFFFFF, 0xFFFFFF},
+        {"the hole in the 0", 0, 4, 6, 0x000000, 0x000000},
+        {"beside the label", 0, 10, 20, CellColour(0), CellColour(0)},
+        {"no frame on a walkable cell", 0, 1, 30, CellColour(0), CellColour(0)},
+        {"a cell every use of which blocks", 1, 1, 30, Red, CellColour(1)},
+        {"its frame, inside edge", 1, 45, 30, Red, CellColour(1)},
+        {"inside the frame", 1, 3, 30, CellColour(1), CellColour(1)},
+        {"a cell some uses of which block", 2, 47, 47, Orange, CellColour(2)},
+        {"a cell used only as empty", 4, 1, 20, CellColour(4), CellColour(4)},
+        {"the half row", 5, 30, 23, CellColour(5), CellColour(5)},
+        {"past the half row", 5, 30, 24, EmptyGrey, EmptyGrey},
+        {"between cells", 0, 48, 20, Ground, Ground},
+    };
+    for (const Spot& S : Spots) {
+        EXPECT_EQ(Chart.At(Left(S.Cell) + S.X, Top(S.Cell) + S.Y), S.Chart) << S.What;
+        EXPECT_EQ(Plain.At(Left(S.Cell) + S.X, Top(S.Cell) + S.Y), S.Plain) << S.What;
+    }
+    EXPECT_EQ(Chart.At(0, 0), Ground);
+    EXPECT_EQ(RunTool("wendrake-render", "--tileset --start", Dir.Path()).Status, 2);
 }
 
 #endif  // WENDRAKE_HAVE_TOOLS
