@@ -92,6 +92,95 @@ put("sprite", "huge-dimensions.bmp", bmp(1, 1, 24)[:18] + struct.pack("<ii", 100
 put("sprite", "not-a-bitmap.bmp", "this is not a bitmap\n")
 put("sprite", "empty.bmp", "")
 
+# ---- Tiled maps for the importer (t.bmp, x.tsx and x.tsj lie beside them) ----
+import base64
+import gzip
+import shutil
+import subprocess
+import zlib
+
+
+def ids_bytes(gids):
+    return b"".join(struct.pack("<I", g) for g in gids)
+
+
+def compress(data, compression):
+    if compression == "zlib":
+        return zlib.compress(data)
+    if compression == "gzip":
+        return gzip.compress(data, mtime=0)
+    if compression == "zstd":
+        return subprocess.run(["zstd", "-q", "-c"], input=data, stdout=subprocess.PIPE, check=True).stdout
+    return data
+
+
+def json_layer(name, w, h, gids, encoding="csv", compression="", extra=""):
+    head = '{"type": "tilelayer", "name": "%s", "width": %d, "height": %d%s, ' % (name, w, h, extra)
+    if encoding == "csv":
+        return head + '"data": [' + ",".join(map(str, gids)) + "]}"
+    comp = ', "compression": "%s"' % compression if compression else ""
+    data = base64.b64encode(compress(ids_bytes(gids), compression)).decode()
+    return head + '"encoding": "base64"%s, "data": "%s"}' % (comp, data)
+
+
+def tmx_layer(name, w, h, gids, encoding="csv", compression="", extra=""):
+    head = ' <layer name="%s" width="%d" height="%d"%s>\n' % (name, w, h, extra)
+    if encoding == "xml":
+        return head + "  <data>" + "".join('<tile gid="%d"/>' % g for g in gids) + "</data>\n </layer>\n"
+    if encoding == "csv":
+        return head + '  <data encoding="csv">' + ",".join(map(str, gids)) + "</data>\n </layer>\n"
+    comp = ' compression="%s"' % compression if compression else ""
+    data = base64.b64encode(compress(ids_bytes(gids), compression)).decode()
+    return head + '  <data encoding="base64"%s>%s</data>\n </layer>\n' % (comp, data)
+
+
+JSON_TILESET = ('{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "columns": 4, "tilecount": 8, '
+                '"image": "t.bmp", "tiles": [{"id": 1, "properties": [{"name": "kind", "type": "int", "value": 2}]}, '
+                '{"id": 5, "animation": [{"tileid": 6, "duration": 100}]}]}')
+TMX_TILESET = (' <tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="8" columns="4">\n'
+               '  <image source="t.bmp"/>\n  <tile id="1"><properties><property name="kind" type="int" value="2"/>'
+               '</properties></tile>\n </tileset>\n')
+
+
+def json_map(w, h, layers, tilesets=JSON_TILESET, head=""):
+    return ('{"type": "map", "orientation": "orthogonal", "width": %d, "height": %d, "tilewidth": 16, '
+            '"tileheight": 16, "infinite": false, %s"layers": [%s], "tilesets": [%s]}\n' % (w, h, head, ", ".join(layers), tilesets))
+
+
+def tmx_map(w, h, layers, tilesets=TMX_TILESET, attributes=""):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<map version="1.10" orientation="orthogonal" width="%d" height="%d" '
+            'tilewidth="16" tileheight="16" infinite="0"%s>\n%s%s</map>\n' % (w, h, attributes, tilesets, "".join(layers)))
+
+
+small = [(i * 7) % 9 | (0x80000000 if i % 11 == 0 else 0) | (0x20000000 if i % 13 == 0 else 0) for i in range(12 * 10)]
+coll = [2 if i % 5 == 0 else 0 for i in range(12 * 10)]
+put("tiled", "csv.tmj", json_map(12, 10, [json_layer("ground", 12, 10, small), json_layer("collision", 12, 10, coll)]))
+put("tiled", "csv.tmx", tmx_map(12, 10, [tmx_layer("ground", 12, 10, small), tmx_layer("collision", 12, 10, coll)]))
+put("tiled", "xml.tmx", tmx_map(12, 10, [tmx_layer("ground", 12, 10, small, "xml")]))
+for c in ["", "zlib", "gzip"] + (["zstd"] if shutil.which("zstd") else []):
+    put("tiled", "base64-%s.tmj" % (c or "plain"), json_map(12, 10, [json_layer("ground", 12, 10, small, "base64", c)]))
+    put("tiled", "base64-%s.tmx" % (c or "plain"), tmx_map(12, 10, [tmx_layer("ground", 12, 10, small, "base64", c)]))
+put("tiled", "layers.tmj", json_map(12, 10, [
+    json_layer("ground", 12, 10, [1] * 120),
+    '{"type": "group", "name": "g", "opacity": 0.5, "layers": [' +
+    json_layer("deco", 12, 10, [0, 3, 6, 0x80000002] * 30, extra=', "opacity": 0.75') + "]}",
+    json_layer("hidden", 12, 10, [4] * 120, extra=', "visible": false, "offsetx": 3'),
+    '{"type": "objectgroup", "name": "o", "objects": [{"name": "start", "point": true, "x": 40, "y": 24}, '
+    '{"name": "chest", "x": 1, "y": 2}]}',
+    '{"type": "imagelayer", "name": "sky", "image": "sky.png"}'],
+    JSON_TILESET + ', {"firstgid": 9, "source": "x.tsj"}', '"properties": [{"name": "music", "value": "a"}], '))
+put("tiled", "layers.tmx", tmx_map(12, 10, [
+    tmx_layer("ground", 12, 10, [1] * 120),
+    ' <group name="g" opacity="0.5">\n' + tmx_layer("deco", 12, 10, [0, 3, 6, 10] * 30, extra=' opacity="0.75"') + " </group>\n",
+    ' <objectgroup name="o"><object name="start" x="400" y="30"><point/></object></objectgroup>\n',
+    ' <imagelayer name="sky"><image source="sky.png"/></imagelayer>\n'],
+    TMX_TILESET + ' <tileset firstgid="9" source="x.tsx"/>\n'))
+put("tiled", "odd-size.tmj", json_map(23, 7, [json_layer("ground", 23, 7, [2] * 161)]))
+put("tiled", "infinite.tmx", tmx_map(40, 40, [], attributes=' infinite="1"').replace(' infinite="0"', "", 1))
+put("tiled", "isometric.tmj", json_map(4, 4, [json_layer("ground", 4, 4, [1] * 16)]).replace("orthogonal", "isometric"))
+put("tiled", "truncated.tmj", json_map(12, 10, [json_layer("ground", 12, 10, small)])[:300])
+put("tiled", "not-tiled.tmx", "<tileset/>\n")
+
 # ---- the shipped world and sprite sheet ----
 root = os.path.dirname(here)
 

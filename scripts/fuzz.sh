@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# fuzz.sh -- build the fuzz targets and run all three at once for SECONDS each; prints executions, time and corpus per target.
+# fuzz.sh -- build the fuzz targets and run all four at once for SECONDS each; prints executions, time and corpus per target.
 #
 # Usage: scripts/fuzz.sh [SECONDS] [WORKERS]
 #   SECONDS  how long each target runs (default 60)
 #   WORKERS  parallel fuzzing processes per target (default 1; more uses libFuzzer's fork mode)
 # Environment: FUZZ_NICE (default 0) is the niceness the fuzzers run at;
-# FUZZ_TARGETS (default "map area sprite") which targets run; FUZZ_BUILD
+# FUZZ_TARGETS (default "map area sprite tiled") which targets run; FUZZ_BUILD
 # (default build-fuzz) the build folder, so that a long run can keep binaries
 # of its own while the default one is rebuilt.
 # New inputs go to $FUZZ_BUILD/run/<target>/corpus (the committed seeds in
@@ -18,11 +18,11 @@ seconds="${1:-60}"
 workers="${2:-1}"
 nice_level="${FUZZ_NICE:-0}"
 build="${FUZZ_BUILD:-build-fuzz}"
-read -r -a targets <<<"${FUZZ_TARGETS:-map area sprite}"
+read -r -a targets <<<"${FUZZ_TARGETS:-map area sprite tiled}"
 
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWENDRAKE_WERROR=ON \
-    -DWENDRAKE_FUZZ=ON -DWENDRAKE_TESTS=OFF -DWENDRAKE_TOOLS=OFF >/dev/null
+    -DWENDRAKE_FUZZ=ON -DWENDRAKE_TESTS=OFF -DWENDRAKE_TOOLS=ON >/dev/null
   cmake --build "$build" --target wendrake-fuzz -j 8 >/dev/null
 fi
 
@@ -58,11 +58,12 @@ for i in "${!targets[@]}"; do
   status=0
   wait "${pids[$i]}" || status=$?
   if [ "$workers" -gt 1 ]; then
-    execs="$(grep -oE '^#[0-9]+: cov' "$run/fuzz.log" | tail -1 | tr -dc 0-9)"
-    secs="$(grep -oE 'time: [0-9]+s' "$run/fuzz.log" | tail -1 | tr -dc 0-9)"
+    execs="$(grep -oE '^#[0-9]+: cov' "$run/fuzz.log" | tail -1 | tr -dc 0-9 || true)"
+    secs="$(grep -oE 'time: [0-9]+s' "$run/fuzz.log" | tail -1 | tr -dc 0-9 || true)"
   else
-    execs="$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$run/fuzz.log" | tail -1 | tr -dc 0-9)"
-    secs="$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$run/fuzz.log" | tail -1 | awk '{print $5}')"
+    execs="$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$run/fuzz.log" | tail -1 | tr -dc 0-9 || true)"
+    # A run stopped by a finding prints no "Done" line.
+    secs="$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$run/fuzz.log" | tail -1 | awk '{print $5}' || true)"
   fi
   corpus="$(find "$run/corpus" -type f | wc -l)"
   found="$(find "$run/artifacts" -type f | wc -l)"

@@ -4,6 +4,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -18,12 +19,13 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
     throw GToolError(file, "layer " + Quoted(layer) + ": " + what);
 }
 
-// Little-endian 32-bit ids, as Tiled lays them out before any compression.
-std::vector<std::uint32_t> Ids(const std::string& bytes, const std::string& file, const std::string& layer) {
+// Little-endian 32-bit ids, as Tiled lays them out before any compression;
+// at most one more than the layer's `cells`, enough to say it holds too many.
+std::vector<std::uint32_t> Ids(const std::string& bytes, long long cells, const std::string& file, const std::string& layer) {
     if (bytes.size() % 4 != 0) {
         Fail(file, layer, "its data is " + std::to_string(bytes.size()) + " bytes, not a whole number of 4-byte tile ids");
     }
-    std::vector<std::uint32_t> Gids(bytes.size() / 4);
+    std::vector<std::uint32_t> Gids(std::min(bytes.size() / 4, static_cast<size_t>(cells) + 1));
     for (size_t I = 0; I < Gids.size(); I++) {
         const auto* B = reinterpret_cast<const unsigned char*>(bytes.data()) + I * 4;
         Gids[I] = std::uint32_t(B[0]) | (std::uint32_t(B[1]) << 8) | (std::uint32_t(B[2]) << 16) | (std::uint32_t(B[3]) << 24);
@@ -167,8 +169,8 @@ std::vector<std::uint32_t> GLayerData::Decode(const std::string& text, const std
     }
     std::string Bytes;
     if (!Base64(text, Bytes)) Fail(file, layer, "its data is not base64");
-    if (compression.empty()) return Ids(Bytes, file, layer);
+    if (compression.empty()) return Ids(Bytes, cells, file, layer);
     const size_t Limit = static_cast<size_t>(cells) * 4 + 4;
     return Ids(compression == "zstd" ? Unzstd(Bytes, Limit, file, layer) : Inflate(Bytes, Limit, compression, file, layer),
-               file, layer);
+               cells, file, layer);
 }

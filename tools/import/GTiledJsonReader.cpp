@@ -74,6 +74,9 @@ json Parse(const std::string& text, const std::string& file) {
         return Root;
     } catch (const json::parse_error& Error) {
         throw GToolError(file, "malformed JSON at byte " + std::to_string(Error.byte));
+    } catch (const json::out_of_range&) {
+        // A number beyond what a double holds ("1e999").
+        throw GToolError(file, "malformed JSON: a number too large to read");
     }
 }
 
@@ -232,6 +235,8 @@ void ReadLayers(const json& layers, const std::string& file, const Group& group,
                     F.Fail(Cell.dump() + " is not a tile id");
                 }
                 Tiles.Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
+                // One more than the layer needs is enough to say it holds too many.
+                if (static_cast<long long>(Tiles.Gids.size()) > Cells) break;
             }
         } else {
             if (Encoding == "base64" && !Layer["data"].is_string()) F.Fail("\"data\" is not a base64 string");

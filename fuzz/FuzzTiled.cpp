@@ -1,0 +1,67 @@
+// FuzzTiled.cpp -- fuzz target for the importer's Tiled readers and world builder: any bytes as a Tiled map (JSON or TMX), read, decoded and built into a world.
+//
+// Beside the fuzzed map in the private working folder lie a tileset image
+// "t.bmp" (4 x 2 cells), an external tileset in each format, "x.tsx" and
+// "x.tsj", both on t.bmp, and a folder "d", so that the fuzzer reaches the
+// external readers, the image cutting and the builder with short names.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <sys/stat.h>
+
+#include "FuzzSupport.h"
+#include "GTiledReader.h"
+#include "GWorldBuilder.h"
+#include "support/GFiles.h"
+#include "support/GTestImages.h"
+#include "tools/common/GToolError.h"
+
+namespace {
+
+// Maps of more cells than this are read (every layer decoded, which is
+// bounded by the map's size) but not built: building a 2560 x 2560 map takes
+// seconds under the sanitizers, and the builder's rules are the same at any
+// size. The import tests build the largest maps.
+constexpr long long LargestMapBuilt = 120 * 120;
+
+std::string MapPath;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::string Dir = FuzzSupport::ScratchDir();
+    FUZZ_CHECK(GTestImages::WriteTileset(Dir + "/t.bmp", 4, 2));
+    FUZZ_CHECK(GFiles::Write(Dir + "/x.tsx",
+                             "<?xml version=\"1.0\"?>\n<tileset name=\"x\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
+                             "columns=\"4\">\n <image source=\"t.bmp\" trans=\"102030\"/>\n <tile id=\"1\"><properties><property "
+                             "name=\"kind\" value=\"2\"/></properties><animation><frame tileid=\"3\" duration=\"9\"/></animation></tile>\n"
+                             "</tileset>\n"));
+    FUZZ_CHECK(GFiles::Write(Dir + "/x.tsj",
+                             "{\"type\": \"tileset\", \"name\": \"x\", \"tilewidth\": 16, \"tileheight\": 16, \"tilecount\": 8, "
+                             "\"columns\": 4, \"image\": \"t.bmp\", \"tiles\": [{\"id\": 2, \"properties\": [{\"name\": \"kind\", "
+                             "\"type\": \"int\", \"value\": 0}]}]}\n"));
+    mkdir((Dir + "/d").c_str(), 0700);
+    MapPath = Dir + "/m.tmj";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    FUZZ_CHECK(GFiles::Write(MapPath, std::string(reinterpret_cast<const char*>(Data), Size)));
+    // Every failure is a GToolError, which the importer reports and exits 1;
+    // anything else escaping (a JSON library's type error, say) is a fault.
+    try {
+        const GTiledMap Map = GTiledReader::ReadMap(MapPath);
+        for (const GTiledLayer& Layer : Map.Layers) {
+            FUZZ_CHECK(!Layer.Decoded || Layer.Gids.size() <= static_cast<size_t>(Map.Width * Map.Height) + 1);
+        }
+        if (Map.Width * Map.Height > LargestMapBuilt) return 0;
+        const GWorld World = GWorldBuilder::Build(Map, GWorldBuilder::Options());
+        FUZZ_CHECK(World.Size >= 1 && World.Maps.size() == static_cast<size_t>(World.Size * World.Size));
+        FUZZ_CHECK(World.TilesetPixels.size() == static_cast<size_t>(World.TilesetWidth) * World.TilesetHeight);
+        FUZZ_CHECK(World.CellCount <= (World.TilesetWidth / 16) * (World.TilesetHeight / 16));
+    } catch (const GToolError&) {
+        // Refused, as the importer refuses it.
+    }
+    return 0;
+}
