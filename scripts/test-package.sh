@@ -50,7 +50,7 @@ icon="$(sed -n 's/^Icon=//p' "${desktop[0]}")"
 [ -x "$usr/games/${exec_line%% *}" ] || fail "the menu entry runs $exec_line, which is not in usr/games"
 [ -f "$usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "the menu entry's icon $icon has no 48x48 picture"
 
-for program in games/wendrake bin/wendrake-check bin/wendrake-render bin/wendrake-import; do
+for program in games/wendrake bin/wendrake-check bin/wendrake-render bin/wendrake-import bin/wendrake-export; do
   got="$("$usr/$program" --version)"
   [ "$got" = "$(basename "$program") $version" ] || fail "$program --version printed \"$got\", not the package's version $version"
 done
@@ -88,9 +88,11 @@ wait_for_game() {
 }
 
 # Plays: the game must run from the unpacked files, see the maps of world
-# folder $2 and the unpacked sprite sheet, and quit with status 0 on SIGTERM
-# to the launcher. The remaining arguments go to the launcher.
+# folder $2 and the sprite sheet $want_sheet (the unpacked one unless set), and
+# quit with status 0 on SIGTERM to the launcher. The remaining arguments go to
+# the launcher.
 sheet="$usr/share/games/wendrake/Resource/ninja.bmp"
+want_sheet=""
 play() {
   local name="$1" folder="$2" status=0
   shift 2
@@ -106,7 +108,7 @@ play() {
   cwd="$(readlink "/proc/$game_pid/cwd")"
   [ "$exe" = "$usr/lib/games/wendrake/wendrake" ] || fail "$name: the game running is $exe"
   [ "$(readlink -f "$cwd/Maps")" = "$(readlink -f "$folder/Maps")" ] || fail "$name: the game in $cwd sees other maps"
-  [ "$(readlink -f "$cwd/Resource/ninja.bmp")" = "$(readlink -f "$sheet")" ] ||
+  [ "$(readlink -f "$cwd/Resource/ninja.bmp")" = "$(readlink -f "${want_sheet:-$sheet}")" ] ||
     fail "$name: the game in $cwd sees another sprite sheet"
   if [ -n "$libdir" ] && ! grep -q "$libdir/libSDL-1.2.so" "/proc/$game_pid/maps"; then
     fail "$name: the game did not load $libdir/libSDL-1.2.so.0"
@@ -138,13 +140,20 @@ expect() {
 
 echo "playing from $root:"
 play "the shipped world" "$usr/share/games/wendrake"
-# A world imported by the packaged importer from the packaged example: it
-# has no sprite sheet of its own, so the launcher lends it the installed one.
+# A world imported by the packaged importer from the packaged example gets a
+# copy of the installed sprite sheet, found from where the importer is.
 world="$root/my-world"
 "$usr/bin/wendrake-import" "$usr/share/doc/wendrake/examples/meadow.tmj" -o "$world" >/dev/null
+cmp -s "$world/Resource/ninja.bmp" "$sheet" || fail "the imported world did not get the installed sprite sheet"
 before="$(cd "$world" && find . | sort)"
+want_sheet="$world/Resource/ninja.bmp"
 play "an imported world" "$world" "$world"
+want_sheet=""
 [ "$(cd "$world" && find . | sort)" = "$before" ] || fail "playing wrote into $world"
+# Imported without one, a world is lent the installed sprite sheet by the launcher.
+world="$root/lent-world"
+"$usr/bin/wendrake-import" "$usr/share/doc/wendrake/examples/meadow.tmj" -o "$world" --no-sprite >/dev/null
+play "an imported world without a sprite sheet" "$world" "$world"
 # Where the SDL 1.2 compatibility layer provides the library (unpacked by
 # scripts/sdl12-compat.sh, installing nothing).
 libdir="$(scripts/sdl12-compat.sh build)"
