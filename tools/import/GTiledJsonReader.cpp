@@ -98,7 +98,7 @@ void SkipProperties(const Fields& owner, const std::string& what, std::vector<st
     for (const json& Property : owner.Array("properties")) {
         if (!Property.is_object()) owner.Fail("a property is not an object");
         const std::string Name = Property.contains("name") && Property["name"].is_string() ? Property["name"].get<std::string>() : "";
-        skipped.push_back(what + ": property \"" + Name + "\": the game has no use for it");
+        skipped.push_back(GTiledReader::SkippedProperty(what, Name));
     }
 }
 
@@ -147,8 +147,7 @@ GTiledTileset ReadTileset(const json& object, const std::string& file, long long
         }
     }
     for (const auto& [Name, Tiles] : OtherTileProperties) {
-        skipped.push_back("tileset \"" + Tileset.Name + "\": tile property \"" + Name + "\" (on " + std::to_string(Tiles) +
-                          (Tiles == 1 ? " tile" : " tiles") + "): the game has no use for it");
+        skipped.push_back(GTiledReader::SkippedTileProperty(Tileset.Name, Name, Tiles));
     }
     SkipProperties(F, "tileset \"" + Tileset.Name + "\"", skipped);
     return Tileset;
@@ -193,13 +192,12 @@ void ReadLayers(const json& layers, const std::string& file, const Group& group,
                 map.Starts.push_back(Start);
             }
             if (Others > 0) {
-                map.Skipped.push_back("object layer \"" + Name + "\" (" + std::to_string(Others) +
-                                      (Others == 1 ? " object" : " objects") + "): the game has no objects");
+                map.Skipped.push_back(GTiledReader::SkippedObjects(Name, Others));
             }
             continue;
         }
         if (Type == "imagelayer") {
-            map.Skipped.push_back("image layer \"" + Name + "\": the game draws only tiles");
+            map.Skipped.push_back(GTiledReader::SkippedImageLayer(Name));
             continue;
         }
         if (Type != "tilelayer") {
@@ -215,9 +213,9 @@ void ReadLayers(const json& layers, const std::string& file, const Group& group,
         Tiles.Opacity = Inner.Opacity;
         SkipProperties(F, What, map.Skipped);
         if (F.Number("offsetx", 0) != 0 || F.Number("offsety", 0) != 0) {
-            map.Skipped.push_back(What + ": its offset: the game draws every layer on the same grid");
+            map.Skipped.push_back(GTiledReader::SkippedOffset(Name));
         }
-        if (F.Has("tintcolor")) map.Skipped.push_back(What + ": its tint colour: the game draws tiles as they are");
+        if (F.Has("tintcolor")) map.Skipped.push_back(GTiledReader::SkippedTint(Name));
         // An infinite map keeps its cells in chunks; the map's own "infinite"
         // flag is reported before any layer is looked at. A layer of another
         // size than the map's is reported without reading its cells.

@@ -164,6 +164,32 @@ bool GTiledReader::IsStart(const std::string& name, const std::string& type) {
     return Is(name) || Is(type);
 }
 
+std::string GTiledReader::SkippedObjects(const std::string& layer, int objects) {
+    return "object layer \"" + layer + "\" (" + std::to_string(objects) + (objects == 1 ? " object" : " objects") +
+           "): the game has no objects";
+}
+
+std::string GTiledReader::SkippedImageLayer(const std::string& layer) {
+    return "image layer \"" + layer + "\": the game draws only tiles";
+}
+
+std::string GTiledReader::SkippedProperty(const std::string& owner, const std::string& name) {
+    return owner + ": property \"" + name + "\": the game has no use for it";
+}
+
+std::string GTiledReader::SkippedTileProperty(const std::string& tileset, const std::string& name, int tiles) {
+    return "tileset \"" + tileset + "\": tile property \"" + name + "\" (on " + std::to_string(tiles) +
+           (tiles == 1 ? " tile" : " tiles") + "): the game has no use for it";
+}
+
+std::string GTiledReader::SkippedOffset(const std::string& layer) {
+    return "layer \"" + layer + "\": its offset: the game draws every layer on the same grid";
+}
+
+std::string GTiledReader::SkippedTint(const std::string& layer) {
+    return "layer \"" + layer + "\": its tint colour: the game draws tiles as they are";
+}
+
 bool GTiledReader::SizeReadable(const GTiledMap& map) {
     return map.Width >= 1 && map.Height >= 1 && map.Width <= TiledMaxSide && map.Height <= TiledMaxSide;
 }

@@ -45,6 +45,14 @@ public:
     // Whether `file` is a regular file that can be opened; `why` says why not.
     static bool IsReadable(const std::string& file, std::string& why);
 
+    // The lines both formats give for what the game has no use for.
+    static std::string SkippedObjects(const std::string& layer, int objects);
+    static std::string SkippedImageLayer(const std::string& layer);
+    static std::string SkippedProperty(const std::string& owner, const std::string& name);
+    static std::string SkippedTileProperty(const std::string& tileset, const std::string& name, int tiles);
+    static std::string SkippedOffset(const std::string& layer);
+    static std::string SkippedTint(const std::string& layer);
+
     // Larger map and tileset files are refused unread: a 2560 x 2560 map of
     // several CSV layers fits easily.
     static constexpr unsigned long long MaxFileBytes = 1ULL << 30;

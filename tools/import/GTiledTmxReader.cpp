@@ -87,7 +87,7 @@ void SkipProperties(const XMLElement* owner, const std::string& what, std::vecto
     if (Properties == nullptr) return;
     for (const XMLElement* Property = Properties->FirstChildElement("property"); Property;
          Property = Property->NextSiblingElement("property")) {
-        skipped.push_back(what + ": property \"" + NameOf(Property) + "\": the game has no use for it");
+        skipped.push_back(GTiledReader::SkippedProperty(what, NameOf(Property)));
     }
 }
 
@@ -141,8 +141,7 @@ GTiledTileset ReadTileset(const XMLElement* element, const std::string& file, lo
         }
     }
     for (const auto& [Name, Tiles] : OtherTileProperties) {
-        skipped.push_back("tileset \"" + Tileset.Name + "\": tile property \"" + Name + "\" (on " + std::to_string(Tiles) +
-                          (Tiles == 1 ? " tile" : " tiles") + "): the game has no use for it");
+        skipped.push_back(GTiledReader::SkippedTileProperty(Tileset.Name, Name, Tiles));
     }
     SkipProperties(element, "tileset \"" + Tileset.Name + "\"", skipped);
     return Tileset;
@@ -185,13 +184,12 @@ void ReadLayers(const XMLElement* parent, const std::string& file, const Group& 
                 map.Starts.push_back(Start);
             }
             if (Others > 0) {
-                map.Skipped.push_back("object layer \"" + Name + "\" (" + std::to_string(Others) +
-                                      (Others == 1 ? " object" : " objects") + "): the game has no objects");
+                map.Skipped.push_back(GTiledReader::SkippedObjects(Name, Others));
             }
             continue;
         }
         if (Element == "imagelayer") {
-            map.Skipped.push_back("image layer \"" + Name + "\": the game draws only tiles");
+            map.Skipped.push_back(GTiledReader::SkippedImageLayer(Name));
             continue;
         }
 
@@ -203,9 +201,9 @@ void ReadLayers(const XMLElement* parent, const std::string& file, const Group& 
         Tiles.Opacity = Inner.Opacity;
         SkipProperties(Layer, What, map.Skipped);
         if (A.Number("offsetx", 0) != 0 || A.Number("offsety", 0) != 0) {
-            map.Skipped.push_back(What + ": its offset: the game draws every layer on the same grid");
+            map.Skipped.push_back(GTiledReader::SkippedOffset(Name));
         }
-        if (A.Has("tintcolor")) map.Skipped.push_back(What + ": its tint colour: the game draws tiles as they are");
+        if (A.Has("tintcolor")) map.Skipped.push_back(GTiledReader::SkippedTint(Name));
         const XMLElement* Data = Layer->FirstChildElement("data");
         if (Data == nullptr) A.Fail("it has no <data>");
         // An infinite map keeps its cells in chunks; the map's own "infinite"

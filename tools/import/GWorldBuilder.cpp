@@ -118,14 +118,14 @@ std::uint32_t PixelRgba(SDL_Surface* image, int x, int y, const GTiledTileset& t
 void CheckMap(const GTiledMap& map) {
     const std::string& File = map.File;
     if (map.Orientation != "orthogonal") {
-        throw GToolError(File, "the map is " + map.Orientation + "; the game draws orthogonal maps only");
+        throw GToolError(File, "the map is " + map.Orientation + "; the game draws orthogonal maps only: set Orientation to Orthogonal in Map Properties");
     }
     if (map.Infinite) {
         throw GToolError(File, "the map is infinite; the game needs a fixed size: uncheck Infinite in Map Properties");
     }
     if (map.TileWidth != TileSize || map.TileHeight != TileSize) {
         throw GToolError(File, "the map's tiles are " + std::to_string(map.TileWidth) + " x " +
-                                   std::to_string(map.TileHeight) + " pixels; the game's tiles are 16 x 16");
+                                   std::to_string(map.TileHeight) + " pixels; the game's tiles are 16 x 16: set Tile Width and Height to 16 in Map Properties");
     }
     const std::string Dimensions = std::to_string(map.Width) + " x " + std::to_string(map.Height) + " tiles";
     if (map.Width < 1 || map.Height < 1) throw GToolError(File, "the map is " + Dimensions + "; it holds no cells");
@@ -188,10 +188,10 @@ std::vector<Tileset> CheckTilesets(const GTiledMap& map) {
         if (Source.TileWidth != TileSize || Source.TileHeight != TileSize) {
             throw GToolError(Source.File, Name + " has " + std::to_string(Source.TileWidth) + " x " +
                                               std::to_string(Source.TileHeight) +
-                                              " pixel tiles; the game's tiles are 16 x 16");
+                                              " pixel tiles; the game's tiles are 16 x 16: make it from an image of 16 x 16 tiles");
         }
         if (Source.Image.empty()) {
-            throw GToolError(Source.File, Name + " is a collection of images; the game needs one tileset image");
+            throw GToolError(Source.File, Name + " is a collection of images; the game needs one tileset image: make it Based on Tileset Image");
         }
         if (Source.Margin < 0 || Source.Spacing < 0) {
             throw GToolError(Source.File, Name + ": margin and spacing cannot be negative");
