@@ -1044,6 +1044,7 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
     const std::string Shipped = GFiles::Read(WENDRAKE_SOURCE_DIR "/Resource/ninja.bmp");
     ASSERT_FALSE(Shipped.empty());
     Dir.WriteBitmap("mine.bmp", 512, 300, 0x00FF00);
+    Dir.Write("bad.bmp", "not a bitmap");
 
     // The game's own, from where the importer is (here: the repository's).
     RunResult Run = RunImport(Dir.Path(), "m.tmj -o a");
@@ -1054,14 +1055,17 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
     ASSERT_EQ(RunImport(Dir.Path(), "m.tmj -o b --sprite mine.bmp").Status, 0);
     EXPECT_EQ(GFiles::Read(Dir.File("b/Resource/ninja.bmp")), GFiles::Read(Dir.File("mine.bmp")));
     // The folder's own stays, even when another is named.
-    ASSERT_EQ(RunImport(Dir.Path(), "m.tmj -o b --force").Status, 0);
+    Run = RunImport(Dir.Path(), "m.tmj -o b --force --sprite bad.bmp");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_NE(Run.Out.find("wendrake-import: kept the folder's own sprite sheet b/Resource/ninja.bmp; --sprite bad.bmp was not used\n"),
+              std::string::npos)
+        << Run.Out;
     EXPECT_EQ(GFiles::Read(Dir.File("b/Resource/ninja.bmp")), GFiles::Read(Dir.File("mine.bmp")));
     // None at all.
     ASSERT_EQ(RunImport(Dir.Path(), "m.tmj -o c --no-sprite").Status, 0);
     EXPECT_EQ(NamesUnder(Dir.File("c")), OneMapWorld);
 
     // A sprite sheet the game would not load refuses the import, which then writes nothing.
-    Dir.Write("bad.bmp", "not a bitmap");
     for (const std::string& Sheet : {std::string("bad.bmp"), std::string("gone.bmp")}) {
         Run = RunImport(Dir.Path(), "m.tmj -o d --sprite " + Sheet);
         EXPECT_EQ(Run.Status, 1);

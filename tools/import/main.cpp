@@ -118,7 +118,14 @@ int main(int argc, char** argv) {
         std::string SpriteBytes;
         const bool WriteSprite = !NoSprite && !Out.HasSprite();
         if (WriteSprite) {
-            if (Sprite.empty()) Sprite = DefaultSprite();
+            if (Sprite.empty()) {
+                Sprite = DefaultSprite();
+                std::error_code Error;
+                if (!fs::exists(Sprite, Error)) {
+                    throw GToolError(Sprite, "the game's sprite sheet is not where the importer looks for it: give "
+                                             "--sprite FILE, or --no-sprite");
+                }
+            }
             SpriteBytes = ReadSprite(Sprite);
         }
 
@@ -142,6 +149,10 @@ int main(int argc, char** argv) {
                     World.TilesetWidth, World.TilesetHeight);
         for (const std::string& Note : World.Notes) std::printf("%s: %s\n", Me, Note.c_str());
         if (WriteSprite) std::printf("%s: gave the world the sprite sheet %s\n", Me, Sprite.c_str());
+        if (!NoSprite && !WriteSprite && !Sprite.empty()) {
+            std::printf("%s: kept the folder's own sprite sheet %s; --sprite %s was not used\n", Me,
+                        Staged.PathOf(SpriteName).c_str(), Sprite.c_str());
+        }
         if (!Stale.empty()) {
             std::printf("%s: removed %s of the world it replaced\n", Me, Plural(Stale.size(), "map file", "map files").c_str());
         }
