@@ -22,25 +22,6 @@ void WriteSmallWorld(const TempDir& dir, bool withSheet) {
     if (withSheet) WriteSpriteSheet(dir, "Resource/ninja.bmp", 64, 75, 8, 4, 4);
 }
 
-// Start the game in `dir`, send SIGTERM as soon as it catches the signal (it
-// becomes the quit event) and expect a clean exit 0 with no output.
-void ExpectRunsUntilSigterm(const std::string& dir) {
-    const pid_t Pid = StartGame(dir, dir + "/out.txt");
-    ASSERT_GT(Pid, 0);
-    // A signal sent before SDL's handler is in place would kill the game
-    // outright; wait for it (10 s at most, for a loaded machine).
-    int Status = 0;
-    ASSERT_TRUE(GProcess::WaitUntilCatches(Pid, SIGTERM, 10 * 1000, &Status))
-        << "the game ended on its own (status " << Status << ") or never took over SIGTERM: "
-        << GFiles::Read(dir + "/out.txt");
-    ASSERT_EQ(kill(Pid, SIGTERM), 0);
-    Status = GProcess::Wait(Pid, 10 * 1000);
-    ASSERT_NE(Status, -1) << "no exit within 10 s of SIGTERM";
-    ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
-    EXPECT_EQ(WEXITSTATUS(Status), 0);
-    EXPECT_EQ(GFiles::Read(dir + "/out.txt"), "");  // the game prints nothing
-}
-
 TEST(WendrakeProcessTest, ExitsWith255WhenTheSpriteSheetIsMissing) {
     TempDir Dir;
     WriteSmallWorld(Dir, false);

@@ -14,4 +14,9 @@
 // stderr to `errFile` (when empty, the same as stdout). -1 when fork fails.
 pid_t StartGame(const std::string& dir, const std::string& outFile = "", const std::string& errFile = "");
 
+// Start the game in `dir`, send SIGTERM as soon as it catches the signal and
+// expect a clean exit 0 with no output: the world there plays (gtest
+// failures otherwise). Writes out.txt into `dir`.
+void ExpectRunsUntilSigterm(const std::string& dir);
+
 #endif

@@ -19,6 +19,7 @@
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
 #include "support/GameFixture.h"
+#include "support/GameProcess.h"
 #include "tools/ToolProcess.h"
 #include "tools/common/GBoxReach.h"
 #include "world/GArea.h"
@@ -1074,7 +1075,8 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
     }
     EXPECT_EQ(RunImport(Dir.Path(), "m.tmj -o d --sprite mine.bmp --no-sprite").Status, 2);
 
-    // The world plays: the checker, reading it as the game does, finds no error.
+    // The world plays: the checker, reading it as the game does, finds no
+    // error (the game itself plays the example below).
     const ToolRun Check = RunTool("wendrake-check", "", Dir.File("a"));
     EXPECT_EQ(Check.Lines.back().rfind("0 errors, ", 0), 0u) << Check.Text();
 }
@@ -1112,6 +1114,8 @@ TEST_F(ImportTest, TheExampleImportsIntoAPlayableWorld) {
     const ToolRun Check = RunTool("wendrake-check", "", Dir.File("world"));
     EXPECT_EQ(Check.Status, 0) << Check.Text();
     EXPECT_EQ(Check.Text(), "0 errors, 0 warnings\n");
+    // And the game plays it as the importer left it, sprite sheet and all.
+    ExpectRunsUntilSigterm(Dir.File("world"));
 
     ScopedChdir InWorld(Dir.File("world"));
     ASSERT_TRUE(theArea.Load("./Maps/test.area"));
