@@ -52,10 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // anything else escaping (a JSON library's type error, say) is a fault.
     try {
         const GTiledMap Map = GTiledReader::ReadMap(MapPath);
-        for (const GTiledLayer& Layer : Map.Layers) {
-            FUZZ_CHECK(!Layer.Decoded || Layer.Gids.size() <= static_cast<size_t>(Map.Width * Map.Height) + 1);
+        // A map of a size the importer refuses has none of its layers read.
+        if (GTiledReader::SizeReadable(Map)) {
+            for (const GTiledLayer& Layer : Map.Layers) {
+                FUZZ_CHECK(!Layer.Decoded || Layer.Gids.size() <= static_cast<size_t>(Map.Width * Map.Height) + 1);
+            }
+            if (Map.Width * Map.Height > LargestMapBuilt) return 0;
+        } else {
+            for (const GTiledLayer& Layer : Map.Layers) FUZZ_CHECK(!Layer.Decoded);
         }
-        if (Map.Width * Map.Height > LargestMapBuilt) return 0;
         const GWorld World = GWorldBuilder::Build(Map, GWorldBuilder::Options());
         FUZZ_CHECK(World.Size >= 1 && World.Maps.size() == static_cast<size_t>(World.Size * World.Size));
         FUZZ_CHECK(World.TilesetPixels.size() == static_cast<size_t>(World.TilesetWidth) * World.TilesetHeight);

@@ -579,6 +579,8 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
          "8:2"},
         {"start outside the map", 40, 40, "-5, 10", "", 1, 0, 0,
          "the start object in layer \"things\" at map tile (-1, 0) is outside the map: it is ignored", ""},
+        {"start beyond any number", 40, 40, "1e300, 10", "", 1, 0, 0,
+         "the start object in layer \"things\" at map tile (-1, 0) is outside the map: it is ignored", ""},
         {"filled with the map's own tile", 20, 20, "", "--fill 3", 1, 0, 0, "", "2:2"},
     };
     for (const Row& R : Rows) {

@@ -395,8 +395,13 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
     long long Left = 0, Top = 0;
     if (!map.Starts.empty()) {
         const GTiledStart& Start = map.Starts.front();
-        const long long Column = static_cast<long long>(std::floor(Start.X / TileSize));
-        const long long Row = static_cast<long long>(std::floor(Start.Y / TileSize));
+        // Any number may stand in the file: one far outside the map (or not
+        // a number at all) is simply outside it.
+        auto TileOf = [](double pixels) {
+            return std::isfinite(pixels) && std::fabs(pixels) < 1e9 ? static_cast<long long>(std::floor(pixels / TileSize)) : -1;
+        };
+        const long long Column = TileOf(Start.X);
+        const long long Row = TileOf(Start.Y);
         const std::string Where = "the start object in layer " + Quoted(Start.Layer) + " at map tile " + At(Column, Row);
         if (map.Starts.size() > 1) {
             World.Warnings.push_back(Count(static_cast<long long>(map.Starts.size()) - 1, "more start object is",
