@@ -40,7 +40,7 @@ scripts/test-web.sh
 # The benchmarks are built, not run: ./bench.sh runs them.
 scripts/build-bench.sh
 
-# Robustness: the whole suite again with ASan + UBSan, the three fuzz targets
+# Robustness: the whole suite again with ASan + UBSan, the four fuzz targets
 # for a minute each (at once), the game under valgrind's memcheck on the
 # shipped world, and a short soak run (the long one is scripts/soak.sh).
 scripts/test-sanitize.sh
