@@ -839,6 +839,26 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
          "", "",
          "m.tmj: the map is 2560 x 2560 tiles; placed 20 right and 15 down for its start, it needs a world of 2580 tiles a side, "
          "more than the game's 64 x 64 maps (2560 tiles a side)"},
+        {"more distinct stacks than the game's tileset holds", "m.tmj", [](TiledCase& c) {
+             // Three layers of tiles 0 to 7 in all 8 flips: a different stack in each of 260 x 260 cells.
+             c.Width = c.Height = 260;
+             c.Encoding = "base64";
+             c.Compression = "zlib";
+             auto Gid = [](int digit) {
+                 const int Flips = digit / 8;
+                 return static_cast<std::uint32_t>(1 + digit % 8) | (Flips & 1 ? 0x80000000u : 0) | (Flips & 2 ? 0x40000000u : 0) |
+                        (Flips & 4 ? 0x20000000u : 0);
+             };
+             c.Layers = {{"middle", {}}, {"top", {}}};
+             for (int I = 0; I < 260 * 260; I++) {
+                 c.Ground.push_back(Gid(I % 64));
+                 c.Layers[0].Gids.push_back(Gid(I / 64 % 64));
+                 c.Layers[1].Gids.push_back(Gid(I / 4096 % 64));
+             }
+         },
+         "", "",
+         "m.tmj: the map's 8 tiles and its distinct stacks, flipped or see-through tiles (65528 so far) make more tileset cells "
+         "than the 65536 the game's tileset can hold: use fewer distinct combinations"},
         {"an encoding no Tiled writes", "m.tmj", None, "\"data\": [", "\"encoding\": \"base32\", \"data\": [", "m.tmj: layer \"ground\": base32" + Hint},
         {"lz4 TMX", "m.tmx", None, "encoding=\"csv\"", "encoding=\"base64\" compression=\"lz4\"", "m.tmx: layer \"ground\": base64 with lz4 compression" + Hint},
         {"CSV with compression", "m.tmx", None, "encoding=\"csv\"", "encoding=\"csv\" compression=\"zlib\"", "m.tmx: layer \"ground\": csv with zlib compression" + Hint},

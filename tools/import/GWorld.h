@@ -22,8 +22,6 @@ struct GWorld {
     int TilesetHeight = 0;                     ///< pixels, a multiple of 16
     std::vector<std::uint32_t> TilesetPixels;  ///< 0xRRGGBB, row-major
     int CellCount = 0;                         ///< tileset cells holding a tile
-    int CompositeCells = 0;                    ///< of those, cells made from a stack of tiles (or a flipped or see-through one)
-    int MapLeft = 0, MapTop = 0;               ///< world tiles: where the Tiled map's top-left cell lies in the world
     std::vector<std::string> Warnings;         ///< what the game shows otherwise than Tiled does
     std::vector<std::string> Skipped;          ///< what the map holds that the game has no use for, one line each
     std::vector<std::string> Notes;            ///< how the map was placed and stacked, for the user to know

@@ -30,6 +30,8 @@ constexpr int CellPixels = TileSize * TileSize;
 // game begins: world pixel (320, 240).
 constexpr int StartColumn = GCamera::CentreX / TileSize;
 constexpr int StartRow = GCamera::CentreY / TileSize;
+// The most cells the game's tileset can hold: its largest bitmap in 16 x 16 cells.
+constexpr long long MaxCells = GSurface::MaxBitmapPixels / CellPixels;
 // Source images larger than this are refused before SDL_image decodes them.
 constexpr long long MaxImagePixels = GSurface::MaxBitmapPixels * 4;
 
@@ -240,9 +242,8 @@ std::vector<std::uint32_t> CutTilesets(std::vector<Tileset>& sets) {
         }
         Set.FirstCell = Total;
         Total += Set.Count;
-        if (Total > GSurface::MaxBitmapPixels / CellPixels) {
-            throw GToolError(Source.File, "the tilesets hold more than " +
-                                              std::to_string(GSurface::MaxBitmapPixels / CellPixels) +
+        if (Total > MaxCells) {
+            throw GToolError(Source.File, "the tilesets hold more than " + std::to_string(MaxCells) +
                                               " tiles, the most the game's tileset can hold");
         }
     }
@@ -279,6 +280,16 @@ void ReadKinds(std::vector<Tileset>& sets) {
             if (Id >= 0 && Id < Set.Count) Set.Kinds[static_cast<size_t>(Id)] = static_cast<int>(Kind);
         }
     }
+}
+
+// Refused as soon as the count is known to be too high, before the stacks
+// of a large map take their memory.
+[[noreturn]] void TooManyCells(const GTiledMap& map, long long tiles, size_t composites) {
+    throw GToolError(map.File, "the map's " + std::to_string(tiles) +
+                                   " tiles and its distinct stacks, flipped or see-through "
+                                   "tiles (" +
+                                   std::to_string(composites) + " so far) make more tileset cells than the " +
+                                   std::to_string(MaxCells) + " the game's tileset can hold: use fewer distinct combinations");
 }
 
 // A tile as drawn in one cell of one layer.
@@ -505,7 +516,10 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
                 Key.append(reinterpret_cast<const char*>(Parts), sizeof Parts);
             }
             const auto Found = Stacks.emplace(Key, static_cast<std::uint32_t>(Composites.size()));
-            if (Found.second) Composites.push_back(Stack);
+            if (Found.second) {
+                Composites.push_back(Stack);
+                if (BaseCount + static_cast<long long>(Composites.size()) + 1 > MaxCells) TooManyCells(map, BaseCount, Composites.size());
+            }
             Cell.TileIndex = static_cast<int>(Found.first->second);
             CompositeCellsAt.push_back(static_cast<size_t>((Top + Y) * Side + Left + X));
         }
@@ -515,13 +529,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
     // fill cell; as wide as the widest tileset (no wider than the cells need,
     // wider where the game's largest bitmap would otherwise be too high).
     const long long Total = BaseCount + static_cast<long long>(Composites.size()) + (FillCell == -2 ? 1 : 0);
-    const long long MaxCells = GSurface::MaxBitmapPixels / CellPixels;
-    if (Total > MaxCells) {
-        throw GToolError(map.File, "the map's tiles and its " + std::to_string(Composites.size()) +
-                                       " distinct stacks, flipped or see-through tiles make " + std::to_string(Total) +
-                                       " tileset cells, more than the " + std::to_string(MaxCells) +
-                                       " the game's tileset can hold: use fewer distinct combinations");
-    }
+    if (Total > MaxCells) TooManyCells(map, BaseCount, Composites.size());
     long long WidestColumns = 1;
     for (const Tileset& Set : Sets) WidestColumns = std::max(WidestColumns, Set.Columns);
     long long Columns = std::min(WidestColumns, Total);
@@ -529,7 +537,6 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
     if ((Total + Columns - 1) / Columns > MaxRows) Columns = (Total + MaxRows - 1) / MaxRows;
     const long long Rows = (Total + Columns - 1) / Columns;
     World.CellCount = static_cast<int>(Total);
-    World.CompositeCells = static_cast<int>(Composites.size());
     World.TilesetWidth = static_cast<int>(Columns * TileSize);
     World.TilesetHeight = static_cast<int>(Rows * TileSize);
     World.TilesetPixels.assign(static_cast<size_t>(World.TilesetWidth) * World.TilesetHeight, 0);
@@ -558,8 +565,6 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
     }
 
     // The world around the map: blocking, so that it stays closed.
-    World.MapLeft = static_cast<int>(Left);
-    World.MapTop = static_cast<int>(Top);
     if (Padded) {
         for (long long Y = 0; Y < Side; Y++) {
             for (long long X = 0; X < Side; X++) {
