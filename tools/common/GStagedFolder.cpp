@@ -52,10 +52,13 @@ std::string GStagedFolder::MakeTemporary(const std::string& name) {
     if (!Parent.empty() && !fs::is_directory(Parent, Error)) {
         throw GToolError(Parent.string(), "cannot write into it: not a folder");
     }
-    std::string Template = (Parent / ("." + Final.filename().string() + ".new-XXXXXX")).string();
-    const int Descriptor = mkstemp(Template.data());
+    // The temporary ends in the final name's extension, for writers that
+    // choose the format by it (".world-tiles.new-XXXXXX.png").
+    const std::string Extension = Final.extension().string();
+    std::string Template = (Parent / ("." + Final.stem().string() + ".new-XXXXXX" + Extension)).string();
+    const int Descriptor = mkstemps(Template.data(), static_cast<int>(Extension.size()));
     if (Descriptor < 0) throw GToolError(Final.string(), std::string("cannot write: ") + std::strerror(errno));
-    // Like any file the user makes, not mkstemp's owner-only permissions.
+    // Like any file the user makes, not mkstemps' owner-only permissions.
     const mode_t Mask = umask(0);
     umask(Mask);
     if (fchmod(Descriptor, 0666 & ~Mask) != 0) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "world/GArea.h"
+#include "world/GMap.h"
+
 // Tiled's global tile ids: 0 is an empty cell; the four high bits are flip and
 // rotation flags; the rest minus a tileset's firstgid is the tile in that tileset.
 constexpr std::uint32_t GidFlipHorizontal = 0x80000000u;
@@ -16,9 +19,8 @@ constexpr std::uint32_t GidRotateHex = 0x10000000u;     ///< hexagonal maps only
 constexpr std::uint32_t GidFlagBits = GidFlipHorizontal | GidFlipVertical | GidFlipDiagonal | GidRotateHex;
 
 // The largest map side the importer reads layer data for, in tiles: the
-// game's largest world (64 maps of 40 tiles). Bigger maps are refused before
-// any layer is decoded.
-constexpr long long TiledMaxSide = 64 * 40;
+// game's largest world. Bigger maps are refused before any layer is decoded.
+constexpr long long TiledMaxSide = static_cast<long long>(GArea::MaxSize) * MapTiles;
 
 // One tileset, embedded in the map or read from its own file. Sizes in pixels.
 struct GTiledTileset {

@@ -36,6 +36,13 @@ constexpr long long MaxCells = GSurface::MaxBitmapPixels / CellPixels;
 constexpr long long MaxImagePixels = GSurface::MaxBitmapPixels * 4;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// "16 x 16": the game's tile, as the messages name it.
+std::string GameTiles() { return std::to_string(TileSize) + " x " + std::to_string(TileSize); }
+// "64 x 64 maps (2560 tiles a side)": the game's largest world.
+std::string LargestWorld() {
+    return std::to_string(GArea::MaxSize) + " x " + std::to_string(GArea::MaxSize) + " maps (" +
+           std::to_string(GArea::MaxSize * MapTiles) + " tiles a side)";
+}
 std::string At(long long x, long long y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 std::string Count(long long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -127,12 +134,13 @@ void CheckMap(const GTiledMap& map) {
     }
     if (map.TileWidth != TileSize || map.TileHeight != TileSize) {
         throw GToolError(File, "the map's tiles are " + std::to_string(map.TileWidth) + " x " +
-                                   std::to_string(map.TileHeight) + " pixels; the game's tiles are 16 x 16: set Tile Width and Height to 16 in Map Properties");
+                                   std::to_string(map.TileHeight) + " pixels; the game's tiles are " + GameTiles() +
+                                   ": set Tile Width and Height to " + std::to_string(TileSize) + " in Map Properties");
     }
     const std::string Dimensions = std::to_string(map.Width) + " x " + std::to_string(map.Height) + " tiles";
     if (map.Width < 1 || map.Height < 1) throw GToolError(File, "the map is " + Dimensions + "; it holds no cells");
     if (!GTiledReader::SizeReadable(map)) {
-        throw GToolError(File, "the map is " + Dimensions + "; the game takes at most 64 x 64 maps (2560 tiles a side)");
+        throw GToolError(File, "the map is " + Dimensions + "; the game takes at most " + LargestWorld());
     }
 }
 
@@ -190,7 +198,8 @@ std::vector<Tileset> CheckTilesets(const GTiledMap& map) {
         if (Source.TileWidth != TileSize || Source.TileHeight != TileSize) {
             throw GToolError(Source.File, Name + " has " + std::to_string(Source.TileWidth) + " x " +
                                               std::to_string(Source.TileHeight) +
-                                              " pixel tiles; the game's tiles are 16 x 16: make it from an image of 16 x 16 tiles");
+                                              " pixel tiles; the game's tiles are " + GameTiles() +
+                                              ": make it from an image of " + GameTiles() + " tiles");
         }
         if (Source.Image.empty()) {
             throw GToolError(Source.File, Name + " is a collection of images; the game needs one tileset image: make it Based on Tileset Image");
@@ -439,7 +448,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
         throw GToolError(map.File, "the map is " + std::to_string(map.Width) + " x " + std::to_string(map.Height) +
                                        " tiles; placed " + std::to_string(Left) + " right and " + std::to_string(Top) +
                                        " down for its start, it needs a world of " + std::to_string(Needed) +
-                                       " tiles a side, more than the game's 64 x 64 maps (2560 tiles a side)");
+                                       " tiles a side, more than the game's " + LargestWorld());
     }
     const long long Side = Size * MapTiles;  // world tiles a side
     const bool Padded = Side != map.Width || Side != map.Height;
