@@ -177,23 +177,12 @@ void ReadLayers(const json& layers, const std::string& file, const Group& group,
             continue;
         }
         if (Type == "objectgroup") {
-            int Others = 0;
+            std::vector<GTiledReader::Object> Objects;
             for (const json& Object : F.Array("objects")) {
                 if (!Object.is_object()) F.Fail("an entry of \"objects\" is not an object");
-                const Fields O(Object, file, What + ": an object");
-                if (!GTiledReader::IsStart(O.Text("name", ""), O.Text("type", O.Text("class", "")))) {
-                    Others++;
-                    continue;
-                }
-                GTiledStart Start;
-                Start.Layer = Name;
-                Start.X = O.Number("x", 0);
-                Start.Y = O.Number("y", 0);
-                map.Starts.push_back(Start);
+                Objects.push_back(GTiledReader::ReadObject(Fields(Object, file, What + ": an object")));
             }
-            if (Others > 0) {
-                map.Skipped.push_back(GTiledReader::SkippedObjects(Name, Others));
-            }
+            GTiledReader::AddObjectLayer(map, Name, Objects);
             continue;
         }
         if (Type == "imagelayer") {

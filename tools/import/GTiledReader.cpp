@@ -164,6 +164,22 @@ bool GTiledReader::IsStart(const std::string& name, const std::string& type) {
     return Is(name) || Is(type);
 }
 
+void GTiledReader::AddObjectLayer(GTiledMap& map, const std::string& layer, const std::vector<Object>& objects) {
+    int Others = 0;
+    for (const Object& O : objects) {
+        if (!IsStart(O.Name, O.Type)) {
+            Others++;
+            continue;
+        }
+        GTiledStart Start;
+        Start.Layer = layer;
+        Start.X = O.X;
+        Start.Y = O.Y;
+        map.Starts.push_back(Start);
+    }
+    if (Others > 0) map.Skipped.push_back(SkippedObjects(layer, Others));
+}
+
 std::string GTiledReader::SkippedObjects(const std::string& layer, int objects) {
     return "object layer \"" + layer + "\" (" + std::to_string(objects) + (objects == 1 ? " object" : " objects") +
            "): the game has no objects";

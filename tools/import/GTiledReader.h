@@ -21,6 +21,28 @@ public:
     // An object named or typed (Tiled's "class") "start", in any case.
     static bool IsStart(const std::string& name, const std::string& type);
 
+    // One object of an object layer, as either format gives it.
+    struct Object {
+        std::string Name;
+        std::string Type;     ///< its type, or Tiled's newer "class"
+        double X = 0, Y = 0;  ///< map pixels
+    };
+    // One object read through either format's field reader (anything with
+    // Text(name, default) and Number(name, default)). Only a start point's
+    // position is read: the game has no use for any other object.
+    template <class Fields>
+    static Object ReadObject(const Fields& fields) {
+        Object Read{fields.Text("name", ""), fields.Text("type", fields.Text("class", ""))};
+        if (IsStart(Read.Name, Read.Type)) {
+            Read.X = fields.Number("x", 0);
+            Read.Y = fields.Number("y", 0);
+        }
+        return Read;
+    }
+    // An object layer's objects: its "start" points go to map.Starts, and the
+    // others get one line in map.Skipped.
+    static void AddObjectLayer(GTiledMap& map, const std::string& layer, const std::vector<Object>& objects);
+
     // Whether the map's width and height are ones whose layers are worth
     // reading: 1 to TiledMaxSide tiles. Other maps are refused by size.
     static bool SizeReadable(const GTiledMap& map);

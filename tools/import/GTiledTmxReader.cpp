@@ -169,23 +169,12 @@ void ReadLayers(const XMLElement* parent, const std::string& file, const Group& 
             continue;
         }
         if (Element == "objectgroup") {
-            int Others = 0;
+            std::vector<GTiledReader::Object> Objects;
             for (const XMLElement* Object = Layer->FirstChildElement("object"); Object;
                  Object = Object->NextSiblingElement("object")) {
-                const Attributes O(Object, file, What + ": an object");
-                if (!GTiledReader::IsStart(O.Text("name", ""), O.Text("type", O.Text("class", "")))) {
-                    Others++;
-                    continue;
-                }
-                GTiledStart Start;
-                Start.Layer = Name;
-                Start.X = O.Number("x", 0);
-                Start.Y = O.Number("y", 0);
-                map.Starts.push_back(Start);
+                Objects.push_back(GTiledReader::ReadObject(Attributes(Object, file, What + ": an object")));
             }
-            if (Others > 0) {
-                map.Skipped.push_back(GTiledReader::SkippedObjects(Name, Others));
-            }
+            GTiledReader::AddObjectLayer(map, Name, Objects);
             continue;
         }
         if (Element == "imagelayer") {
