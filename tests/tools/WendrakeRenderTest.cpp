@@ -265,4 +265,17 @@ TEST(WendrakeRender, TilesetChartNumbersAndFramesTheCells) {
     EXPECT_EQ(RunTool("wendrake-render", "--tileset --start", Dir.Path()).Status, 2);
 }
 
+// docs/maps.md shows the shipped tileset's chart for map makers to read cell
+// numbers off: it must be the chart of the world as it is shipped.
+TEST(WendrakeRender, ShippedTilesetChartInTheDocsIsCurrent) {
+    TempDir Dir;
+    const ToolRun Run = RunTool("wendrake-render", "--tileset --blocking -o '" + Dir.File("chart.png") + "'", WENDRAKE_SOURCE_DIR);
+    ASSERT_EQ(Run.Status, 0) << Run.Text();
+    const Image Drawn = ReadPng(Dir.File("chart.png"));
+    const Image Docs = ReadPng(WENDRAKE_SOURCE_DIR "/docs/tileset-chart.png");
+    ASSERT_GT(Drawn.Width, 0);
+    EXPECT_TRUE(Drawn.Width == Docs.Width && Drawn.Height == Docs.Height && Drawn.Rgb == Docs.Rgb)
+        << "docs/tileset-chart.png is out of date: ./build/wendrake-render --tileset --blocking -o docs/tileset-chart.png";
+}
+
 #endif  // WENDRAKE_HAVE_TOOLS
