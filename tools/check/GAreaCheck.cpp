@@ -16,6 +16,7 @@
 #include "world/GAreaReader.h"
 #include "world/GMap.h"
 #include "world/GMapReader.h"
+#include "tools/common/GWords.h"
 
 namespace {
 
@@ -44,12 +45,6 @@ bool CanOpen(const std::string& path) {
     if (F == nullptr) return false;
     std::fclose(F);
     return true;
-}
-
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-std::string Plural(int n, const std::string& one, const std::string& many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
@@ -100,8 +95,8 @@ void GAreaCheck::TilesetLoaded(const char* path, const SDL_Surface* tileset, boo
                                            "as part of this path: save the file without it)"
                                          : "";
         Report(AreaFile, AreaText.get(), TilesetAt, true,
-               (CanOpen(Path) ? "cannot load the tileset " + Quoted(Shown) + " as a BMP" + Note + ": "
-                              : "cannot open the tileset " + Quoted(Shown) + Note + ": ") +
+               (CanOpen(Path) ? "cannot load the tileset " + GWords::Quoted(Shown) + " as a BMP" + Note + ": "
+                              : "cannot open the tileset " + GWords::Quoted(Shown) + Note + ": ") +
                    ExitsAtStart);
         return;
     }
@@ -109,20 +104,20 @@ void GAreaCheck::TilesetLoaded(const char* path, const SDL_Surface* tileset, boo
     const int H = tileset->h;
     if (!accepted) {
         Report(AreaFile, AreaText.get(), TilesetAt, true,
-               "the tileset " + Quoted(Path) + " is " + std::to_string(W) + " pixels wide, narrower than one " +
+               "the tileset " + GWords::Quoted(Path) + " is " + std::to_string(W) + " pixels wide, narrower than one " +
                    std::to_string(TileSize) + "-pixel cell: " + ExitsAtStart);
         return;
     }
     if (W % TileSize != 0 || H % TileSize != 0) {
         std::string Effects;
-        if (W % TileSize != 0) Effects = "its right " + Plural(W % TileSize, "pixel is", "pixels are") + " never drawn";
+        if (W % TileSize != 0) Effects = "its right " + GWords::Plural(W % TileSize, "pixel is", "pixels are") + " never drawn";
         if (H % TileSize != 0) {
             if (!Effects.empty()) Effects += " and ";
             Effects += "its last row of cells is " + std::to_string(H % TileSize) +
                        " pixels high, so tiles drawn from it are cut short";
         }
         Report(AreaFile, AreaText.get(), TilesetAt, false,
-               "the tileset " + Quoted(Path) + " is " + std::to_string(W) + " x " + std::to_string(H) +
+               "the tileset " + GWords::Quoted(Path) + " is " + std::to_string(W) + " x " + std::to_string(H) +
                    " pixels, not a multiple of " + std::to_string(TileSize) + ": " + Effects);
     }
     TilesetCells = GMap::TilesetCells(tileset);
@@ -136,7 +131,7 @@ void GAreaCheck::SizeRead(const GAreaReader& reader, bool read, long long value,
         const std::string There = Text.WordAt(SizeAt);
         Report(AreaFile, &Text, SizeAt, true,
                std::string("Size is missing") +
-                   (There.empty() ? " (the file ends here)" : " (" + Quoted(There) + " is not a number)") +
+                   (There.empty() ? " (the file ends here)" : " (" + GWords::Quoted(There) + " is not a number)") +
                    ": the area has no maps and the game starts in an empty world");
         NoMaps = true;
     } else if (!accepted) {
@@ -164,9 +159,9 @@ void GAreaCheck::MapPathRead(const GAreaReader& reader, int id, GAreaReader::Pat
     } else if (result == GAreaReader::PathReused && PathsRead == id) {
         const int Missing = Size * Size - PathsRead;
         Report(AreaFile, AreaText.get(), LastPathAt, true,
-               "only " + Plural(PathsRead, "map path", "map paths") + " where Size " + std::to_string(Size) +
-                   " needs " + std::to_string(Size * Size) + ": the game loads " + Quoted(path) + " again for the other " +
-                   Plural(Missing, "map", "maps"));
+               "only " + GWords::Plural(PathsRead, "map path", "map paths") + " where Size " + std::to_string(Size) +
+                   " needs " + std::to_string(Size * Size) + ": the game loads " + GWords::Quoted(path) + " again for the other " +
+                   GWords::Plural(Missing, "map", "maps"));
     } else if (result == GAreaReader::PathRead) {
         PathsRead++;
         LastPathAt = PathAt;
@@ -177,7 +172,7 @@ void GAreaCheck::MapPathRead(const GAreaReader& reader, int id, GAreaReader::Pat
 void GAreaCheck::MapLoaded(int, const char* path, const GMap* map) {
     if (map == nullptr) {
         if (Unopened.insert(path).second) {
-            Report(AreaFile, AreaText.get(), LastPathAt, true, "cannot open the map " + Quoted(path) + ": " + ExitsAtStart);
+            Report(AreaFile, AreaText.get(), LastPathAt, true, "cannot open the map " + GWords::Quoted(path) + ": " + ExitsAtStart);
         }
         MapOfId.push_back(nullptr);
         return;
@@ -200,7 +195,7 @@ void GAreaCheck::AreaRead(const GAreaReader& reader, bool) {
     if (After < Text.Size()) {
         const int Extra = Text.WordsFrom(After);
         Report(AreaFile, &Text, After, false,
-               Plural(Extra, "word", "words") + " after the " + std::to_string(Size * Size) + " map paths Size " +
+               GWords::Plural(Extra, "word", "words") + " after the " + std::to_string(Size * Size) + " map paths Size " +
                    std::to_string(Size) + " needs: the game ignores " + (Extra == 1 ? "it" : "them"));
     }
     CheckStartBoxes();
@@ -301,16 +296,16 @@ void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
     }
 
     for (const Misread& M : Misreads) {
-        std::string Message = "cell " + Quoted(M.Cell) + " is misread as " + M.Reads + " (" + M.Why + ")";
+        std::string Message = "cell " + GWords::Quoted(M.Cell) + " is misread as " + M.Reads + " (" + M.Why + ")";
         if (M.EmptyAfter > 0) {
-            Message += "; the game reads the " + Plural(M.EmptyAfter, "cell", "cells") + " after it as empty (0:0)";
+            Message += "; the game reads the " + GWords::Plural(M.EmptyAfter, "cell", "cells") + " after it as empty (0:0)";
         }
         Found.push_back({M.At, true, Message});
     }
     if (Misreads.empty() && CellsBeforeEnd >= 0) {
         const int Missing = GMapReader::CellCount - CellsBeforeEnd;
         Found.push_back({Text.EndOfWords(), false,
-                         "the map has " + Plural(CellsBeforeEnd, "cell", "cells") + ", fewer than " + std::to_string(GMapReader::CellCount) + ": the game reads the last " +
+                         "the map has " + GWords::Plural(CellsBeforeEnd, "cell", "cells") + ", fewer than " + std::to_string(GMapReader::CellCount) + ": the game reads the last " +
                              std::to_string(Missing) + " as empty (0:0)"});
     }
     if (Misreads.empty() && CellsBeforeEnd < 0) {
@@ -325,7 +320,7 @@ void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
 
     if (EmptyTiles > 0) {
         Found.push_back({FirstEmptyAt, false,
-                         Plural(EmptyTiles, "tile", "tiles") + " of this map " + (EmptyTiles == 1 ? "is" : "are") +
+                         GWords::Plural(EmptyTiles, "tile", "tiles") + " of this map " + (EmptyTiles == 1 ? "is" : "are") +
                              " empty (kind 0): the game never clears the screen, so an empty tile shows whatever "
                              "was drawn there before"});
     }
@@ -348,13 +343,13 @@ void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
         Found.push_back({Where.first, false,
                          "tile kind " + std::to_string(Kind) +
                              " is not 0, 1 or 2: the game draws it as ordinary ground (walkable; " +
-                             Plural(Where.second, "tile", "tiles") + " of this map)"});
+                             GWords::Plural(Where.second, "tile", "tiles") + " of this map)"});
     }
     for (const auto& [Index, Where] : Indices) {
         Found.push_back({Where.first, false,
                          "tile index " + std::to_string(Index) + " is outside the tileset's " +
                              std::to_string(TilesetCells) + " cells (0 to " + std::to_string(TilesetCells - 1) +
-                             "): the game draws nothing there (" + Plural(Where.second, "tile", "tiles") +
+                             "): the game draws nothing there (" + GWords::Plural(Where.second, "tile", "tiles") +
                              " of this map)"});
     }
 
@@ -458,7 +453,7 @@ void GAreaCheck::CheckReach() {
         auto Flush = [&]() {
             if (RunLength == 0) return;
             ReportAt(E.Col0 + E.DCol * RunStart, E.Row0 + E.DRow * RunStart,
-                     std::string("the world's ") + E.Name + " edge is open here (" + Plural(RunLength, "tile", "tiles") +
+                     std::string("the world's ") + E.Name + " edge is open here (" + GWords::Plural(RunLength, "tile", "tiles") +
                          " the player can reach): the player can walk out of the world");
             RunLength = 0;
         };
@@ -481,7 +476,7 @@ void GAreaCheck::CheckReach() {
         std::snprintf(Share, sizeof Share, "%.1f", 100.0 * Missed / Reach.WalkableTiles());
         ReportAt(Col, Row,
                  "walkable ground the player can never reach: " + std::to_string(Missed) + " of the world's " +
-                     Plural(Reach.WalkableTiles(), "walkable tile", "walkable tiles") + " (" + Share +
+                     GWords::Plural(Reach.WalkableTiles(), "walkable tile", "walkable tiles") + " (" + Share +
                      " %), the first here, lie where the player's " + std::to_string(PlayerWidth) + " x " +
                      std::to_string(PlayerHeight) + " box cannot touch them from its start");
     }
@@ -494,7 +489,7 @@ void GAreaCheck::CheckReach() {
     const std::vector<GBoxReach::Gap> Gaps = Reach.Gaps();
     for (size_t I = 0; I < Gaps.size() && I < MaxGapFindings; I++) {
         ReportAt(Gaps[I].Col, Gaps[I].Row,
-                 "a gap narrower than the player: " + Plural(Gaps[I].Tiles, "walkable tile", "walkable tiles") +
+                 "a gap narrower than the player: " + GWords::Plural(Gaps[I].Tiles, "walkable tile", "walkable tiles") +
                      " from here on open onto ground the player walks, but its " + std::to_string(PlayerWidth) + " x " +
                      std::to_string(PlayerHeight) + " box does not fit in (" + Needs + ")");
     }
@@ -503,7 +498,7 @@ void GAreaCheck::CheckReach() {
         for (size_t I = MaxGapFindings; I < Gaps.size(); I++) Tiles += Gaps[I].Tiles;
         ReportAt(Gaps[MaxGapFindings].Col, Gaps[MaxGapFindings].Row,
                  "gaps narrower than the player, not listed: " + std::to_string(Gaps.size() - MaxGapFindings) +
-                     " more from here on, with " + Plural(Tiles, "walkable tile", "walkable tiles") + " behind them");
+                     " more from here on, with " + GWords::Plural(Tiles, "walkable tile", "walkable tiles") + " behind them");
     }
 }
 

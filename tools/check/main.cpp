@@ -9,14 +9,7 @@
 #include "app/Wendrake.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
-
-namespace {
-
-std::string Count(int n, const char* what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
-
-}  // namespace
+#include "tools/common/GWords.h"
 
 int main(int argc, char** argv) {
     const std::string Help = std::string("usage: wendrake-check [AREA]\n") +
@@ -43,7 +36,7 @@ int main(int argc, char** argv) {
     GAreaCheck Check;
     Check.Run(Area);
     for (const std::string& Finding : Check.Findings()) std::printf("%s\n", Finding.c_str());
-    std::printf("%s, %s\n", Count(Check.Errors(), "error").c_str(), Count(Check.Warnings(), "warning").c_str());
+    std::printf("%s, %s\n", GWords::Plural(Check.Errors(), "error", "errors").c_str(), GWords::Plural(Check.Warnings(), "warning", "warnings").c_str());
 
     SDL_Quit();
     return Check.Errors() > 0 ? 1 : 0;

@@ -22,6 +22,7 @@
 #include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GMapReader.h"
+#include "tools/common/GWords.h"
 
 namespace fs = std::filesystem;
 
@@ -41,10 +42,6 @@ const std::string Help = std::string("usage: wendrake-export [AREA] -o FILE.tmj|
                          "What the game reads that a Tiled map cannot hold is reported as file:line:column: warning:\n" +
                          "lines. Exit status: 0 when the map was written, 1 when it was refused, 2 on a usage error.\n";
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-std::string Plural(long long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -79,7 +76,7 @@ void WarnAboutPaths(const GAreaSource& source, int size, Warnings& warnings) {
         }
         const auto Found = FirstId.emplace(P.Path, static_cast<int>(Id));
         if (!Found.second) {
-            warnings.Add(source.InArea(P.At), "the map " + Quoted(P.Path) + " is named again here (map " +
+            warnings.Add(source.InArea(P.At), "the map " + GWords::Quoted(P.Path) + " is named again here (map " +
                                                   std::to_string(Id) + ", as map " + std::to_string(Found.first->second) +
                                                   "): Tiled gets a copy, which importing writes as a map file of its own");
         }
@@ -87,9 +84,9 @@ void WarnAboutPaths(const GAreaSource& source, int size, Warnings& warnings) {
     if (Reused > 0) {
         const GAreaSource::MapPath& Last = Paths.back();
         warnings.Add(source.InArea(Last.At),
-                     "the area file has " + Plural(size * size - Reused, "map path", "map paths") + " where Size " +
+                     "the area file has " + GWords::Plural(size * size - Reused, "map path", "map paths") + " where Size " +
                          std::to_string(size) + " needs " + std::to_string(size * size) + ": the game loads " +
-                         Quoted(Last.Path) + " again for the other " + Plural(Reused, "map", "maps") +
+                         GWords::Quoted(Last.Path) + " again for the other " + GWords::Plural(Reused, "map", "maps") +
                          ", and Tiled gets copies of it, which importing writes as map files of their own");
     }
 }
@@ -105,13 +102,13 @@ void WarnAboutCells(const GAreaSource& source, const std::string& path, const st
         for (size_t J = I + 1; J < Cells.size(); J++) After += Cells[J].Result != 2;
         if (Cells[I].Result == EOF) {
             warnings.Add(source.InMap(path, Cells[I].At),
-                         "the map has " + Plural(static_cast<long long>(I), "cell", "cells") + ", fewer than " +
+                         "the map has " + GWords::Plural(static_cast<long long>(I), "cell", "cells") + ", fewer than " +
                              std::to_string(GMapReader::CellCount) + ": the game reads the rest as empty (0:0), and so does Tiled");
         } else {
             warnings.Add(source.InMap(path, Cells[I].At),
-                         "cell " + Quoted(source.CellText(path, Cells[I])) + " is misread as " +
+                         "cell " + GWords::Quoted(source.CellText(path, Cells[I])) + " is misread as " +
                              std::to_string(tiles[I].TileIndex) + ":" + std::to_string(tiles[I].TileKind) +
-                             (After > 0 ? " and the " + Plural(After, "cell", "cells") + " after it as empty (0:0)" : "") +
+                             (After > 0 ? " and the " + GWords::Plural(After, "cell", "cells") + " after it as empty (0:0)" : "") +
                              ": Tiled gets what the game reads");
         }
         break;
@@ -133,14 +130,14 @@ void WarnAboutCells(const GAreaSource& source, const std::string& path, const st
         warnings.Add(source.InMap(path, Cells[static_cast<size_t>(EmptyWithIndex.first)].At),
                      "empty tile (kind 0) with index " + std::to_string(T.TileIndex) +
                          ": Tiled gets an empty cell, which importing gives back as 0:0 (" +
-                         Plural(EmptyWithIndex.second, "empty tile", "empty tiles") + " with an index in this map)");
+                         GWords::Plural(EmptyWithIndex.second, "empty tile", "empty tiles") + " with an index in this map)");
     }
     for (const auto& [Index, Where] : Outside) {
         warnings.Add(source.InMap(path, Cells[Where.first].At),
                      "tile index " + std::to_string(Index) + " is outside the tileset's " + std::to_string(tilesetCells) +
                          " cells: the game draws nothing there, and Tiled gets an empty cell (blocking ones stay "
                          "blocking in the \"collision\" layer), which importing gives back with index 0 (" +
-                         Plural(Where.second, "tile", "tiles") + " of this map)");
+                         GWords::Plural(Where.second, "tile", "tiles") + " of this map)");
     }
 }
 
@@ -183,7 +180,7 @@ int Export(const std::string& area, const std::string& output, bool json, bool f
                   "the tileset is " + std::to_string(Tileset->w) +
                       " pixels wide, not a multiple of 16: Tiled's image "
                       "leaves out its right " +
-                      Plural(Tileset->w % TileSize, "pixel", "pixels") + ", which the game never draws");
+                      GWords::Plural(Tileset->w % TileSize, "pixel", "pixels") + ", which the game never draws");
     }
     if (Tileset->h % TileSize != 0) {
         Found.Add(Source.InArea(Source.TilesetAt()),
@@ -210,7 +207,7 @@ int Export(const std::string& area, const std::string& output, bool json, bool f
                                  "tile kind " + std::to_string(T.TileKind) +
                                      " (ordinary ground to the game) cannot go into a Tiled map that importing gives "
                                      "back: the importer knows kinds 0, 1 and 2; make it 1 (" +
-                                     Plural(Count, "tile", "tiles") + " of this map)");
+                                     GWords::Plural(Count, "tile", "tiles") + " of this map)");
             }
             const int Column = (Id % Size) * MapTiles + Cell % MapTiles;
             const int Row = (Id / Size) * MapTiles + Cell / MapTiles;
@@ -285,7 +282,7 @@ int main(int argc, char** argv) {
     if (Output.empty()) return Line.UsageError("-o FILE.tmj or -o FILE.tmx is needed");
     const bool Json = EndsWith(Output, ".tmj") || EndsWith(Output, ".json");
     if (!Json && !EndsWith(Output, ".tmx")) {
-        return Line.UsageError("the output " + Quoted(Output) + " must end in .tmj, .json or .tmx");
+        return Line.UsageError("the output " + GWords::Quoted(Output) + " must end in .tmj, .json or .tmx");
     }
 
     // Tilesets load through SDL_DisplayFormat, which needs a video mode; the

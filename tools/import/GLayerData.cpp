@@ -10,13 +10,13 @@
 
 #include "GTiledReader.h"
 #include "tools/common/GToolError.h"
+#include "tools/common/GWords.h"
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 [[noreturn]] void Fail(const std::string& file, const std::string& layer, const std::string& what) {
-    throw GToolError(file, "layer " + Quoted(layer) + ": " + what);
+    throw GToolError(file, "layer " + GWords::Quoted(layer) + ": " + what);
 }
 
 // Little-endian 32-bit ids, as Tiled lays them out before any compression;
@@ -98,7 +98,7 @@ std::string Unzstd(const std::string& in, size_t limit, const std::string& file,
 std::string GLayerData::Refusal(const std::string& layer, const std::string& encoding, const std::string& compression) {
     std::string What = encoding;
     if (!compression.empty()) What += " with " + compression + " compression";
-    return "layer " + Quoted(layer) + ": " + What +
+    return "layer " + GWords::Quoted(layer) + ": " + What +
            " is not read; save the map with Tile Layer Format CSV or Base64 (uncompressed, zlib, gzip or zstd) "
            "in Map Properties";
 }
@@ -149,7 +149,7 @@ std::vector<std::uint32_t> GLayerData::Csv(const std::string& text, long long ce
             const size_t Last = Shown.find_last_not_of(" \t\r\n");
             Shown.erase(Last == std::string::npos ? 0 : Last + 1);
             if (Shown.size() > 24) Shown = Shown.substr(0, 24) + "...";
-            Fail(file, layer, Quoted(Shown) + " is not a tile id");
+            Fail(file, layer, GWords::Quoted(Shown) + " is not a tile id");
         }
         Gids.push_back(static_cast<std::uint32_t>(Gid));
         // One more than the layer needs is enough to say it holds too many.

@@ -22,6 +22,7 @@
 #include "world/GMap.h"
 #include "world/GMapWriter.h"
 #include "world/GTile.h"
+#include "tools/common/GWords.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ constexpr long long MaxCells = GSurface::MaxBitmapPixels / CellPixels;
 // Source images larger than this are refused before SDL_image decodes them.
 constexpr long long MaxImagePixels = GSurface::MaxBitmapPixels * 4;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 // "16 x 16": the game's tile, as the messages name it.
 std::string GameTiles() { return std::to_string(TileSize) + " x " + std::to_string(TileSize); }
 // "64 x 64 maps (2560 tiles a side)": the game's largest world.
@@ -44,9 +44,6 @@ std::string LargestWorld() {
            std::to_string(GArea::MaxSize * MapTiles) + " tiles a side)";
 }
 std::string At(long long x, long long y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
-std::string Count(long long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 std::string Lower(std::string text) {
     for (char& C : text) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
@@ -98,7 +95,7 @@ bool HeaderSize(const std::string& file, long long& w, long long& h) {
 
 SurfacePtr LoadImage(const GTiledTileset& tileset) {
     const std::string& File = tileset.Image;
-    const std::string Whose = "the image of tileset " + Quoted(tileset.Name);
+    const std::string Whose = "the image of tileset " + GWords::Quoted(tileset.Name);
     std::string Why;
     if (!GTiledReader::IsReadable(File, Why)) throw GToolError(File, "cannot read " + Whose + ": " + Why);
     long long W = 0, H = 0;
@@ -160,9 +157,9 @@ Layers PickLayers(const GTiledMap& map, std::vector<std::string>& skipped) {
         }
         AnyDrawing = true;
         if (!Layer.Visible) {
-            skipped.push_back("layer " + Quoted(Layer.Name) + " is hidden: the game draws only what Tiled shows");
+            skipped.push_back("layer " + GWords::Quoted(Layer.Name) + " is hidden: the game draws only what Tiled shows");
         } else if (Layer.Opacity <= 0) {
-            skipped.push_back("layer " + Quoted(Layer.Name) + " is fully transparent: nothing of it shows");
+            skipped.push_back("layer " + GWords::Quoted(Layer.Name) + " is fully transparent: nothing of it shows");
         } else {
             Picked.Drawn.push_back(&Layer);
         }
@@ -173,7 +170,7 @@ Layers PickLayers(const GTiledMap& map, std::vector<std::string>& skipped) {
     Used.insert(Used.end(), Picked.Collision.begin(), Picked.Collision.end());
     for (const GTiledLayer* Layer : Used) {
         if (Layer->Width != map.Width || Layer->Height != map.Height) {
-            throw GToolError(map.File, "layer " + Quoted(Layer->Name) + " is " + std::to_string(Layer->Width) + " x " +
+            throw GToolError(map.File, "layer " + GWords::Quoted(Layer->Name) + " is " + std::to_string(Layer->Width) + " x " +
                                            std::to_string(Layer->Height) + " tiles; the map is " +
                                            std::to_string(map.Width) + " x " + std::to_string(map.Height));
         }
@@ -181,7 +178,7 @@ Layers PickLayers(const GTiledMap& map, std::vector<std::string>& skipped) {
         if (Layer->Gids.size() != Cells) {
             const std::string Held = Layer->Gids.size() > Cells ? "more than " + std::to_string(Cells)
                                                                 : std::to_string(Layer->Gids.size());
-            throw GToolError(map.File, "layer " + Quoted(Layer->Name) + " has " + Held + " cells; a " +
+            throw GToolError(map.File, "layer " + GWords::Quoted(Layer->Name) + " has " + Held + " cells; a " +
                                            std::to_string(map.Width) + " x " + std::to_string(map.Height) +
                                            " map has " + std::to_string(Cells));
         }
@@ -193,7 +190,7 @@ std::vector<Tileset> CheckTilesets(const GTiledMap& map) {
     if (map.Tilesets.empty()) throw GToolError(map.File, "the map has no tileset");
     std::vector<Tileset> Sets;
     for (const GTiledTileset& Source : map.Tilesets) {
-        const std::string Name = "tileset " + Quoted(Source.Name);
+        const std::string Name = "tileset " + GWords::Quoted(Source.Name);
         if (Source.FirstGid < 1) throw GToolError(Source.File, Name + ": firstgid must be 1 or more");
         if (Source.TileWidth != TileSize || Source.TileHeight != TileSize) {
             throw GToolError(Source.File, Name + " has " + std::to_string(Source.TileWidth) + " x " +
@@ -215,8 +212,8 @@ std::vector<Tileset> CheckTilesets(const GTiledMap& map) {
               [](const Tileset& A, const Tileset& B) { return A.Source->FirstGid < B.Source->FirstGid; });
     for (size_t I = 1; I < Sets.size(); I++) {
         if (Sets[I].Source->FirstGid == Sets[I - 1].Source->FirstGid) {
-            throw GToolError(map.File, "tilesets " + Quoted(Sets[I - 1].Source->Name) + " and " +
-                                           Quoted(Sets[I].Source->Name) + " have the same firstgid");
+            throw GToolError(map.File, "tilesets " + GWords::Quoted(Sets[I - 1].Source->Name) + " and " +
+                                           GWords::Quoted(Sets[I].Source->Name) + " have the same firstgid");
         }
     }
     return Sets;
@@ -242,10 +239,10 @@ std::vector<std::uint32_t> CutTilesets(std::vector<Tileset>& sets) {
             const std::string TooSmall = "the image is " + std::to_string(Image->w) + " x " +
                                          std::to_string(Image->h) + " pixels, too small for ";
             if (Set.Columns <= 0) {
-                throw GToolError(Source.Image, TooSmall + "one tile of tileset " + Quoted(Source.Name) +
+                throw GToolError(Source.Image, TooSmall + "one tile of tileset " + GWords::Quoted(Source.Name) +
                                                    " (margin " + std::to_string(Source.Margin) + ")");
             }
-            throw GToolError(Source.Image, TooSmall + "tileset " + Quoted(Source.Name) + " (" +
+            throw GToolError(Source.Image, TooSmall + "tileset " + GWords::Quoted(Source.Name) + " (" +
                                                std::to_string(Set.Count) + " tiles in " +
                                                std::to_string(Set.Columns) + " columns)");
         }
@@ -282,8 +279,8 @@ void ReadKinds(std::vector<Tileset>& sets) {
         for (const auto& [Id, Text] : Set.Source->Kinds) {
             long long Kind = -1;
             if (!GTiledReader::ParseWhole(Text, Kind) || Kind < 0 || Kind > 2) {
-                throw GToolError(Set.Source->File, "tileset " + Quoted(Set.Source->Name) + ": tile " +
-                                                       std::to_string(Id) + " has kind " + Quoted(Text) +
+                throw GToolError(Set.Source->File, "tileset " + GWords::Quoted(Set.Source->Name) + ": tile " +
+                                                       std::to_string(Id) + " has kind " + GWords::Quoted(Text) +
                                                        "; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)");
             }
             if (Id >= 0 && Id < Set.Count) Set.Kinds[static_cast<size_t>(Id)] = static_cast<int>(Kind);
@@ -422,10 +419,10 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
         };
         const long long Column = TileOf(Start.X);
         const long long Row = TileOf(Start.Y);
-        const std::string Where = "the start object in layer " + Quoted(Start.Layer) + " at map tile " + At(Column, Row);
+        const std::string Where = "the start object in layer " + GWords::Quoted(Start.Layer) + " at map tile " + At(Column, Row);
         if (map.Starts.size() > 1) {
-            World.Warnings.push_back(Count(static_cast<long long>(map.Starts.size()) - 1, "more start object is",
-                                           "more start objects are") +
+            World.Warnings.push_back(GWords::Plural(static_cast<long long>(map.Starts.size()) - 1, "more start object is",
+                                                    "more start objects are") +
                                      " ignored: " + Where + " is the one used");
         }
         if (Column < 0 || Row < 0 || Column >= map.Width || Row >= map.Height) {
@@ -473,13 +470,13 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
                 const Tileset* Set = nullptr;
                 long long Local = 0;
                 if (!Lookup.Find(Gid, Set, Local)) {
-                    throw GToolError(map.File, "layer " + Quoted(Layer->Name) + ": tile id " + std::to_string(Gid) +
+                    throw GToolError(map.File, "layer " + GWords::Quoted(Layer->Name) + ": tile id " + std::to_string(Gid) +
                                                    " at " + At(X, Y) + " is in no tileset");
                 }
                 Drawn D;
                 bool IsAnimated = false;
                 if (!Tiles::DrawnCell(*Set, Local, D.Cell, IsAnimated)) {
-                    throw GToolError(Set->Source->File, "tileset " + Quoted(Set->Source->Name) + ": tile " +
+                    throw GToolError(Set->Source->File, "tileset " + GWords::Quoted(Set->Source->Name) + ": tile " +
                                                             std::to_string(Local) +
                                                             "'s animation starts with a tile the tileset does not have");
                 }
@@ -585,30 +582,30 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
 
     const std::string Visible = "in every drawn layer";
     if (BlockedEmpty.Count > 0) {
-        World.Warnings.push_back(Count(BlockedEmpty.Count, "cell is", "cells are") + " blocking in \"collision\" but empty " +
+        World.Warnings.push_back(GWords::Plural(BlockedEmpty.Count, "cell is", "cells are") + " blocking in \"collision\" but empty " +
                                  Visible + ", the first at " + At(BlockedEmpty.X, BlockedEmpty.Y) +
                                  "; the game draws tileset cell 0 there");
     }
     if (Empty.Count > 0) {
-        World.Warnings.push_back(Count(Empty.Count, "cell is", "cells are") + " empty " + Visible + " (kind 0), the first at " +
+        World.Warnings.push_back(GWords::Plural(Empty.Count, "cell is", "cells are") + " empty " + Visible + " (kind 0), the first at " +
                                  At(Empty.X, Empty.Y) +
                                  "; the game never clears the screen, so an empty cell shows whatever was drawn "
                                  "there before: give every cell a tile");
     }
     if (OnlyKindZero.Count > 0) {
-        World.Warnings.push_back(Count(OnlyKindZero.Count, "cell holds", "cells hold") +
+        World.Warnings.push_back(GWords::Plural(OnlyKindZero.Count, "cell holds", "cells hold") +
                                  " only tiles of kind 0, the first at " + At(OnlyKindZero.X, OnlyKindZero.Y) +
                                  "; the game does not draw them and shows whatever was drawn there before");
     }
     if (Animated.Count > 0) {
-        World.Warnings.push_back(Count(Animated.Count, "cell shows an animated tile", "cells show animated tiles") +
-                                 ", the first at " + At(Animated.X, Animated.Y) + " of layer " + Quoted(Animated.Layer) +
+        World.Warnings.push_back(GWords::Plural(Animated.Count, "cell shows an animated tile", "cells show animated tiles") +
+                                 ", the first at " + At(Animated.X, Animated.Y) + " of layer " + GWords::Quoted(Animated.Layer) +
                                  "; the game draws each one's first frame, still");
     }
     if (!Composites.empty()) {
-        World.Notes.push_back("made " + Count(static_cast<long long>(Composites.size()), "composite cell", "composite cells") +
+        World.Notes.push_back("made " + GWords::Plural(static_cast<long long>(Composites.size()), "composite cell", "composite cells") +
                               " for the stacked, flipped or see-through tiles of " +
-                              Count(static_cast<long long>(CompositeCellsAt.size()), "cell", "cells"));
+                              GWords::Plural(static_cast<long long>(CompositeCellsAt.size()), "cell", "cells"));
     }
     if (Padded) {
         World.Notes.push_back("placed the " + std::to_string(map.Width) + " x " + std::to_string(map.Height) +

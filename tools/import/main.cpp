@@ -17,6 +17,7 @@
 #include "support/GFiles.h"
 #include "tools/common/GStagedFolder.h"
 #include "tools/common/GToolError.h"
+#include "tools/common/GWords.h"
 
 namespace fs = std::filesystem;
 
@@ -69,9 +70,6 @@ std::string ReadSprite(const std::string& file) {
     return GFiles::Read(file);
 }
 
-std::string Plural(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 }  // namespace
 
@@ -154,7 +152,7 @@ int main(int argc, char** argv) {
                         Staged.PathOf(SpriteName).c_str(), Sprite.c_str());
         }
         if (!Stale.empty()) {
-            std::printf("%s: removed %s of the world it replaced\n", Me, Plural(Stale.size(), "map file", "map files").c_str());
+            std::printf("%s: removed %s of the world it replaced\n", Me, GWords::Plural(Stale.size(), "map file", "map files").c_str());
         }
         return 0;
     } catch (const GToolError& Error) {

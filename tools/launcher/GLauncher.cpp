@@ -19,6 +19,7 @@
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "view/GCamera.h"
+#include "tools/common/GWords.h"
 
 extern char** environ;
 
@@ -71,9 +72,6 @@ bool SplitError(const std::string& line, std::string& file, std::string& rest) {
     return false;
 }
 
-std::string Plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 }  // namespace
 
@@ -232,7 +230,7 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
     }
     std::vector<std::string> Lines = {Start + Errors[0]};
     if (Errors.size() > 1) {
-        Lines.push_back("and " + Plural(static_cast<int>(Errors.size()) - 1, "more error", "more errors") +
+        Lines.push_back("and " + GWords::Plural(static_cast<int>(Errors.size()) - 1, "more error", "more errors") +
                         ": wendrake-check in " + folder.WorldFolder() + " lists them all");
     }
     return Lines;
