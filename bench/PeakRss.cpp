@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,12 +18,8 @@ namespace {
 
 // VmHWM of a running process in kB (its peak resident set so far), or -1.
 long PeakKb(pid_t pid) {
-    std::ifstream Status("/proc/" + std::to_string(pid) + "/status");
-    std::string Line;
-    while (std::getline(Status, Line)) {
-        if (Line.rfind("VmHWM:", 0) == 0) return std::atol(Line.c_str() + 6);
-    }
-    return -1;
+    const std::string Peak = GProcess::StatusField(pid, "VmHWM");
+    return Peak.empty() ? -1 : std::atol(Peak.c_str());
 }
 
 // User plus system time the process has used, in clock ticks, or -1.

@@ -34,3 +34,13 @@ bool GFiles::MakeParents(const std::string& path) {
     std::filesystem::create_directories(Parent, Error);
     return !Error;
 }
+
+std::string GFiles::ProgramFolder(std::string& why) {
+    std::error_code Error;
+    const std::filesystem::path Self = std::filesystem::read_symlink("/proc/self/exe", Error);
+    if (Error) {
+        why = Error.message();
+        return "";
+    }
+    return Self.parent_path().string();
+}

@@ -16,6 +16,11 @@ public:
 
     // Make the folders that `path` would lie in; false when that fails.
     static bool MakeParents(const std::string& path);
+
+    // The folder this program's executable lies in, through any symbolic
+    // links to it (from /proc/self/exe); empty, with `why` set, when the
+    // system does not say.
+    static std::string ProgramFolder(std::string& why);
 };
 
 #endif

@@ -151,13 +151,20 @@ int GProcess::Wait(pid_t pid, int limitMs, struct rusage* usage) {
     return Status;
 }
 
-bool GProcess::CatchesSignal(pid_t pid, int sig) {
+std::string GProcess::StatusField(pid_t pid, const std::string& name) {
     std::ifstream Status("/proc/" + std::to_string(pid) + "/status");
+    const std::string Key = name + ":";
     std::string Line;
     while (std::getline(Status, Line)) {
-        if (Line.rfind("SigCgt:", 0) == 0) return (std::stoull(Line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+        if (Line.rfind(Key, 0) == 0) return Line.substr(Key.size());
     }
-    return false;
+    return "";
+}
+
+bool GProcess::CatchesSignal(pid_t pid, int sig) {
+    const std::string Caught = StatusField(pid, "SigCgt");
+    if (Caught.empty()) return false;
+    return (std::stoull(Caught, nullptr, 16) >> (sig - 1)) & 1;
 }
 
 // The kernel tells nobody when a process installs a handler, so this looks

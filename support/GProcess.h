@@ -33,6 +33,10 @@ public:
     // killed) when it does not. `usage`, when given, gets its resource use.
     static int Wait(pid_t pid, int limitMs, struct rusage* usage = nullptr);
 
+    // The text after "name:" on its line of /proc/PID/status ("VmHWM",
+    // "SigCgt", ...), spaces and all; empty when there is none.
+    static std::string StatusField(pid_t pid, const std::string& name);
+
     // Whether the process has a handler of its own for `sig`: SDL installs one
     // for SIGINT and SIGTERM while it starts, and from then on the signal is
     // the game's quit request instead of ending it on the spot.

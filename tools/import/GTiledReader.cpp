@@ -37,12 +37,8 @@ FileFormat Sniff(const std::string& text) {
 // so much of them, so that a path such as /dev/zero or a named pipe can
 // neither hang the importer nor fill its memory.
 std::string GTiledReader::ReadFile(const std::string& file) {
-    std::error_code Error;
-    const auto Status = std::filesystem::status(file, Error);
-    if (std::filesystem::is_directory(Status)) throw GToolError(file, "cannot read: it is a folder");
-    if (std::filesystem::exists(Status) && !std::filesystem::is_regular_file(Status)) {
-        throw GToolError(file, "cannot read: not a regular file");
-    }
+    std::string Why;
+    if (!IsReadable(file, Why)) throw GToolError(file, "cannot read: " + Why);
     std::ifstream In(file, std::ios::binary);
     if (!In) throw GToolError(file, std::string("cannot read: ") + std::strerror(errno));
     std::error_code SizeError;

@@ -50,10 +50,10 @@ int Refuse(const std::string& file, const std::string& what) {
 // PREFIX/share/games/wendrake), or, for the program in a build folder, the
 // repository's. Found from where the program is, never from the working folder.
 std::string DefaultSprite() {
+    std::string Why;
+    const fs::path Folder = GFiles::ProgramFolder(Why);
+    if (Folder.empty()) return "";
     std::error_code Error;
-    const fs::path Self = fs::read_symlink("/proc/self/exe", Error);
-    if (Error) return "";
-    const fs::path Folder = Self.parent_path();
     if (fs::equivalent(Folder, WENDRAKE_BUILD_DIR, Error)) {
         return (fs::path(WENDRAKE_SOURCE_DIR) / Wendrake::SpriteSheetFile).lexically_normal().string();
     }

@@ -2,20 +2,20 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GLauncher.h"
+#include "support/GFiles.h"
 
 int main(int argc, char** argv) {
     // The launcher's own folder, through any symbolic links to it.
-    std::error_code Error;
-    const std::filesystem::path Self = std::filesystem::read_symlink("/proc/self/exe", Error);
-    if (Error) {
-        std::fprintf(stderr, "wendrake: cannot tell where the launcher is installed: %s\n", Error.message().c_str());
+    std::string Why;
+    const std::string Folder = GFiles::ProgramFolder(Why);
+    if (Folder.empty()) {
+        std::fprintf(stderr, "wendrake: cannot tell where the launcher is installed: %s\n", Why.c_str());
         return GLauncher::NotStarted;
     }
-    GLauncher Launcher(Self.parent_path().string());
+    GLauncher Launcher(Folder);
     return Launcher.Main(std::vector<std::string>(argv + 1, argv + argc));
 }
