@@ -42,7 +42,6 @@ const std::string Help = std::string("usage: wendrake-export [AREA] -o FILE.tmj|
                          "What the game reads that a Tiled map cannot hold is reported as file:line:column: warning:\n" +
                          "lines. Exit status: 0 when the map was written, 1 when it was refused, 2 on a usage error.\n";
 
-
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }

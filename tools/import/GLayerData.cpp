@@ -14,7 +14,6 @@
 
 namespace {
 
-
 [[noreturn]] void Fail(const std::string& file, const std::string& layer, const std::string& what) {
     throw GToolError(file, "layer " + GWords::Quoted(layer) + ": " + what);
 }

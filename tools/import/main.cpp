@@ -70,7 +70,6 @@ std::string ReadSprite(const std::string& file) {
     return GFiles::Read(file);
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

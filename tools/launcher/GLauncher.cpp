@@ -72,7 +72,6 @@ bool SplitError(const std::string& line, std::string& file, std::string& rest) {
     return false;
 }
 
-
 }  // namespace
 
 // Read the way every tool reads its command line (GCommandLine), which prints
