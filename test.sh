@@ -26,10 +26,11 @@ cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 [ "$quick" -eq 1 ] && exit 0
 
-# The tree itself: the C++ sources laid out as .clang-format says; the game
-# configured and built where pkg-config finds only SDL 1.2 and no other
-# library or program is in view.
+# The tree itself: the C++ sources laid out as .clang-format says; setup.sh
+# where no Debian package tools are; the game configured and built where
+# pkg-config finds only SDL 1.2 and no other library or program is in view.
 scripts/check-format.sh
+scripts/test-setup.sh
 scripts/test-game-alone.sh
 
 # The game as players get it: a real X window under Xvfb, real keys, the close
