@@ -82,6 +82,28 @@ for mode in game build test; do
 done
 echo "  $case: status 0, nothing printed (game, build, test)"
 
+case="the README's What it needs has a row for each need of the lists"
+missing_rows=0
+for list in scripts/packages/*.txt; do
+  while read -r check deb fed arc _; do
+    case "$check" in ''|'#'*) continue ;; esac
+    what="${check#*:}"
+    case "$check" in
+      cmd:*) first="command \`${what%%|*}\`" ;;
+      pc:*) first="module \`$what\`" ;;
+      so:*) first="library \`$what\`" ;;
+      link:*) first="\`${what%%:*} ${what#*:}\`" ;;
+      js:*) first="Node.js module \`$what\`" ;;
+    esac
+    row="| $first | $deb | $fed | $arc |"
+    if ! grep -qF -- "$row" README.md; then
+      fail "$case: $list: no row starting \"$row\""
+      missing_rows=$((missing_rows + 1))
+    fi
+  done <"$list"
+done
+[ "$missing_rows" -eq 0 ] && echo "  $case"
+
 case="missing needs without apt-get"
 run "$copy/scripts/setup.sh" build "$bin"
 expect_status 1
