@@ -5,12 +5,13 @@
 # Every case runs setup.sh with a PATH that holds every command of this machine
 # but apt-get, dpkg and dpkg-query, so that it has to check the needs itself.
 # The first case runs it on the real lists, which must all be met here; the
-# others on a copy of it with a small list of needs that no machine meets,
-# once with no apt-get, once with an apt-get that installs nothing (setup.sh
-# must say so and fail) and once with one that provides them (it must pass).
+# next checks that the README's "What it needs" has a row for each of their
+# lines; the others run a copy of it on a small list of needs that no machine
+# meets, once with no apt-get, once with an apt-get that installs nothing
+# (setup.sh must say so and fail), once with one that provides them (it must
+# pass), and once with a malformed line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root="$(pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -25,7 +26,7 @@ bin="$tmp/bin"
 mkdir -p "$bin"
 for dir in /usr/local/bin /usr/bin /bin /usr/sbin /sbin; do
   # In PATH's order: a name already linked from an earlier folder is kept.
-  [ -d "$dir" ] && ln -s -t "$bin" "$dir"/* 2>/dev/null || true
+  if [ -d "$dir" ]; then ln -s -t "$bin" "$dir"/* 2>/dev/null || true; fi
 done
 rm -f "$bin/apt-get" "$bin/dpkg" "$bin/dpkg-query"
 
@@ -116,23 +117,24 @@ expect_none "$err" "dash"
 expect_none "$out" "install"
 echo "  $case: status $status, the Debian, Fedora and Arch names of what is missing"
 
-case="missing needs, and an apt-get that installs nothing"
-apt="$(stub_apt nothing)"
-run "$copy/scripts/setup.sh" build "$apt:$bin"
-expect_status 1
-expect_line "$(cat "$tmp/apt.log")" "install -y -q deb-cmd deb-mod"
-expect_line "$err" "wendrake: deb-cmd is installed, but the command wendrake-test-missing is still missing"
-expect_line "$err" "wendrake: deb-mod is installed, but pkg-config module wendrake-test-missing is still missing"
-echo "  $case: status $status, apt-get asked for the two Debian packages, both said to be still missing"
-
-case="missing needs, and an apt-get that provides them"
-apt="$(stub_apt provide)"
-run "$copy/scripts/setup.sh" build "$apt:$bin"
-expect_status 0
-expect_line "$(cat "$tmp/apt.log")" "install -y -q deb-cmd deb-mod"
-expect_line "$out" "  deb-cmd: a command nobody has"
-expect_line "$out" "  deb-mod: a module nobody has"
-echo "  $case: status $status, each package named with its reason"
+# With an apt-get (stub_apt $2): setup.sh must ask it for both Debian packages,
+# end with status $3 and print each further line on $4 (out or err).
+apt_case() {
+  case="$1"
+  local mode="$2" want="$3" stream="$4" line
+  shift 4
+  apt="$(stub_apt "$mode")"
+  run "$copy/scripts/setup.sh" build "$apt:$bin"
+  expect_status "$want"
+  expect_line "$(cat "$tmp/apt.log")" "install -y -q deb-cmd deb-mod"
+  for line in "$@"; do expect_line "${!stream}" "$line"; done
+  echo "  $case: status $status, apt-get asked for deb-cmd and deb-mod"
+}
+apt_case "missing needs, and an apt-get that installs nothing" nothing 1 err \
+  "wendrake: deb-cmd is installed, but the command wendrake-test-missing is still missing" \
+  "wendrake: deb-mod is installed, but pkg-config module wendrake-test-missing is still missing"
+apt_case "missing needs, and an apt-get that provides them" provide 0 out \
+  "  deb-cmd: a command nobody has" "  deb-mod: a module nobody has"
 
 case="a list line without its five columns"
 echo "cmd:sh dash" >>"$copy/scripts/packages/build.txt"
