@@ -13,13 +13,13 @@ scripts/setup.sh bench
 export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
 cpus="${WENDRAKE_BENCH_CPUS:-$(( $(nproc) - 1 ))}"  # default: the last core
 reps="${WENDRAKE_BENCH_REPETITIONS:-9}"
-jobs="$(nproc)"; [ "$jobs" -gt 8 ] && jobs=8
-bin=build-bench
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+bin=build-bench  # the bench preset's folder (CMakePresets.json)
 results="$bin/results"
 pin=(taskset -c "$cpus")
 
-cmake -S . -B "$bin" -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_BENCH=ON -DWENDRAKE_TESTS=OFF -DWENDRAKE_TOOLS=OFF >/dev/null
-cmake --build "$bin" --target wendrake-bench -j "$jobs" >/dev/null
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target wendrake-bench -j "$jobs" >/dev/null
 mkdir -p "$results"
 
 echo "== machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg); pinned to core(s) $cpus"

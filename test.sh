@@ -3,6 +3,7 @@
 #
 # Usage: ./test.sh [--quick]
 #   --quick  only the build and the unit and in-process suite (ctest in build/), a minute or so
+# Builds with every core; CMAKE_BUILD_PARALLEL_LEVEL=N uses N.
 set -euo pipefail
 cd "$(dirname "$0")"
 quick=0
@@ -15,12 +16,22 @@ esac
 scripts/setup.sh test
 
 export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
-jobs="$(nproc)"
+# Every core (CMAKE_BUILD_PARALLEL_LEVEL=N asks for N jobs instead).
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_WERROR=ON -DWENDRAKE_TESTS=ON >/dev/null
-cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure --no-tests=error -j "$jobs")
+# The dev preset (CMakePresets.json): build/, warnings as errors, the tests.
+# Only the lines saying what is left out (and why) are shown.
+cmake --preset dev | { grep -- '^-- Left out: ' || true; }
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs"
 [ "$quick" -eq 1 ] && exit 0
+
+# The tree itself: the C++ sources laid out as .clang-format says; setup.sh
+# where no Debian package tools are; the game configured and built where
+# pkg-config finds only SDL 1.2 and no other library or program is in view.
+scripts/check-format.sh
+scripts/test-setup.sh
+scripts/test-game-alone.sh
 
 # The game as players get it: a real X window under Xvfb, real keys, the close
 # button and signals, once on the classic SDL 1.2 and once on the SDL2-based

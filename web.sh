@@ -30,9 +30,8 @@ build_game() {
   local jobs
   jobs="$(nproc)"; [ "$jobs" -gt 4 ] && jobs=4
   mkdir -p "$bin"
-  # emcmake says what it runs on stderr: kept in a log, shown when it fails.
-  if ! emcmake cmake -S "$root" -B "$bin/cmake" -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_TESTS=OFF \
-      -DWENDRAKE_TOOLS=OFF -DWENDRAKE_WERROR="${WENDRAKE_WERROR:-OFF}" >"$bin/configure.log" 2>&1; then
+  # The web preset (CMakePresets.json); what CMake says is kept in a log, shown when it fails.
+  if ! cmake -S "$root" --preset web -DWENDRAKE_WERROR="${WENDRAKE_WERROR:-OFF}" >"$bin/configure.log" 2>&1; then
     cat "$bin/configure.log" >&2
     fail "could not configure the browser build"
   fi

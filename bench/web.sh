@@ -17,12 +17,11 @@ if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/us
 echo "== the site of the shipped world"
 ./web.sh build -o "$bin/sites/game"
 
-if ! emcmake cmake -S . -B "$bin/bench" -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_BENCH=ON -DWENDRAKE_TESTS=OFF \
-    -DWENDRAKE_TOOLS=OFF >"$bin/bench-configure.log" 2>&1; then
+if ! cmake --preset web-bench >"$bin/bench-configure.log" 2>&1; then
   cat "$bin/bench-configure.log" >&2
   exit 1
 fi
-cmake --build "$bin/bench" --target wendrake_web_floor -j 4 >/dev/null
+cmake --build "$bin/bench" --target wendrake_web_floor -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 rm -rf "$bin/sites/floor"
 cp -R "$bin/sites/game" "$bin/sites/floor"
 cp "$bin/bench/floor/wendrake.js" "$bin/bench/floor/wendrake.wasm" "$bin/sites/floor/"

@@ -14,8 +14,8 @@ root="$(pwd)"
 data="${1:-$root}"
 seeds="${2:-16}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_WERROR=ON >/dev/null
-cmake --build build --target wendrake-soak -j 4 >/dev/null
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target wendrake-soak -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
 cd "$data"
 export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy

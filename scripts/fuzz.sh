@@ -21,9 +21,9 @@ build="${FUZZ_BUILD:-build-fuzz}"
 read -r -a targets <<<"${FUZZ_TARGETS:-map area sprite tiled}"
 
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWENDRAKE_WERROR=ON \
-    -DWENDRAKE_FUZZ=ON -DWENDRAKE_TESTS=OFF -DWENDRAKE_TOOLS=ON >/dev/null
-  cmake --build "$build" --target wendrake-fuzz -j 8 >/dev/null
+  # The fuzz preset (CMakePresets.json: clang, sanitized), in $build.
+  cmake --preset fuzz -B "$build" >/dev/null
+  cmake --build "$build" --target wendrake-fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 fi
 
 # allocator_may_return_null: SDL's bitmap reader asks for whatever size a

@@ -15,8 +15,8 @@ XS_GAME="$root/build/wendrake"
 source scripts/xsession.sh
 
 scripts/setup.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target wendrake -j "$(nproc)" >/dev/null
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target wendrake -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
 play="$(mktemp -d)"
 log="$(mktemp)"

@@ -1,57 +1,152 @@
 #!/usr/bin/env bash
-# setup.sh -- install what building, testing or benchmarking the game needs, on Debian or Ubuntu.
+# setup.sh -- check that what building, testing or benchmarking the game needs is there; install what is missing on Debian or Ubuntu, name it elsewhere.
 #
-# Usage: scripts/setup.sh build|test|bench|package|web|browser
-#   build:   scripts/packages/build*.txt (the game and its tools)
+# Usage: scripts/setup.sh game|build|test|bench|package|web|browser
+#   game:    scripts/packages/build.txt (the game alone: ./run.sh)
+#   build:   scripts/packages/build*.txt (the game, its tools and manual pages)
 #   test:    those, web.txt and every scripts/packages/test-*.txt (one per test stage)
-#   bench:   those and bench.txt
-#   package: those and package.txt (./package.sh)
+#   bench:   those of build and bench.txt
+#   package: those of build and package.txt (./package.sh)
 #   web:     web.txt alone (./web.sh: the browser build and its site)
 #   browser: web.txt and test-web.txt (the browser build and headless Chromium: bench/web.sh)
-# Installs only what is missing, through sudo when not root, and says what and why.
+#
+# Each line of a list is one need, in five columns: CHECK DEBIAN FEDORA ARCH WHY.
+# CHECK says how to see that the need is met, without asking a package manager:
+#   cmd:NAME[|NAME...]  a command on PATH (any one of the names)
+#   pc:MODULE           a pkg-config module
+#   so:SONAME           a shared library the dynamic linker knows (ldconfig -p)
+#   link:CXX:FLAG       the compiler CXX compiles and links a small program with FLAG
+#   js:MODULE           a JavaScript module that Node.js resolves as Emscripten does
+# DEBIAN, FEDORA and ARCH name the package that meets it there ("-": none, or
+# none known); WHY is the rest of the line.
+#
+# Exits 0 when every need of the lists is met. Where some are not: on a system
+# with apt-get it installs their Debian packages (through sudo when not root),
+# saying what and why, and checks them again; elsewhere it names the packages
+# for Debian, Fedora and Arch and exits 1.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
+mode="${1:-build}"
 lists=()
-if [ "${1:-build}" != web ] && [ "${1:-build}" != browser ]; then
-  for f in "$here"/packages/build*.txt; do [ -e "$f" ] && lists+=("$f"); done
-fi
-case "${1:-build}" in
-  build) ;;
-  test)
-    lists+=("$here/packages/web.txt")
-    for f in "$here"/packages/test-*.txt; do [ -e "$f" ] && lists+=("$f"); done ;;
-  bench) lists+=("$here/packages/bench.txt") ;;
-  package) lists+=("$here/packages/package.txt") ;;
+case "$mode" in
+  game) lists+=("$here/packages/build.txt") ;;
+  build|test|bench|package)
+    for f in "$here"/packages/build*.txt; do [ -e "$f" ] && lists+=("$f"); done
+    case "$mode" in
+      test)
+        lists+=("$here/packages/web.txt")
+        for f in "$here"/packages/test-*.txt; do [ -e "$f" ] && lists+=("$f"); done ;;
+      bench) lists+=("$here/packages/bench.txt") ;;
+      package) lists+=("$here/packages/package.txt") ;;
+    esac ;;
   web) lists+=("$here/packages/web.txt") ;;
   browser) lists+=("$here/packages/web.txt" "$here/packages/test-web.txt") ;;
-  *) echo "usage: $0 build|test|bench|package|web|browser" >&2; exit 2 ;;
+  *) echo "usage: $0 game|build|test|bench|package|web|browser" >&2; exit 2 ;;
 esac
 
-missing=()
-whys=()
-while IFS= read -r line; do
-  case "$line" in ''|'#'*) continue ;; esac
-  pkg="${line%%:*}"
-  why="${line#*:}"
-  # Node.js builds from outside Debian carry npm inside their nodejs package
-  # and conflict with Debian's npm: any npm will do.
-  if [ "$pkg" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$pkg")
-    whys+=("${why# }")
-  fi
-done < <(cat "${lists[@]}")
-[ ${#missing[@]} -eq 0 ] && exit 0
+probe=""
+trap '[ -z "$probe" ] || rm -rf "$probe"' EXIT
 
-if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
-  echo "wendrake: this is not a Debian or Ubuntu system; please install these yourself:" >&2
-  for i in "${!missing[@]}"; do echo "  ${missing[$i]}: ${whys[$i]}" >&2; done
+# Whether the need CHECK is met (status 0).
+met() {
+  local kind="${1%%:*}" what="${1#*:}" name
+  case "$kind" in
+    cmd)
+      local IFS='|'
+      for name in $what; do command -v "$name" >/dev/null 2>&1 && return 0; done
+      return 1 ;;
+    pc) command -v pkg-config >/dev/null 2>&1 && pkg-config --exists "$what" ;;
+    so)
+      local ldconfig
+      ldconfig="$(PATH="$PATH:/sbin:/usr/sbin" command -v ldconfig)" || return 1
+      "$ldconfig" -p 2>/dev/null | grep -qF $'\t'"$what " ;;
+    link)
+      local cxx="${what%%:*}" flag="${what#*:}"
+      command -v "$cxx" >/dev/null 2>&1 || return 1
+      [ -n "$probe" ] || probe="$(mktemp -d)"
+      # libFuzzer brings its own main and calls the fuzz target.
+      if [ "$flag" = "-fsanitize=fuzzer" ]; then
+        echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/probe.cpp"
+      else
+        echo 'int main() { return 0; }' >"$probe/probe.cpp"
+      fi
+      "$cxx" "$flag" "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1 ;;
+    js)
+      command -v node >/dev/null 2>&1 || return 1
+      # Debian's emscripten finds its modules in /usr/share/nodejs (web.sh puts it
+      # on NODE_PATH); others keep them in node_modules beside emcc.
+      local emcc paths="${NODE_PATH:-}:/usr/share/nodejs"
+      if emcc="$(command -v emcc)"; then paths="$paths:$(dirname "$(readlink -f "$emcc")")/node_modules"; fi
+      NODE_PATH="$paths" node -e 'require.resolve(process.argv[1])' "$what" >/dev/null 2>&1 ;;
+    *) return 1 ;;
+  esac
+}
+
+# "the command NAME", "pkg-config module NAME", ...: what a check looks for, in words.
+describe() {
+  local kind="${1%%:*}" what="${1#*:}"
+  case "$kind" in
+    cmd) echo "the command ${what//|/ or }" ;;
+    pc) echo "pkg-config module $what" ;;
+    so) echo "the library $what" ;;
+    link) echo "${what%%:*} linking with ${what#*:}" ;;
+    js) echo "the Node.js module $what" ;;
+  esac
+}
+
+checks=() debian=() fedora=() arch=() whys=()
+for list in "${lists[@]}"; do
+  n=0
+  while IFS= read -r line || [ -n "$line" ]; do
+    n=$((n + 1))
+    case "$line" in ''|'#'*) continue ;; esac
+    read -r check deb fed arc why <<<"$line"
+    case "$check" in cmd:?*|pc:?*|so:?*|link:?*:?*|js:?*) ;; *) why="" ;; esac
+    if [ -z "$why" ]; then
+      echo "setup.sh: $list:$n: not \"CHECK DEBIAN FEDORA ARCH WHY\" with CHECK one of cmd:, pc:, so:, link:, js: (see scripts/setup.sh)" >&2
+      exit 2
+    fi
+    if ! met "$check"; then
+      checks+=("$check") debian+=("$deb") fedora+=("$fed") arch+=("$arc") whys+=("$why")
+    fi
+  done <"$list"
+done
+[ ${#checks[@]} -eq 0 ] && exit 0
+
+# The names of column $1 (an array's name) for every missing need, once each, without "-".
+names_of() {
+  local -n column="$1"
+  local name seen=" "
+  for name in "${column[@]}"; do
+    if [ "$name" != - ] && [[ "$seen" != *" $name "* ]]; then
+      seen="$seen$name "
+      printf '%s ' "$name"
+    fi
+  done
+}
+
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "wendrake: these are missing, and this system has no apt-get to install them with:" >&2
+  for i in "${!checks[@]}"; do
+    known=""
+    [ "${debian[$i]}" = - ] || known="$known, Debian ${debian[$i]}"
+    [ "${fedora[$i]}" = - ] || known="$known, Fedora ${fedora[$i]}"
+    [ "${arch[$i]}" = - ] || known="$known, Arch ${arch[$i]}"
+    echo "  $(describe "${checks[$i]}"): ${whys[$i]}${known:+ (${known#, })}" >&2
+  done
+  echo "wendrake: please install them, for example:" >&2
+  echo "  Debian, Ubuntu: sudo apt-get install $(names_of debian)" >&2
+  echo "  Fedora:         sudo dnf install $(names_of fedora)" >&2
+  echo "  Arch:           sudo pacman -S --needed $(names_of arch)" >&2
+  echo "wendrake: (where a need has no package named there, install what provides the command or module it names)" >&2
   exit 1
 fi
 
+packages=()
+read -r -a packages <<<"$(names_of debian)"
 echo "wendrake: installing what is missing:"
-for i in "${!missing[@]}"; do echo "  ${missing[$i]}: ${whys[$i]}"; done
+for i in "${!checks[@]}"; do echo "  ${debian[$i]}: ${whys[$i]}"; done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
@@ -59,7 +154,17 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 # Refresh the package lists only when installing from the current ones fails.
-if ! $sudo apt-get install -y -q "${missing[@]}" </dev/null; then
+if ! $sudo apt-get install -y -q "${packages[@]}" </dev/null; then
   $sudo apt-get update -q </dev/null
-  $sudo apt-get install -y -q "${missing[@]}" </dev/null
+  $sudo apt-get install -y -q "${packages[@]}" </dev/null
 fi
+
+# What was installed must now meet its need; a check that still fails is said, not passed over.
+failed=0
+for i in "${!checks[@]}"; do
+  if ! met "${checks[$i]}"; then
+    echo "wendrake: ${debian[$i]} is installed, but $(describe "${checks[$i]}") is still missing" >&2
+    failed=1
+  fi
+done
+exit "$failed"

@@ -14,8 +14,8 @@ frames="${1:-1000000}"
 seed="${2:-}"
 data="${3:-$root}"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_WERROR=ON >/dev/null
-cmake --build build --target wendrake-soak -j 8 >/dev/null
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target wendrake-soak -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
 args=(--frames "$frames" --quiet)
 [ -n "$seed" ] && args+=(--seed "$seed")

@@ -21,8 +21,8 @@ data="${1:-$root}"
   exit 1
 }
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWENDRAKE_WERROR=ON >/dev/null
-cmake --build build --target wendrake wendrake-soak -j 8 >/dev/null
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target wendrake wendrake-soak -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
 export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
 logs="$(mktemp -d)"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# test-sanitize.sh -- build everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ and run the whole suite there; any report fails.
+# test-sanitize.sh -- build everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ (the sanitize preset) and run the whole suite there; any report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 
 export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWENDRAKE_WERROR=ON -DWENDRAKE_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j 8 >/dev/null
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs" >/dev/null
 
 # Leak checking needs ptrace-like access that some containers refuse; where
 # LeakSanitizer cannot run at all, say so and check the rest.
@@ -22,11 +23,10 @@ rm -rf "$probe"
 export ASAN_OPTIONS="detect_leaks=$leaks:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:strict_init_order=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-cd build-sanitize
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 status=0
-ctest --output-on-failure -j 8 >"$log" 2>&1 || status=$?
+ctest --preset sanitize -j "$jobs" >"$log" 2>&1 || status=$?
 # A report that did not end its test (there should be none) still fails.
 if grep -qE 'runtime error|ERROR: (AddressSanitizer|LeakSanitizer)' "$log"; then status=1; fi
 tail -n 5 "$log"

@@ -276,7 +276,9 @@ int main(int argc, char* argv[]) {
     if (!Line.Parse(argc, argv, 3, 6, Operands)) return Line.ExitCode();
     const std::string DataDir = Operands[0], Mode = Operands[2];
     const bool Walk = Mode == "right" || Mode == "left" || Mode == "down" || Mode == "up";
-    const size_t Wanted = Mode == "start" ? 3 : Mode == "at" ? 6 : 0;
+    const size_t Wanted = Mode == "start" ? 3
+                          : Mode == "at"  ? 6
+                                          : 0;
     if (Wanted != 0 ? Operands.size() != Wanted : !Walk || Operands.size() < 5) {
         return Line.UsageError("\"" + Mode + "\" with " + std::to_string(Operands.size() - 3) + " more operand(s)");
     }

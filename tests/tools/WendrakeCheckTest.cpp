@@ -184,13 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "Maps/m.map:2:5: warning: tile index 16 is outside the tileset's 16 cells (0 to 15): the game draws nothing there (1 tile of this map)", 0},
         CheckCase{"NegativeIndex", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "-1:2")); }, "",
                   "Maps/m.map:2:5: warning: tile index -1 is outside the tileset's 16 cells (0 to 15): the game draws nothing there (1 tile of this map)", 0},
-        CheckCase{"EmptyTiles", [](const TempDir& D) {
-                      D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
-                                  C[41] = "0:0";
-                                  C[90] = "5:0";
-                              }));
-                  },
-                  "", "Maps/m.map:2:5: warning: 2 tiles of this map are empty (kind 0): the game never clears the screen, so an empty tile shows whatever was drawn there before", 0},
         CheckCase{"OddKind", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "1:3")); }, "",
                   "Maps/m.map:2:5: warning: tile kind 3 is not 0, 1 or 2: the game draws it as ordinary ground (walkable; 1 tile of this map)", 0},
         CheckCase{"TilesetNotWholeCells", [](const TempDir& D) { D.WriteBitmap("Maps/tiles.bmp", 72, 40, 0x00FF00); }, "",
@@ -199,6 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "./Resource/ninja.bmp:1:1: warning: the sprite sheet is 512 x 75 pixels, not 512 x 300 (8 frames of 64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same", 0},
         CheckCase{"BlockedStartBox", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(19, 23, "1:2")); }, "",
                   "Maps/m.map:20:93: warning: blocking tile under the player's start box (64 x 75 pixels at world (320, 240)): the player cannot move", 0},
+        CheckCase{"EmptyTiles", [](const TempDir& D) {
+                      D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
+                                  C[41] = "0:0";
+                                  C[90] = "5:0";
+                              }));
+                  },
+                  "", "Maps/m.map:2:5: warning: 2 tiles of this map are empty (kind 0): the game never clears the screen, so an empty tile shows whatever was drawn there before", 0},
         // The top-left corner open and walled off, as a pocket for the first movement test.
         CheckCase{"OpenFirstFrameBox", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {

@@ -119,8 +119,9 @@ int main(int argc, char** argv) {
                 Sprite = DefaultSprite();
                 std::error_code Error;
                 if (!fs::exists(Sprite, Error)) {
-                    throw GToolError(Sprite, "the game's sprite sheet is not where the importer looks for it: give "
-                                             "--sprite FILE, or --no-sprite");
+                    throw GToolError(Sprite,
+                                     "the game's sprite sheet is not where the importer looks for it: give "
+                                     "--sprite FILE, or --no-sprite");
                 }
             }
             SpriteBytes = ReadSprite(Sprite);
