@@ -15,7 +15,8 @@ TEST(GClockTest, AdvanceFreezesARunningClockWhereItStands) {
     GClock::Advance(1000000);  // a thousand seconds on from SDL's reading
     const Uint32 Frozen = GClock::GetTicks();
     EXPECT_GE(Frozen, Before + 1000000);
-    EXPECT_LE(Frozen, Before + 1000000 + 1000);  // from this reading, not from some later or earlier count
+    // From this reading, not from some later or earlier count.
+    EXPECT_LE(Frozen, Before + 1000000 + 1000);
     SDL_Delay(5);  // SDL's clock moves on; the frozen one does not
     EXPECT_EQ(GClock::GetTicks(), Frozen);
     GClock::Advance(16);

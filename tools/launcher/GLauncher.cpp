@@ -127,8 +127,11 @@ const char* GLauncher::Usage() {
            "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
            "  -h, --help  this text\n"
            "  --version   the version\n"
+           "Plays on the X display DISPLAY names, or on Wayland; says \"no display\" with\n"
+           "neither (SDL_VIDEODRIVER chooses any other driver).\n"
            "Exit status: 0 after the game is closed, 1 when it could not start (the reason\n"
-           "is printed), 2 on a usage error or a folder with no Maps/test.area.\n";
+           "is printed), 2 on a usage error or a folder with no Maps/test.area, 128 + N\n"
+           "when the game was ended by signal N.\n";
 }
 
 GLauncher::GLauncher(const std::string& launcherFolder) {
