@@ -288,26 +288,31 @@ TEST(LauncherProcess, AGameEndedByASignalGives128PlusThatSignal) {
     EXPECT_EQ(GFiles::Read(Dir.File("err.txt")), "wendrake: the game was ended by signal 9 (Killed)\n");
 }
 
-// Killed outright, the launcher takes the game with it; the folder it lent
-// the sheet from stays behind, unlocked, and the next launcher removes it,
-// but not one another launcher holds, nor anything else.
+// Killed by a signal it does not pass on, the launcher takes the game with
+// it; the folder it lent the sheet from stays behind, unlocked, and the next
+// launcher removes it, but not one another launcher holds, nor anything else.
 TEST(LauncherProcess, AKilledLauncherTakesTheGameWithItAndTheNextOneClearsWhatItLeft) {
     // The game, orphaned, becomes this process's child, so its end can be seen.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     TempDir Dir, Tmp, Elsewhere;
     WriteWorld(Dir, false);
-    const pid_t Pid = GProcess::Start(LauncherLaunch(Tmp.Path(), {}, {Dir.Path()}));
-    ASSERT_GT(Pid, 0);
-    const pid_t Game = WaitForGame(Pid);
-    ASSERT_GT(Game, 0) << "the game did not start";
-    const std::string Left = Link("/proc/" + std::to_string(Game) + "/cwd");
-    ASSERT_EQ(kill(Pid, SIGKILL), 0);
-    GProcess::Wait(Pid, LimitMs);
-    const int GameStatus = GProcess::Wait(Game, LimitMs);
+    std::vector<std::string> LeftBehind;
+    for (int Sig : {SIGKILL, SIGUSR1}) {
+        SCOPED_TRACE(strsignal(Sig));
+        const pid_t Pid = GProcess::Start(LauncherLaunch(Tmp.Path(), {}, {Dir.Path()}));
+        ASSERT_GT(Pid, 0);
+        const pid_t Game = WaitForGame(Pid);
+        ASSERT_GT(Game, 0) << "the game did not start";
+        LeftBehind.push_back(Link("/proc/" + std::to_string(Game) + "/cwd"));
+        ASSERT_EQ(kill(Pid, Sig), 0);
+        const int LauncherStatus = GProcess::Wait(Pid, LimitMs);
+        EXPECT_TRUE(WIFSIGNALED(LauncherStatus) && WTERMSIG(LauncherStatus) == Sig) << LauncherStatus;
+        const int GameStatus = GProcess::Wait(Game, LimitMs);
+        ASSERT_NE(GameStatus, -1) << "the game outlived its launcher";
+        EXPECT_TRUE(WIFSIGNALED(GameStatus) && WTERMSIG(GameStatus) == SIGKILL) << GameStatus;
+        ASSERT_TRUE(fs::exists(LeftBehind.back() + "/Resource/ninja.bmp"));
+    }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
-    ASSERT_NE(GameStatus, -1) << "the game outlived its launcher";
-    EXPECT_TRUE(WIFSIGNALED(GameStatus) && WTERMSIG(GameStatus) == SIGKILL) << GameStatus;
-    ASSERT_TRUE(fs::exists(Left + "/Resource/ninja.bmp"));
 
     // Beside it: a folder another launcher holds, a link of the same naming,
     // and a folder of another name.
@@ -326,7 +331,9 @@ TEST(LauncherProcess, AKilledLauncherTakesTheGameWithItAndTheNextOneClearsWhatIt
     WriteWorld(Failing, true, "./Maps/none.bmp");
     const GProcess::Result R = GProcess::Run(LauncherLaunch(Tmp.Path(), {}, {Failing.Path()}), LimitMs * 3);
     EXPECT_EQ(R.Status, 1) << R.Err;
-    EXPECT_FALSE(fs::exists(fs::symlink_status(Left))) << "the killed launcher's folder is still there";
+    for (const std::string& Left : LeftBehind) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Left))) << "a killed launcher's folder is still there: " << Left;
+    }
     EXPECT_TRUE(fs::exists(Held + "/Maps"));
     EXPECT_TRUE(fs::is_symlink(Linked));
     EXPECT_EQ(GFiles::Read(Elsewhere.File("kept.txt")), "kept");
