@@ -20,19 +20,10 @@
 #include <vector>
 
 #include "support/GCommandLine.h"
+#include "tests/support/XErrorNote.h"
 #include "support/GPixels.h"
 
 namespace {
-
-bool Failed = false;
-
-int NoteError(Display* Dpy, XErrorEvent* Error) {
-    char Text[256];
-    XGetErrorText(Dpy, Error->error_code, Text, sizeof Text);
-    std::fprintf(stderr, "wendrake-xicon: X error: %s\n", Text);
-    Failed = true;
-    return 0;
-}
 
 // One icon pixel: shown or not, and its colour (0xRRGGBB) when shown.
 struct IconPixel {
@@ -147,14 +138,15 @@ int main(int argc, char* argv[]) {
         SDL_FreeSurface(Bitmap);
         return 1;
     }
-    XSetErrorHandler(NoteError);
+    XErrorNote::Program = "wendrake-xicon";
+    XSetErrorHandler(XErrorNote::Handler);
     const Window Win = static_cast<Window>(Id);
     Icon Found;
     const bool Have = ReadNetIcon(Dpy, Win, Found) || ReadHintsIcon(Dpy, Win, Found);
     XCloseDisplay(Dpy);
 
     int Result = 0;
-    if (Failed || !Have) {
+    if (XErrorNote::Failed() || !Have) {
         std::printf("no icon: the window has neither _NET_WM_ICON nor an icon pixmap in WM_HINTS\n");
         Result = 1;
     } else if (Found.W != Bitmap->w || Found.H != Bitmap->h) {
