@@ -9,12 +9,16 @@
 
 namespace {
 
-// What a world can hold: a regular file or a folder (after following links).
-bool Readable(mode_t mode) { return S_ISREG(mode) || S_ISDIR(mode); }
+// 0 for what may be read: a regular file, or a folder where `folders` says
+// so (after following links); else the errno that says why not.
+int Refusal(mode_t mode, bool folders) {
+    if (S_ISREG(mode) || (folders && S_ISDIR(mode))) return 0;
+    return S_ISDIR(mode) ? EISDIR : ENXIO;
+}
 
 }  // namespace
 
-std::FILE* GFile::OpenForReading(const char* path, const char* mode) {
+std::FILE* GFile::OpenForReading(const char* path, const char* mode, bool folders) {
     if (path == nullptr || mode == nullptr || mode[0] != 'r') {
         errno = EINVAL;
         return nullptr;
@@ -24,16 +28,17 @@ std::FILE* GFile::OpenForReading(const char* path, const char* mode) {
     // in case the path was replaced in between.
     struct stat Before;
     if (stat(path, &Before) != 0) return nullptr;
-    if (!Readable(Before.st_mode)) {
-        errno = ENXIO;
+    if (const int Why = Refusal(Before.st_mode, folders)) {
+        errno = Why;
         return nullptr;
     }
     const int Fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (Fd < 0) return nullptr;
     struct stat Opened;
-    if (fstat(Fd, &Opened) != 0 || !Readable(Opened.st_mode)) {
+    const int Why = fstat(Fd, &Opened) != 0 ? errno : Refusal(Opened.st_mode, folders);
+    if (Why != 0) {
         close(Fd);
-        errno = ENXIO;
+        errno = Why;
         return nullptr;
     }
     // Regular files on ordinary file systems never wait, so clearing
@@ -48,9 +53,9 @@ std::FILE* GFile::OpenForReading(const char* path, const char* mode) {
     }
     std::FILE* Stream = fdopen(Fd, mode);
     if (Stream == nullptr) {
-        const int Why = errno;
+        const int FdopenWhy = errno;
         close(Fd);
-        errno = Why;
+        errno = FdopenWhy;
     }
     return Stream;
 }

@@ -14,12 +14,13 @@
 class GFile {
 public:
     // fopen(path, mode) for a mode that reads ("r", "rb"), but null for
-    // anything but a regular file or a folder (errno ENXIO for those), and
-    // without waiting for anything while it opens. A file that reports size 0
-    // (an empty file, or one of the kernel's own such as /proc/kmsg, which
-    // could wait for data for ever) is left non-blocking, so that a read that
-    // would wait ends as an error instead; every other file reads as usual.
-    static std::FILE* OpenForReading(const char* path, const char* mode = "r");
+    // anything but a regular file or a folder (errno ENXIO), or for a folder
+    // too when `folders` is false (errno EISDIR), and without waiting for
+    // anything while it opens. A file that reports size 0 (an empty file, or
+    // one of the kernel's own such as /proc/kmsg, which could wait for data
+    // for ever) is left non-blocking, so that a read that would wait ends as
+    // an error instead; every other file reads as usual.
+    static std::FILE* OpenForReading(const char* path, const char* mode = "r", bool folders = true);
 };
 
 #endif

@@ -115,6 +115,25 @@ TEST(GFileTest, OpensRegularFilesAndFoldersAndRefusesTheRestAtOnce) {
     }
 }
 
+// A reader that takes regular files only (as the importer's do) can say so;
+// errno then tells a folder from a FIFO or a device.
+TEST(GFileTest, FoldersCanBeRefusedToo) {
+    TempDir Dir;
+    ASSERT_EQ(mkfifo(Dir.File("fifo").c_str(), 0600), 0);
+    const struct {
+        std::string Path;
+        int Errno;
+    } Cases[] = {{Dir.Path(), EISDIR}, {Dir.File("fifo"), ENXIO}, {"/dev/zero", ENXIO}, {Dir.File("none"), ENOENT}};
+    for (const auto& C : Cases) {
+        errno = 0;
+        EXPECT_EQ(GFile::OpenForReading(C.Path.c_str(), "rb", false), nullptr) << C.Path;
+        EXPECT_EQ(errno, C.Errno) << C.Path;
+    }
+    std::FILE* In = GFile::OpenForReading(Dir.Write("a.tmx", "<map/>").c_str(), "rb", false);
+    ASSERT_NE(In, nullptr);
+    std::fclose(In);
+}
+
 // The whole-file read the tools use: a FIFO or a device gives nothing at
 // once; a file that reports size 0 but goes on for ever (the kernel's page
 // map of this process: 8 bytes for every page of the address space) is read
