@@ -171,7 +171,7 @@ check_launcher() {
     fi
     xs_wait_exit "$lpid" 5
     if [ "$XS_STATUS" = 1 ] && [ "$try" -lt 3 ]; then
-      echo "  note: the launcher could not start the game before any window appeared; starting it again"
+      echo "  note: the launcher could not start the game before any window appeared ($(head -n 1 "$log")); starting it again"
       sleep 0.5
       continue
     fi
