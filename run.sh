@@ -9,5 +9,23 @@ scripts/setup.sh game
 # The release preset (CMakePresets.json): build-release/, no tests.
 cmake --preset release | { grep -- '^-- Left out: ' || true; }
 cmake --build --preset release --target wendrake wendrake-tools -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
-# From the repository root, so that ./Maps/test.area and ./Resource/ninja.bmp resolve.
+# The repository's world, through the launcher as the build folder holds it
+# (build-release/games/wendrake): it starts the game in this folder, on the
+# display there is (the X display DISPLAY names, or Wayland), says "no
+# display" and exits 1 where there is none instead of drawing in the
+# terminal, keeps SDL from printing sound-card errors, and says why the game
+# did not start.
+if [ -x ./build-release/games/wendrake ]; then
+  exec ./build-release/games/wendrake "$PWD"
+fi
+# Without the map tools' libraries there is no launcher: the same choice of
+# drivers here, then the game itself from the repository root, where
+# ./Maps/test.area and ./Resource/ninja.bmp resolve.
+if [ -z "${SDL_VIDEODRIVER:-}" ]; then
+  if [ -n "${DISPLAY:-}" ]; then export SDL_VIDEODRIVER=x11
+  elif [ -n "${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEODRIVER=wayland
+  else echo "wendrake: no display (DISPLAY and WAYLAND_DISPLAY are not set)" >&2; exit 1
+  fi
+fi
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 exec ./build-release/wendrake

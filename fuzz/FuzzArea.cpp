@@ -4,8 +4,9 @@
 // the bytes of "f.map", then the bytes of "f.bmp" (missing parts give empty
 // files). Beside them in the private working folder lie a good tileset
 // "t.bmp", a tileset 8 pixels wide "w.bmp", a good map "m.map", an empty map
-// "e.map" and a folder "d", so the fuzzer can reach every branch of the
-// reader with names of one or two letters. Each input is loaded twice: as the
+// "e.map", a folder "d" and a FIFO "p" (which must be refused, not waited
+// on), so the fuzzer can reach every branch of the reader with names of one
+// or two letters. Each input is loaded twice: as the
 // game loads it, and as wendrake-check does (reading on past failures).
 #include <cstddef>
 #include <cstdint>
@@ -122,6 +123,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FUZZ_CHECK(GFiles::Write("m.map", GoodMapText()));
     FUZZ_CHECK(GFiles::Write("e.map", ""));
     FUZZ_CHECK(mkdir("d", 0700) == 0);
+    FUZZ_CHECK(mkfifo("p", 0600) == 0);
     Target = GPixels::MakeDisplaySurface(96, 96, 0);
     FUZZ_CHECK(Target != nullptr);
     return 0;

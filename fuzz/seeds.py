@@ -74,6 +74,11 @@ put("area", "long-path.area", "t.bmp\n1\n" + "m" * 300 + "\n")
 put("area", "path-254.area", "t.bmp\n1\n" + "./" * 125 + "m.map\n")
 put("area", "empty.area", "")
 put("area", "binary.area", bytes(rng.randrange(1, 256) for _ in range(200)))
+# "p" is a FIFO in the target's folder: naming it must fail the open at once.
+put("area", "tileset-is-fifo.area", "p\n1\nm.map\n")
+put("area", "map-is-fifo.area", "t.bmp\n2\nm.map p\n")
+put("area", "area-names-devices.area", "t.bmp\n2\n/dev/zero /dev/null\n")
+put("area", "tileset-pixels-cut-short.area", b"f.bmp\n1\nm.map\n\0\0" + small_bmp[:len(small_bmp) // 2])
 
 # ---- sprite sheets ----
 grey = [(i, i, i) for i in range(256)]
@@ -87,6 +92,7 @@ put("sprite", "32bit-bitfields.bmp", bmp(9, 4, 32, compression=3, masks=[0xFF000
 put("sprite", "top-down.bmp", bmp(16, 16, 24, top_down=True))
 put("sprite", "rle8.bmp", bmp(8, 8, 8, palette=grey, compression=1, pixels=b"\x04\x01\x00\x01"))
 put("sprite", "truncated.bmp", bmp(64, 75, 24)[:600])
+put("sprite", "8bit-pixels-cut-short.bmp", bmp(20, 9, 8, palette=grey, pixels=bytes(range(180)))[:14 + 40 + 1024 + 90])
 put("sprite", "header-only.bmp", bmp(4, 4, 24)[:14])
 put("sprite", "huge-dimensions.bmp", bmp(1, 1, 24)[:18] + struct.pack("<ii", 100000, 100000) + bmp(1, 1, 24)[26:])
 put("sprite", "not-a-bitmap.bmp", "this is not a bitmap\n")

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/GFile.h"
+
 namespace {
 // SDL 1.2 rectangles hold 16-bit positions. A position outside that range lies
 // off every surface, and narrowing it would wrap it back onto the screen.
@@ -19,13 +21,11 @@ Uint32 ReadLE(const unsigned char* p, int bytes) {
 // without a palette that crashes the conversion to the display format, more
 // palette entries than the depth allows overrun the palette, and a side too
 // long for SDL's 16-bit row pitch, or a huge width x height, makes it work on
-// memory it never had. So the header is checked here first.
-bool BitmapHeaderIsSafe(const char* file) {
-    FILE* In = std::fopen(file, "rb");
-    if (In == nullptr) return false;
+// memory it never had. So the header is checked here first. `in` is left
+// wherever the read stopped.
+bool BitmapHeaderIsSafe(std::FILE* in) {
     unsigned char H[54] = {};
-    const size_t Read = std::fread(H, 1, sizeof H, In);
-    std::fclose(In);
+    const size_t Read = std::fread(H, 1, sizeof H, in);
     if (Read < 26 || H[0] != 'B' || H[1] != 'M') return false;
 
     const Uint32 InfoSize = ReadLE(H + 14, 4);
@@ -98,12 +98,32 @@ void KeyColourToAlpha(SDL_Surface* surface, Uint32 key) {
 #endif
 }  // namespace
 
+// The file is opened once (GFile: a FIFO or a device is refused rather than
+// waited on), its header checked, and the same open file handed to SDL, so
+// that what SDL reads is what was checked.
 SDL_Surface* GSurface::LoadImage(const char* file) {
-    if (!BitmapHeaderIsSafe(file)) return nullptr;
+    std::FILE* In = GFile::OpenForReading(file, "rb");
+    if (In == nullptr) return nullptr;
+    if (!BitmapHeaderIsSafe(In)) {
+        std::fclose(In);
+        return nullptr;
+    }
 #ifdef __EMSCRIPTEN__
+    std::fclose(In);
     return LoadInBrowser(file);
 #else
-    SDL_Surface* Loaded = SDL_LoadBMP_RW(SDL_RWFromFile(file, "rb"), 1);
+    if (std::fseek(In, 0, SEEK_SET) != 0) {
+        std::fclose(In);
+        return nullptr;
+    }
+    // Both SDL 1.2s read a stdio stream (the classic one and the
+    // compatibility layer alike); the stream is closed with the SDL_RWops.
+    SDL_RWops* Source = SDL_RWFromFP(In, 1);
+    if (Source == nullptr) {
+        std::fclose(In);
+        return nullptr;
+    }
+    SDL_Surface* Loaded = SDL_LoadBMP_RW(Source, 1);
     if (Loaded == nullptr) return nullptr;
     SDL_Surface* Converted = SDL_DisplayFormat(Loaded);
     SDL_FreeSurface(Loaded);

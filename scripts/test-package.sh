@@ -7,7 +7,10 @@
 # a temporary root, which is never /usr, so every run also shows that the
 # launcher finds the game and its world from its own location. The game plays
 # on SDL's dummy video driver and is asked to quit with SIGTERM, as a desktop
-# asks, once it has taken the signal over. Needs scripts/packages/test-package.txt.
+# asks, once it has taken the signal over. The package is built under umask
+# 002, as on many desktops, and its folders must still be 0755. Every step
+# has a time limit, so that a fault fails the test instead of hanging it.
+# Needs scripts/packages/test-package.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -18,14 +21,49 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Runs "$@" for at most $1 seconds (then SIGTERM, and SIGKILL 5 s later);
+# its status, or 124 when it ran out of time.
+limit() {
+  local seconds="$1"
+  shift
+  timeout -k 5 "$seconds" "$@"
+}
+
+# Waits at most $2 seconds for background job $1 to end and sets
+# waited_status to its exit status; past the limit it is killed, the status
+# is 124 and the test fails with $3 in the message.
+waited_status=0
+wait_bounded() {
+  local pid="$1" seconds="$2" what="$3" i
+  waited_status=0
+  for ((i = 0; i < seconds * 20; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    waited_status=124
+    fail "$what: still running after $seconds s"
+    return
+  fi
+  wait "$pid" || waited_status=$?
+}
+
 log="$(mktemp)"
-deb="$(./package.sh 2>"$log")" || { cat "$log" >&2; rm -f "$log"; exit 1; }
+deb="$( (umask 002 && limit 1800 ./package.sh) 2>"$log")" || { cat "$log" >&2; rm -f "$log"; exit 1; }
 rm -f "$log"
 echo "package: $deb"
 version="$(dpkg-deb -f "$deb" Version)"
 
+# Built under umask 002: folders 0755 and files 0644 or 0755 all the same.
+modes="$(limit 60 dpkg-deb -c "$deb" | awk '{print $1}' | sort | uniq -c | sed 's/^ *//' | tr '\n' ' ')"
+odd="$(limit 60 dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/' || true)"
+if [ -z "$odd" ]; then echo "modes under umask 002: $modes"
+else fail "modes that follow the builder's umask: $(head -n 5 <<<"$odd")"; fi
+
 lintian_status=0
-lintian_out="$(lintian --fail-on error,warning --display-info "$deb" 2>&1)" || lintian_status=$?
+lintian_out="$(limit 900 lintian --fail-on error,warning --display-info "$deb" 2>&1)" || lintian_status=$?
 echo "lintian (status $lintian_status):"
 grep -v '^running with root privileges' <<<"$lintian_out" | sed 's/^/  /' || true
 [ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
@@ -37,12 +75,12 @@ cleanup() {
   rm -rf "$root"
 }
 trap cleanup EXIT
-dpkg-deb -x "$deb" "$root"
+limit 300 dpkg-deb -x "$deb" "$root"
 usr="$root/usr"
 
 desktop=("$usr"/share/applications/*.desktop)
-desktop-file-validate "${desktop[@]}" || fail "desktop-file-validate: ${desktop[*]}"
-appstreamcli validate --no-net --strict "$usr"/share/metainfo/*.metainfo.xml | sed 's/^/  /' ||
+limit 60 desktop-file-validate "${desktop[@]}" || fail "desktop-file-validate: ${desktop[*]}"
+limit 120 appstreamcli validate --no-net --strict "$usr"/share/metainfo/*.metainfo.xml | sed 's/^/  /' ||
   fail "appstreamcli validate"
 # The menu entry starts the launcher and shows an icon the package has.
 exec_line="$(sed -n 's/^Exec=//p' "${desktop[0]}")"
@@ -51,18 +89,21 @@ icon="$(sed -n 's/^Icon=//p' "${desktop[0]}")"
 [ -f "$usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "the menu entry's icon $icon has no 48x48 picture"
 
 for program in games/wendrake bin/wendrake-check bin/wendrake-render bin/wendrake-import bin/wendrake-export; do
-  got="$("$usr/$program" --version)"
+  got="$(limit 30 "$usr/$program" --version)" || true
   [ "$got" = "$(basename "$program") $version" ] || fail "$program --version printed \"$got\", not the package's version $version"
 done
 
-# Starts the unpacked launcher with "$@" (its stderr to $err), with $libdir
-# first on LD_LIBRARY_PATH when set; sets launcher_pid.
+# Starts the unpacked launcher with "$@" (its stderr to $err, its temporary
+# folders in $tmp), with $libdir first on LD_LIBRARY_PATH when set; sets
+# launcher_pid.
 err="$root/stderr"
+tmp="$root/tmp"
+mkdir "$tmp"
 libdir=""
 start() {
   (
     if [ -n "$libdir" ]; then export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"; fi
-    exec env --default-signal=INT,TERM "$usr/games/wendrake" "$@" 2>"$err"
+    exec env --default-signal=INT,TERM TMPDIR="$tmp" "$usr/games/wendrake" "$@" 2>"$err"
   ) &
   launcher_pid=$!
 }
@@ -98,14 +139,16 @@ play() {
   shift 2
   start "$@"
   if ! wait_for_game; then
-    wait "$launcher_pid" || status=$?
+    kill -TERM "$launcher_pid" 2>/dev/null || true
+    wait_bounded "$launcher_pid" 20 "$name: the launcher"
+    status="$waited_status"
     launcher_pid=""
     fail "$name: the game did not start (launcher status $status: $(cat "$err"))"
     return
   fi
   local exe cwd
-  exe="$(readlink "/proc/$game_pid/exe")"
-  cwd="$(readlink "/proc/$game_pid/cwd")"
+  exe="$(readlink "/proc/$game_pid/exe")" || true
+  cwd="$(readlink "/proc/$game_pid/cwd")" || true
   [ "$exe" = "$usr/lib/games/wendrake/wendrake" ] || fail "$name: the game running is $exe"
   [ "$(readlink -f "$cwd/Maps")" = "$(readlink -f "$folder/Maps")" ] || fail "$name: the game in $cwd sees other maps"
   [ "$(readlink -f "$cwd/Resource/ninja.bmp")" = "$(readlink -f "${want_sheet:-$sheet}")" ] ||
@@ -114,8 +157,10 @@ play() {
     fail "$name: the game did not load $libdir/libSDL-1.2.so.0"
   fi
   kill -TERM "$launcher_pid"
-  wait "$launcher_pid" || status=$?
+  wait_bounded "$launcher_pid" 20 "$name: the launcher after SIGTERM"
+  status="$waited_status"
   launcher_pid=""
+  if [ -n "$(ls -A "$tmp")" ]; then fail "$name: the launcher left $(ls -A "$tmp") in its temporary folder"; fi
   if [ "$status" -eq 0 ] && [ ! -s "$err" ]; then
     echo "  $name: played from $exe in $cwd, quit with status 0"
   else
@@ -130,7 +175,7 @@ expect() {
   local name="$1" want="$2" line="$3" status=0
   shift 3
   # shellcheck disable=SC2086 # run_env is a list of env's own arguments
-  env $run_env "$usr/games/wendrake" "$@" 2>"$err" || status=$?
+  limit 60 env $run_env "$usr/games/wendrake" "$@" 2>"$err" || status=$?
   if [ "$status" -eq "$want" ] && grep -qxF -- "$line" "$err"; then
     echo "  $name: status $status, \"$line\""
   else
@@ -143,7 +188,7 @@ play "the shipped world" "$usr/share/games/wendrake"
 # A world imported by the packaged importer from the packaged example gets a
 # copy of the installed sprite sheet, found from where the importer is.
 world="$root/my-world"
-"$usr/bin/wendrake-import" "$usr/share/doc/wendrake/examples/meadow.tmj" -o "$world" >/dev/null
+limit 120 "$usr/bin/wendrake-import" "$usr/share/doc/wendrake/examples/meadow.tmj" -o "$world" >/dev/null
 cmp -s "$world/Resource/ninja.bmp" "$sheet" || fail "the imported world did not get the installed sprite sheet"
 before="$(cd "$world" && find . | sort)"
 want_sheet="$world/Resource/ninja.bmp"
@@ -152,30 +197,35 @@ want_sheet=""
 [ "$(cd "$world" && find . | sort)" = "$before" ] || fail "playing wrote into $world"
 # Imported without one, a world is lent the installed sprite sheet by the launcher.
 world="$root/lent-world"
-"$usr/bin/wendrake-import" "$usr/share/doc/wendrake/examples/meadow.tmj" -o "$world" --no-sprite >/dev/null
+limit 120 "$usr/bin/wendrake-import" "$usr/share/doc/wendrake/examples/meadow.tmj" -o "$world" --no-sprite >/dev/null
 play "an imported world without a sprite sheet" "$world" "$world"
 # Where the SDL 1.2 compatibility layer provides the library (unpacked by
 # scripts/sdl12-compat.sh, installing nothing).
-libdir="$(scripts/sdl12-compat.sh build)"
+libdir="$(limit 600 scripts/sdl12-compat.sh build)"
 play "the imported world on the compatibility layer" "$world" "$world"
 libdir=""
 
 mkdir "$root/not-a-world"
 expect "a folder without an area file" 2 \
   "wendrake: $root/not-a-world has no world to play: $root/not-a-world/Maps/test.area is missing" "$root/not-a-world"
+expect "a plain file" 2 \
+  "wendrake: $world/Maps/test.area is not a folder: give the folder that holds a world's Maps/ and Resource/" \
+  "$world/Maps/test.area"
+run_env="-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"
+expect "no display" 1 "wendrake: the game could not start: no display (DISPLAY and WAYLAND_DISPLAY are not set)"
 run_env="-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"
-expect "no display" 1 "wendrake: the game could not start: no display (SDL: No available video device)"
+expect "no display, the X driver asked for" 1 "wendrake: the game could not start: no display (SDL: No available video device)"
 run_env=""
 rm "$sheet"
 expect "a world without a sprite sheet" 1 \
-  "wendrake: the game could not start: $sheet:1:1: error: cannot open the player's sprite sheet: the game will exit with status 255 at start-up" \
+  "wendrake: the game could not start: $sheet:1:1: error: cannot open the player's sprite sheet" \
   "$world"
 
 echo "manual pages:"
 for page in "$usr"/share/man/man*/*.gz; do
   name="$(basename "$page" .gz)"
-  warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
-  text="$(MANWIDTH=80 man -l "$page" 2>/dev/null)"
+  warnings="$(MANWIDTH=80 limit 60 man --warnings -l "$page" 2>&1 >/dev/null)" || true
+  text="$(MANWIDTH=80 limit 60 man -l "$page" 2>/dev/null)" || true
   if [ -n "$warnings" ] || ! grep -q '^NAME' <<<"$text"; then
     fail "man -l $name: ${warnings:-no NAME section}"
   else

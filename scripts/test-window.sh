@@ -3,7 +3,8 @@
 #
 # Usage: scripts/test-window.sh [DATA-DIR]
 #   DATA-DIR holds the Maps/ and Resource/ to play (default: the repository's).
-# Needs a built build/ (wendrake, wendrake-xclose, wendrake-shotcheck). Runs
+# Needs a built build/ (wendrake, games/wendrake, wendrake-xclose,
+# wendrake-xicon, wendrake-shotcheck). Runs
 # every check once with the classic SDL 1.2 library the game was built
 # against and once with the SDL2-based compatibility layer (unpacked by
 # scripts/sdl12-compat.sh). Screenshots and logs stay in build/window-test/.
@@ -17,7 +18,7 @@ out="$build/window-test"
 XS_GAME="$build/wendrake"
 source scripts/xsession.sh
 
-for f in "$XS_GAME" "$build/wendrake-xclose" "$build/wendrake-shotcheck"; do
+for f in "$XS_GAME" "$build/games/wendrake" "$build/wendrake-xclose" "$build/wendrake-xicon" "$build/wendrake-shotcheck"; do
   if [ ! -x "$f" ]; then echo "window test: $f is missing; build first" >&2; exit 1; fi
 done
 for f in Maps/test.area Resource/ninja.bmp; do
@@ -123,17 +124,60 @@ walk() {
   sleep 0.8  # braking stops a full-speed walk in about a quarter of a second
 }
 
-# The title and the icon that window managers and task bars show.
+# The title and the icon that window managers and task bars show: the icon
+# read back from the X server must be the compiled-in bitmap's pixels, its
+# black see-through (wendrake-xicon knows both SDLs' ways of setting one).
 check_title_and_icon() {
-  local wid="$1" title props
+  local wid="$1" title icon
   title="$(xdotool getwindowname "$wid" 2>/dev/null || true)"
-  props="$(xprop -id "$wid" WM_HINTS _NET_WM_ICON 2>/dev/null || true)"
   if [ "$title" != wendrake ]; then fail "the window's title is '$title', not wendrake"; fi
-  if grep -q 'bitmap id # to use for icon' <<<"$props" || grep -q '^_NET_WM_ICON(CARDINAL) = ' <<<"$props"; then
-    echo "  title and icon: '$title', an icon is set"
+  if icon="$(timeout 10 "$build/wendrake-xicon" "$wid" "$root/packaging/icons/wendrake-window.bmp" 2>&1)"; then
+    echo "  title and icon: '$title'; $icon"
   else
-    fail "the window has no icon: $props"
+    fail "the window's icon: $(tr '\n' ' ' <<<"$icon")"
   fi
+}
+
+# The launcher from the build folder, as ./run.sh starts it, with DISPLAY set
+# and no video driver chosen: it must open the game's window on that display
+# (never draw in the terminal), and end with status 0 once it is closed,
+# having printed nothing: not even the sound library's lines, since it asks
+# SDL for its dummy sound driver. A start that fails before any window
+# appears is tried again, as in start_game.
+check_launcher() {
+  local libdir="$1" log="$2" try lpid game i wid
+  for try in 1 2 3; do
+    fresh_data
+    (
+      unset SDL_VIDEODRIVER SDL_VIDEO_DRIVER SDL_AUDIODRIVER "${!SDL12COMPAT_@}"
+      if [ -n "$libdir" ]; then export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"; fi
+      exec env --default-signal=INT,TERM "$build/games/wendrake" "$play" >"$log" 2>&1
+    ) &
+    lpid=$!
+    game=""
+    for i in $(seq 100); do
+      game="$(cat "/proc/$lpid/task/$lpid/children" 2>/dev/null || true)"
+      game="${game%% *}"
+      if [ -n "$game" ] || ! xs_running "$lpid"; then break; fi
+      sleep 0.1
+    done
+    if [ -n "$game" ] && wid="$(xs_find_window "$game")"; then
+      "$build/wendrake-xclose" "$wid" || fail "launcher: could not send the close request"
+      xs_wait_exit "$lpid" 5
+      if [ "$XS_STATUS" != 0 ]; then fail "launcher: ended with '$XS_STATUS', not 0, within 5 s of the close request (log: $log)"
+      elif [ -s "$log" ]; then fail "launcher: printed $(wc -l <"$log") line(s), such as: $(head -n 1 "$log")"
+      else echo "  launcher, no driver chosen: a window on $DISPLAY, closed with status 0, nothing printed"; fi
+      return
+    fi
+    xs_wait_exit "$lpid" 5
+    if [ "$XS_STATUS" = 1 ] && [ "$try" -lt 3 ]; then
+      echo "  note: the launcher could not start the game before any window appeared ($(head -n 1 "$log")); starting it again"
+      sleep 0.5
+      continue
+    fi
+    fail "launcher: no window appeared, status '$XS_STATUS' (log $log: $(head -n 2 "$log" | tr '\n' ' '))"
+    return
+  done
 }
 
 run_window_test() {
@@ -175,6 +219,8 @@ run_window_test() {
       done
     fi
   fi
+
+  check_launcher "$libdir" "$dir/launcher.log"
 
   # Ctrl+C in the terminal the game was started from, and a plain kill.
   local sig

@@ -1,13 +1,21 @@
 // GFiles.cpp -- reading and writing whole files.
 #include "support/GFiles.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/GFile.h"
+
+// A FIFO or a device is never opened (GFile), and a file that reports size 0
+// (procfs and the like, some of which never end) is read only so far.
 std::string GFiles::Read(const std::string& path, size_t limit) {
     std::string Bytes;
-    std::FILE* In = std::fopen(path.c_str(), "rb");
+    std::FILE* In = GFile::OpenForReading(path.c_str(), "rb");
     if (In == nullptr) return Bytes;
+    struct stat Info;
+    if (fstat(fileno(In), &Info) == 0 && Info.st_size == 0 && limit > SizeZeroLimit) limit = SizeZeroLimit;
     char Buffer[65536];
     while (Bytes.size() < limit) {
         const size_t Want = limit - Bytes.size() < sizeof Buffer ? limit - Bytes.size() : sizeof Buffer;

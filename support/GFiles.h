@@ -7,8 +7,13 @@
 
 class GFiles {
 public:
-    // The bytes of `path`, at most `limit` of them (a device such as
-    // /dev/zero never ends); empty when it cannot be read.
+    // Most bytes Read takes from a file that reports size 0, whatever
+    // `limit` says: the kernel's files report 0, and some never end.
+    static constexpr size_t SizeZeroLimit = 16 * 1024 * 1024;
+
+    // The bytes of `path`, at most `limit` of them; empty when it cannot be
+    // read. A FIFO or a device is not read at all (platform/GFile), since it
+    // may wait or never end.
     static std::string Read(const std::string& path, size_t limit = static_cast<size_t>(-1));
 
     // Replace `path` with `bytes`; false when it cannot be written whole.

@@ -87,6 +87,7 @@ void WaitForExec(int execPipe[2]) {
 [[noreturn]] void BecomeChild(const GProcess::Launch& launch, int outFd, int errFd, char** argv, char** envp) {
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
+    for (int Sig : launch.Ignored) signal(Sig, SIG_IGN);
     sigset_t None;
     sigemptyset(&None);
     sigprocmask(SIG_SETMASK, &None, nullptr);
@@ -159,6 +160,13 @@ std::string GProcess::StatusField(pid_t pid, const std::string& name) {
         if (Line.rfind(Key, 0) == 0) return Line.substr(Key.size());
     }
     return "";
+}
+
+pid_t GProcess::FirstChild(pid_t pid) {
+    const std::string Id = std::to_string(pid);
+    std::ifstream Children("/proc/" + Id + "/task/" + Id + "/children");
+    long long Child = 0;
+    return Children >> Child ? static_cast<pid_t>(Child) : 0;
 }
 
 bool GProcess::CatchesSignal(pid_t pid, int sig) {

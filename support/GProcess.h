@@ -20,10 +20,11 @@ public:
         bool DummyDrivers = true;       ///< SDL on its dummy drivers; the rest of the environment is inherited
         std::string Stdout;             ///< Start only: the file its stdout goes to (truncated); empty: /dev/null
         std::string Stderr;             ///< Start only: the same for stderr; empty: wherever stdout goes
+        std::vector<int> Ignored;       ///< signals it starts with ignored, as under nohup or in a script's background job
     };
 
     // Start the child with stdin from /dev/null, SIGINT and SIGTERM at their
-    // defaults and no signal blocked; returns once it runs Program (so that
+    // defaults (but for those in Ignored) and no signal blocked; returns once it runs Program (so that
     // what /proc shows of it is the program's, never the caller's copy). -1
     // when fork fails; a child that cannot enter Dir, open its files or run
     // Program exits with status 126 or 127.
@@ -36,6 +37,10 @@ public:
     // The text after "name:" on its line of /proc/PID/status ("VmHWM",
     // "SigCgt", ...), spaces and all; empty when there is none.
     static std::string StatusField(pid_t pid, const std::string& name);
+
+    // The first child process of `pid` (from /proc/PID/task/PID/children),
+    // or 0 when it has none.
+    static pid_t FirstChild(pid_t pid);
 
     // Whether the process has a handler of its own for `sig`: SDL installs one
     // for SIGINT and SIGTERM while it starts, and from then on the signal is

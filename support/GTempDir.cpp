@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <vector>
 
+std::string GTempDir::Base() {
+    const char* Tmp = std::getenv("TMPDIR");
+    return Tmp != nullptr && *Tmp != '\0' ? Tmp : "/tmp";
+}
+
 GTempDir::GTempDir(const std::string& prefix, const std::string& under) {
-    std::string Base = under;
-    if (Base.empty()) {
-        const char* Tmp = std::getenv("TMPDIR");
-        Base = Tmp != nullptr && *Tmp != '\0' ? Tmp : "/tmp";
-    }
-    const std::string Pattern = Base + "/" + prefix + "-XXXXXX";
+    const std::string Pattern = (under.empty() ? Base() : under) + "/" + prefix + "-XXXXXX";
     std::vector<char> Buffer(Pattern.begin(), Pattern.end());
     Buffer.push_back('\0');
     if (mkdtemp(Buffer.data()) != nullptr) Dir = Buffer.data();

@@ -14,6 +14,9 @@ public:
     GTempDir(const GTempDir&) = delete;
     GTempDir& operator=(const GTempDir&) = delete;
 
+    // Where temporary folders go by default: $TMPDIR, else /tmp.
+    static std::string Base();
+
     const std::string& Path() const { return Dir; }
     std::string File(const std::string& name) const { return Dir + "/" + name; }
 

@@ -59,13 +59,15 @@ bool GArea::Load(const char* file, GAreaLoadObserver* observer) {
     // past the range of an int is refused instead of wrapping into some other
     // Size (4294967297 would otherwise load a 1 x 1 area); a refused Size is
     // not kept.
-    long long ReadSize = 0;
+    // A Size kept from before is judged as a read one is: only one set by
+    // hand before the load can be over MaxSize, and the observer hears that
+    // refusal as the load's last step.
+    long long ReadSize = Size;
     const bool SizeRead = Reader.ReadSize(ReadSize);
-    const bool SizeAccepted = !SizeRead || (ReadSize >= INT_MIN && ReadSize <= MaxSize);
+    const bool SizeAccepted = ReadSize >= INT_MIN && ReadSize <= MaxSize;
     if (observer != nullptr) observer->SizeRead(Reader, SizeRead, ReadSize, SizeAccepted);
     if (!SizeAccepted) return false;
-    if (SizeRead) Size = static_cast<int>(ReadSize);
-    if (Size > MaxSize) return false;  // only a Size set by hand before the load can be
+    Size = static_cast<int>(ReadSize);
     Reader.BeginMaps(Size);
 
     for (int Id = 0; Id < Reader.MapCount(); Id++) {

@@ -37,8 +37,9 @@ public:
     virtual void TilesetLoaded(const char* /*path*/, const SDL_Surface* /*tileset*/, bool /*accepted*/) {}
 
     // Size: `read` false when no number stands there (the area keeps the Size
-    // it had); otherwise `value` as read, wide, and `accepted` false when it
-    // is outside what the game takes (the load fails).
+    // it had, which `value` then is); otherwise `value` as read, wide.
+    // `accepted` false when it is outside what the game takes (the load
+    // fails; a kept Size can be only when it was set by hand).
     virtual void SizeRead(const GAreaReader& /*reader*/, bool /*read*/, long long /*value*/, bool /*accepted*/) {}
 
     // Map `id` (row-major): its path, PathRead or PathReused (the last map

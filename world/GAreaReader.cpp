@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "platform/GFile.h"
+
 GAreaReader::~GAreaReader() {
     if (FileHandle != nullptr) std::fclose(FileHandle);
 }
@@ -12,7 +14,7 @@ bool GAreaReader::Open(const char* file) {
     Size = 0;
     PathsInRow = 0;
     HaveMapPath = false;
-    FileHandle = std::fopen(file, "r");
+    FileHandle = GFile::OpenForReading(file, "r");  // never waits on a FIFO or a device
     return FileHandle != nullptr;
 }
 

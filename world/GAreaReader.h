@@ -25,7 +25,8 @@ public:
     GAreaReader(const GAreaReader&) = delete;
     GAreaReader& operator=(const GAreaReader&) = delete;
 
-    // Open an area file as text; false when it cannot be opened.
+    // Open an area file as text; false when it cannot be opened (a FIFO or a
+    // device cannot: GFile).
     bool Open(const char* file);
 
     // The first word. PathReused never happens here.

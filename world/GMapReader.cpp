@@ -1,6 +1,8 @@
 // GMapReader.cpp -- the map file parser shared by the game and its tools.
 #include "world/GMapReader.h"
 
+#include "platform/GFile.h"
+
 GMapReader::~GMapReader() {
     if (FileHandle != nullptr) std::fclose(FileHandle);
 }
@@ -8,7 +10,7 @@ GMapReader::~GMapReader() {
 bool GMapReader::Open(const char* file) {
     if (FileHandle != nullptr) std::fclose(FileHandle);
     Cells = 0;
-    FileHandle = std::fopen(file, "r");
+    FileHandle = GFile::OpenForReading(file, "r");  // never waits on a FIFO or a device
     return FileHandle != nullptr;
 }
 

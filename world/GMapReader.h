@@ -23,7 +23,8 @@ public:
     GMapReader(const GMapReader&) = delete;
     GMapReader& operator=(const GMapReader&) = delete;
 
-    // Open a map file as text; false when it cannot be opened.
+    // Open a map file as text; false when it cannot be opened (a FIFO or a
+    // device cannot: GFile).
     bool Open(const char* file);
 
     // Read the next cell into `tile`, which starts as a fresh (0, 0) tile so

@@ -77,6 +77,19 @@ std::string Garbage(size_t n, unsigned seed) {
 
 std::string Area(const std::string& rest) { return "./Maps/tiles.bmp\n" + rest; }
 
+// Replace `path` with a FIFO: opening it for reading would wait for a writer.
+void MakeFifo(const std::string& path) {
+    unlink(path.c_str());
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+}
+
+// Keep a bitmap's header whole but cut its pixel rows short.
+void CutPixelsShort(const std::string& path) {
+    const std::string Bytes = GFiles::Read(path);
+    ASSERT_GT(Bytes.size(), 200u);
+    GFiles::Write(path, Bytes.substr(0, Bytes.size() / 2));
+}
+
 struct BadInputCase {
     const char* Name;
     int Expected;  // 255: start-up fails; 0: the game plays until the quit request
@@ -99,10 +112,13 @@ const BadInputCase Cases[] = {
          unlink(D.File("Maps/test.area").c_str());
          mkdir(D.File("Maps/test.area").c_str(), 0700);
      }},
+    {"AreaIsAFifo", 255, [](const TempDir& D) { MakeFifo(D.File("Maps/test.area")); }},
     {"AreaBinaryGarbage", 255, [](const TempDir& D) { D.Write("Maps/test.area", Garbage(4096, 7)); }},
     // The tileset.
     {"TilesetMissing", 255, [](const TempDir& D) { unlink(D.File("Maps/tiles.bmp").c_str()); }},
     {"TilesetNotABitmap", 255, [](const TempDir& D) { D.Write("Maps/tiles.bmp", "not a bitmap\n"); }},
+    {"TilesetIsAFifo", 255, [](const TempDir& D) { MakeFifo(D.File("Maps/tiles.bmp")); }},
+    {"TilesetPixelsCutShort", 255, [](const TempDir& D) { CutPixelsShort(D.File("Maps/tiles.bmp")); }},
     {"Tileset8PixelsWide", 255, [](const TempDir& D) { D.WriteBitmap("Maps/tiles.bmp", 8, 64, 0x336699); }},
     {"TilesetPathOnly", 0, [](const TempDir& D) { D.Write("Maps/test.area", Area("")); }},  // Size missing: no maps
     {"TilesetPath300Characters", 255, [](const TempDir& D) {
@@ -122,6 +138,11 @@ const BadInputCase Cases[] = {
          D.Write("Maps/test.area", Area("64\n./Maps/a.map\n"));
      }},
     {"MapPathMissing", 255, [](const TempDir& D) { D.Write("Maps/test.area", Area("2\n./Maps/a.map ./Maps/nope.map\n")); }},
+    {"MapIsAFifo", 255, [](const TempDir& D) { MakeFifo(D.File("Maps/a.map")); }},
+    {"MapIsALinkToADevice", 255, [](const TempDir& D) {  // the zero device: refused, as every device is
+         unlink(D.File("Maps/a.map").c_str());
+         EXPECT_EQ(symlink("/dev/zero", D.File("Maps/a.map").c_str()), 0);
+     }},
     {"MapPathIsAFolder", 0, [](const TempDir& D) { D.Write("Maps/test.area", Area("1\n./Maps\n")); }},  // opens; reads as empty
     {"MapPath300Characters", 255, [](const TempDir& D) {
          std::string Long;
@@ -152,6 +173,8 @@ const BadInputCase Cases[] = {
     // The sprite sheet.
     {"SpriteSheetMissing", 255, [](const TempDir& D) { unlink(D.File("Resource/ninja.bmp").c_str()); }},
     {"SpriteSheetNotABitmap", 255, [](const TempDir& D) { D.Write("Resource/ninja.bmp", Garbage(3000, 5)); }},
+    {"SpriteSheetIsAFifo", 255, [](const TempDir& D) { MakeFifo(D.File("Resource/ninja.bmp")); }},
+    {"SpriteSheetPixelsCutShort", 255, [](const TempDir& D) { CutPixelsShort(D.File("Resource/ninja.bmp")); }},
     {"SpriteSheet1x1", 0, [](const TempDir& D) { D.WriteBitmap("Resource/ninja.bmp", 1, 1, 0xFFFFFF); }},
     {"SpriteSheetDepth6145", 255, [](const TempDir& D) {
          D.Write("Resource/ninja.bmp", std::string(reinterpret_cast<const char*>(Depth6145Bitmap),

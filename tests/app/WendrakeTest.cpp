@@ -111,6 +111,35 @@ TEST_F(WendrakeTest, AQueuedQuitEndsRunAfterOneMoreUpdateAndRender) {
     EXPECT_EQ(theArea.Tileset, nullptr);
 }
 
+// A harness that steps frames without drawing them (the soak, benchmarks)
+// still gets every update; the display is left alone until a frame draws.
+TEST_F(WendrakeTest, RunFrameWithoutRenderUpdatesButDrawsNothing) {
+    TempDir Dir;
+    WriteSmallWorld(Dir, true);  // its sprite sheet is all black: see-through
+    ScopedChdir Here(Dir.Path());
+    Wendrake App;
+    ASSERT_TRUE(App.Init());
+    const Uint32 Untouched = 0xFF00FF;
+    GPixels::Fill(App.Display, 0, 0, App.Display->w, App.Display->h, Untouched);
+
+    App.Player.MoveRight = true;
+    GClock::Advance(31);
+    App.RunFrame(false);
+    EXPECT_EQ(theFrameTimer.FrameCount, 1);
+    EXPECT_GT(App.Player.X, 0.0f);
+    for (const auto& P : {std::make_pair(0, 0), std::make_pair(320, 240), std::make_pair(639, 479)}) {
+        EXPECT_EQ(GPixels::Get(App.Display, P.first, P.second), Untouched) << P.first << ", " << P.second;
+    }
+
+    GClock::Advance(31);
+    App.RunFrame();
+    EXPECT_EQ(theFrameTimer.FrameCount, 2);
+    for (const auto& P : {std::make_pair(0, 0), std::make_pair(320, 240), std::make_pair(639, 479)}) {
+        EXPECT_EQ(GPixels::Get(App.Display, P.first, P.second), 0x336633u) << P.first << ", " << P.second;
+    }
+    App.Cleanup();
+}
+
 TEST_F(WendrakeTest, KeysSetAndClearTheMoveFlags) {
     Wendrake App;
     const struct {

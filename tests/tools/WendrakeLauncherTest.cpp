@@ -3,6 +3,7 @@
 #ifdef WENDRAKE_HAVE_TOOLS
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -116,6 +117,139 @@ TEST(GPlayFolderTest, ABrokenSheetLinkIsTheWorldsOwn) {
     GPlayFolder Play;
     ASSERT_TRUE(Play.Prepare(World.Path(), "/installed/Resource/ninja.bmp"));
     EXPECT_FALSE(Play.BorrowsSheet());
+}
+
+TEST(LauncherDriversTest, ARealDisplayOrNoneAndNoSound) {
+    struct Case {
+        const char* Name;
+        const char *Video, *Display, *Wayland, *Audio;
+        std::string WantVideo, WantAudio;
+        bool NoDisplay;
+    };
+    const Case Cases[] = {
+        {"an X display", nullptr, ":0", nullptr, nullptr, "x11", "dummy", false},
+        {"X and Wayland: X, which both SDL 1.2s draw on", nullptr, ":0", "wayland-0", nullptr, "x11", "dummy", false},
+        {"only Wayland", nullptr, nullptr, "wayland-0", nullptr, "wayland", "dummy", false},
+        {"neither", nullptr, nullptr, nullptr, nullptr, "", "dummy", true},
+        {"both set but empty", "", "", "", "", "", "dummy", true},
+        {"the player's video driver, even a text one, without a display", "caca", nullptr, nullptr, nullptr, "", "dummy", false},
+        {"the player's video driver over the display", "dummy", ":0", nullptr, nullptr, "", "dummy", false},
+        {"the player's sound driver", nullptr, ":1", nullptr, "alsa", "x11", "", false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const GLauncher::Drivers D = GLauncher::ChooseDrivers(C.Video, C.Display, C.Wayland, C.Audio);
+        EXPECT_EQ(D.Video, C.WantVideo);
+        EXPECT_EQ(D.Audio, C.WantAudio);
+        EXPECT_EQ(!D.NoDisplay.empty(), C.NoDisplay);
+    }
+}
+
+TEST(LauncherLinesTest, TheGamesStatusIsLeftOutOfWhatIsPrinted) {
+    const std::pair<std::string, std::string> Cases[] = {
+        {"the game could not start: w/Maps/test.area:1:1: error: cannot open the tileset \"t.bmp\": the game will "
+         "exit with status 255 at start-up",
+         "the game could not start: w/Maps/test.area:1:1: error: cannot open the tileset \"t.bmp\""},
+        {"the game could not start: w/Maps/test.area:3:1: error: path longer than 254 characters: the game refuses "
+         "it and will exit with status 255 at start-up",
+         "the game could not start: w/Maps/test.area:3:1: error: path longer than 254 characters: the game refuses it"},
+        {"and 2 more errors: wendrake-check in w lists them all", "and 2 more errors: wendrake-check in w lists them all"},
+    };
+    for (const auto& C : Cases) EXPECT_EQ(GLauncher::AsPrinted(C.first), C.second);
+}
+
+// Resolved from the borrowing folder of links, does the path lead where it
+// would from the world's own folder?
+TEST(GPlayFolderTest, OnlyPathsThatClimbOutOfTheWorldLeadElsewhere) {
+    struct Case {
+        const char* Path;
+        bool ResourceIsLink;
+        bool Elsewhere;
+    };
+    const Case Cases[] = {
+        {"./Maps/a.map", false, false},
+        {"Maps/a.map", false, false},
+        {"/abs/a.map", false, false},
+        {"../outside.map", false, true},
+        {"./../outside.map", false, true},
+        {".//..//x", false, true},
+        {"..", false, true},
+        {"Maps/../../x.map", false, false},  // from the world's own Maps/, the same either way
+        {"Maps/sub/../../../x.map", false, false},
+        {"Resource/../Maps/a.map", false, false},
+        {"Resource/../../x.map", false, true},
+        {"Resource/../Maps/a.map", true, true},  // the world's Resource/ is a link: its ".." is elsewhere
+        {"Resource/tiles/../../../x", true, false},
+        {"Resource/ninja.bmp", false, false},
+        {"", false, false},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(GPlayFolder::LeadsElsewhere(C.Path, C.ResourceIsLink), C.Elsewhere)
+            << C.Path << (C.ResourceIsLink ? " (Resource a link)" : "");
+    }
+}
+
+TEST(GPlayFolderTest, AWorldThatBorrowsTheSheetMayNotNameFilesOutsideIt) {
+    TempDir World, Tmp;
+    World.Write("Maps/test.area", "./Maps/t.bmp\n2\n./Maps/a.map ./Maps/a.map\n../b.map\n");
+    const char* Before = std::getenv("TMPDIR");
+    const std::string Saved = Before != nullptr ? Before : "";
+    setenv("TMPDIR", Tmp.Path().c_str(), 1);
+    GPlayFolder Play;
+    EXPECT_FALSE(Play.Prepare(World.Path(), "/installed/Resource/ninja.bmp"));
+    EXPECT_NE(Play.Error().find("names \"../b.map\", which leads out of " + World.Path()), std::string::npos) << Play.Error();
+    EXPECT_TRUE(fs::is_empty(Tmp.Path()));
+
+    // With a sheet of its own it plays in its own folder, where the path
+    // leads where its maker meant.
+    World.Write("Resource/ninja.bmp", "x");
+    EXPECT_TRUE(Play.Prepare(World.Path(), "/installed/Resource/ninja.bmp"));
+    EXPECT_EQ(Play.Path(), World.Path());
+    if (Before != nullptr) setenv("TMPDIR", Saved.c_str(), 1);
+    else unsetenv("TMPDIR");
+}
+
+// What killed launchers left is removed: this user's unlocked folders of the
+// launcher's naming, and nothing else.
+TEST(GPlayFolderTest, RemoveStaleTakesOnlyThisUsersUnheldFoldersOfItsNaming) {
+    TempDir Tmp;
+    const char* Before = std::getenv("TMPDIR");
+    const std::string Saved = Before != nullptr ? Before : "";
+    setenv("TMPDIR", Tmp.Path().c_str(), 1);
+    const std::string Prefix = std::string(GPlayFolder::TempPrefix) + "-";
+    Tmp.Write(Prefix + "Stale1/Maps/test.area", "x");
+    Tmp.Write(Prefix + "Stale2/x", "x");
+    Tmp.Write(Prefix + "short/x", "x");      // not a name mkdtemp gives
+    Tmp.Write(Prefix + "toolong1/x", "x");   // nor this
+    Tmp.Write(Prefix + "File12", "a file");  // not a folder
+    const bool AsRoot = geteuid() == 0;
+    if (AsRoot) {
+        Tmp.Write(Prefix + "Other1/x", "x");
+        ASSERT_EQ(chown(Tmp.File(Prefix + "Other1").c_str(), 65534, 65534), 0);
+    }
+    EXPECT_EQ(GPlayFolder::RemoveStale(), 2);
+    EXPECT_FALSE(fs::exists(Tmp.File(Prefix + "Stale1")));
+    EXPECT_FALSE(fs::exists(Tmp.File(Prefix + "Stale2")));
+    EXPECT_TRUE(fs::exists(Tmp.File(Prefix + "short/x")));
+    EXPECT_TRUE(fs::exists(Tmp.File(Prefix + "toolong1/x")));
+    EXPECT_TRUE(fs::exists(Tmp.File(Prefix + "File12")));
+    if (AsRoot) {
+        EXPECT_TRUE(fs::exists(Tmp.File(Prefix + "Other1/x"))) << "another user's folder was removed";
+    }
+
+    // A folder the launcher makes is held while it is in use, and goes with it.
+    TempDir World;
+    World.Write("Maps/test.area", "./Maps/t.bmp\n1\n./Maps/a.map\n");
+    {
+        GPlayFolder Play;
+        ASSERT_TRUE(Play.Prepare(World.Path(), "/installed/Resource/ninja.bmp")) << Play.Error();
+        ASSERT_TRUE(Play.BorrowsSheet());
+        EXPECT_EQ(GPlayFolder::RemoveStale(), 0);
+        EXPECT_TRUE(fs::exists(Play.Path() + "/Maps"));
+    }
+    EXPECT_EQ(GPlayFolder::RemoveStale(), 0);
+    if (Before != nullptr) setenv("TMPDIR", Saved.c_str(), 1);
+    else unsetenv("TMPDIR");
 }
 
 // Each row: a world in a folder, how SDL's video driver is set, and the

@@ -41,7 +41,7 @@ private:
     }
     void SizeRead(const GAreaReader& reader, bool read, long long value, bool accepted) override {
         Steps.push_back(read ? "size " + std::to_string(value) + (accepted ? " accepted" : " refused") + At(reader)
-                             : "no size" + At(reader));
+                             : "no size" + (accepted ? "" : ", kept " + std::to_string(value) + " refused") + At(reader));
     }
     void MapPathRead(const GAreaReader& reader, int id, GAreaReader::PathResult result, const char* path) override {
         Steps.push_back("map " + std::to_string(id) + " path " + Name(result) + " " + path + At(reader));
@@ -98,33 +98,86 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NoMapPath", "t.bmp 1", false, {"tileset path read t.bmp @0-5", "tileset t.bmp 32x16 accepted", "size 1 accepted @6-7", "map 0 path missing  @7-7"}}),
     [](const ::testing::TestParamInfo<LoadCase>& Info) { return std::string(Info.param.Name); });
 
-// Read on (as the checker asks), a tileset and a map that fail do not end the
-// reading: every later step is still told, and the load still fails.
-using AreaReadOnTest = DisplayTest;
+// Read on (as the checker asks), a tileset or a map that fails does not end
+// the reading: every later step is still told, and the load still fails, also
+// when that one step is the only failure. Read the game's way, the first
+// failure is the last step told.
+struct ReadOnCase {
+    const char* Name;
+    std::string Area;  // t.bmp (2 cells) and a.map lie beside it; none.* do not
+    std::vector<std::string> Steps;
+    size_t GameSteps;  // how many of Steps the game's way of loading tells
+    bool TilesetKept;
+    int EmptyMap;  // the map that did not open, in its place; -1: none
+};
+void PrintTo(const ReadOnCase& C, std::ostream* Out) { *Out << C.Name; }
 
-TEST_F(AreaReadOnTest, AnObserverThatReadsOnHearsEveryStepOfAFailedLoad) {
+class AreaReadOnTest : public DisplayTest, public ::testing::WithParamInterface<ReadOnCase> {};
+
+TEST_P(AreaReadOnTest, AnObserverThatReadsOnHearsEveryStepOfAFailedLoad) {
+    const ReadOnCase& C = GetParam();
     TempDir Dir;
+    Dir.WriteTileset("t.bmp", 2, 1, {CellColour(0), CellColour(1)});
     Dir.Write("a.map", UniformMapText(1, 1));
-    Dir.Write("x.area", "none.bmp 2 a.map none.map\na.map\n");
+    Dir.Write("x.area", C.Area);
     ScopedChdir Here(Dir.Path());
 
     Recorder Steps(true);
     GArea Area;
     EXPECT_FALSE(Area.Load("x.area", &Steps));
-    const std::vector<std::string> Expected = {
-        "tileset path read none.bmp @0-8", "tileset none.bmp not loaded", "size 2 accepted @9-10",
-        "map 0 path read a.map @11-16", "map 0 a.map tile 0 index 1", "map 1 path read none.map @17-25",
-        "map 1 none.map not opened", "map 2 path read a.map @26-31", "map 2 a.map tile 0 index 1",
-        "map 3 path reused a.map @32-32", "map 3 a.map tile 0 index 1", "read, failed @32-32"};
-    EXPECT_EQ(Steps.Steps, Expected);
-    EXPECT_EQ(Area.Tileset, nullptr);
+    EXPECT_EQ(Steps.Steps, C.Steps);
+    EXPECT_EQ(Area.Tileset != nullptr, C.TilesetKept);
     ASSERT_EQ(Area.Maps.size(), 4u);
-    EXPECT_TRUE(Area.Maps[1].Tiles.empty());  // the map that did not open, in its place
+    for (int Id = 0; Id < 4; Id++) EXPECT_EQ(Area.Maps[Id].Tiles.empty(), Id == C.EmptyMap) << "map " << Id;
     Area.Cleanup();
 
-    Recorder Game;  // the game's way: the first failure ends the load
+    Recorder Game;
     EXPECT_FALSE(Area.Load("x.area", &Game));
-    EXPECT_EQ(Game.Steps, std::vector<std::string>(Expected.begin(), Expected.begin() + 2));
+    EXPECT_EQ(Game.Steps, std::vector<std::string>(C.Steps.begin(), C.Steps.begin() + C.GameSteps));
+    Area.Cleanup();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, AreaReadOnTest,
+    ::testing::Values(
+        ReadOnCase{"TilesetAndMap", "none.bmp 2 a.map none.map\na.map\n", {"tileset path read none.bmp @0-8", "tileset none.bmp not loaded", "size 2 accepted @9-10", "map 0 path read a.map @11-16", "map 0 a.map tile 0 index 1", "map 1 path read none.map @17-25", "map 1 none.map not opened", "map 2 path read a.map @26-31", "map 2 a.map tile 0 index 1", "map 3 path reused a.map @32-32", "map 3 a.map tile 0 index 1", "read, failed @32-32"}, 2, false, 1},
+        ReadOnCase{"OnlyTheTileset", "none.bmp 2 a.map\n", {"tileset path read none.bmp @0-8", "tileset none.bmp not loaded", "size 2 accepted @9-10", "map 0 path read a.map @11-16", "map 0 a.map tile 0 index 1", "map 1 path reused a.map @17-17", "map 1 a.map tile 0 index 1", "map 2 path reused a.map @17-17", "map 2 a.map tile 0 index 1", "map 3 path reused a.map @17-17", "map 3 a.map tile 0 index 1", "read, failed @17-17"}, 2, false, -1},
+        ReadOnCase{"OnlyAMissingMap", "t.bmp 2 a.map a.map\na.map none.map\n", {"tileset path read t.bmp @0-5", "tileset t.bmp 32x16 accepted", "size 2 accepted @6-7", "map 0 path read a.map @8-13", "map 0 a.map tile 0 index 1", "map 1 path read a.map @14-19", "map 1 a.map tile 0 index 1", "map 2 path read a.map @20-25", "map 2 a.map tile 0 index 1", "map 3 path read none.map @26-34", "map 3 none.map not opened", "read, failed @26-34"}, 11, true, 3}),
+    [](const ::testing::TestParamInfo<ReadOnCase>& Info) { return std::string(Info.param.Name); });
+
+// A Size set by hand over MaxSize before a load whose file has none is
+// refused as a read one is: the observer hears the refusal as the last step.
+using AreaKeptSizeTest = DisplayTest;
+
+TEST_F(AreaKeptSizeTest, AKeptSizeOverTheLimitIsRefusedAsTheLoadsLastStep) {
+    TempDir Dir;
+    Dir.WriteTileset("t.bmp", 2, 1, {CellColour(0), CellColour(1)});
+    Dir.Write("x.area", "t.bmp\n");
+    ScopedChdir Here(Dir.Path());
+
+    for (const bool ReadOn : {false, true}) {
+        SCOPED_TRACE(ReadOn ? "read on" : "the game's way");
+        Recorder Steps(ReadOn);
+        GArea Area;
+        Area.Size = GArea::MaxSize + 1;
+        EXPECT_FALSE(Area.Load("x.area", &Steps));
+        EXPECT_EQ(Steps.Steps, (std::vector<std::string>{"tileset path read t.bmp @0-5", "tileset t.bmp 32x16 accepted",
+                                                         "no size, kept 65 refused @6-6"}));
+        EXPECT_TRUE(Area.Maps.empty());
+        Area.Cleanup();
+
+        // Within the limit it is kept, and the map paths follow it.
+        Recorder Kept(ReadOn);
+        Area.Size = 2;
+        Dir.Write("a.map", UniformMapText(1, 1));
+        Dir.Write("y.area", "t.bmp a.map\n");
+        EXPECT_TRUE(Area.Load("y.area", &Kept));
+        ASSERT_EQ(Kept.Steps.size(), 12u);
+        EXPECT_EQ(Kept.Steps[2], "no size @6-6");
+        EXPECT_EQ(Kept.Steps[11], "loaded @12-12");
+        EXPECT_EQ(Area.Maps.size(), 4u);
+        Area.Cleanup();
+    }
 }
 
 }  // namespace

@@ -14,22 +14,7 @@
 #include <vector>
 
 #include "support/GCommandLine.h"
-
-namespace {
-
-bool Failed = false;
-
-// An X error (a bad window id, most likely) is reported and remembered
-// instead of ending the program inside Xlib.
-int NoteError(Display* Dpy, XErrorEvent* Error) {
-    char Text[256];
-    XGetErrorText(Dpy, Error->error_code, Text, sizeof Text);
-    std::fprintf(stderr, "wendrake-xclose: X error: %s\n", Text);
-    Failed = true;
-    return 0;
-}
-
-}  // namespace
+#include "tests/support/XErrorNote.h"
 
 int main(int argc, char* argv[]) {
     GCommandLine Line("wendrake-xclose",
@@ -48,7 +33,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "wendrake-xclose: cannot open display %s\n", XDisplayName(nullptr));
         return 1;
     }
-    XSetErrorHandler(NoteError);
+    XErrorNote::Program = "wendrake-xclose";
+    XSetErrorHandler(XErrorNote::Handler);
 
     XEvent Event{};
     Event.xclient.type = ClientMessage;
@@ -60,8 +46,8 @@ int main(int argc, char* argv[]) {
 
     // NoEventMask delivers the event to the window's own client, the one that
     // asked for WM_DELETE_WINDOW, whatever events it selected.
-    if (XSendEvent(Dpy, static_cast<Window>(Id), False, NoEventMask, &Event) == 0) Failed = true;
+    const bool Sent = XSendEvent(Dpy, static_cast<Window>(Id), False, NoEventMask, &Event) != 0;
     XSync(Dpy, False);  // the message is on its way, and any error for it has arrived
     XCloseDisplay(Dpy);
-    return Failed ? 1 : 0;
+    return Sent && !XErrorNote::Failed() ? 0 : 1;
 }

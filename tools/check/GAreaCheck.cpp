@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "entity/GPlayer.h"
+#include "platform/GFile.h"
 #include "platform/GSurface.h"
 #include "tools/common/GBoxReach.h"
 #include "view/GCamera.h"
@@ -40,8 +41,9 @@ constexpr int StartX = GCamera::CentreX, StartY = GCamera::CentreY;
 // Gaps listed one by one; the rest are summed up in one line.
 constexpr size_t MaxGapFindings = 20;
 
+// As the game opens its files: a FIFO or a device cannot be opened.
 bool CanOpen(const std::string& path) {
-    std::FILE* F = std::fopen(path.c_str(), "rb");
+    std::FILE* F = GFile::OpenForReading(path.c_str(), "rb");
     if (F == nullptr) return false;
     std::fclose(F);
     return true;

@@ -2,8 +2,10 @@
 #include "GLauncher.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,21 +38,46 @@ void PassOn(int sig) {
     if (GamePid > 0) kill(static_cast<pid_t>(GamePid), sig);
 }
 
-// What stops the launcher is passed on to the game, so that it ends through
-// its own quit path (a desktop's SIGTERM, Ctrl+C, a closed terminal). A signal
-// that was ignored when the launcher started stays ignored, in the game too,
-// just as if the game had been started directly.
-void PassOnStopSignals() {
-    for (int Sig : {SIGTERM, SIGINT, SIGHUP}) {
-        struct sigaction Old;
-        if (sigaction(Sig, nullptr, &Old) != 0 || Old.sa_handler == SIG_IGN) continue;
-        struct sigaction New;
-        std::memset(&New, 0, sizeof New);
-        New.sa_handler = PassOn;
-        sigemptyset(&New.sa_mask);
-        sigaction(Sig, &New, nullptr);
+// The signals that ask the game to stop: a desktop's SIGTERM, Ctrl+C, a
+// closed terminal.
+constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int StopSignalCount = sizeof StopSignals / sizeof StopSignals[0];
+
+// What stops the launcher is passed on to the game while it runs, so that it
+// ends through its own quit path. A signal that was ignored when the launcher
+// started stays ignored, in the game too, just as if the game had been
+// started directly. Restore() puts back what was there before.
+class StopSignalRelay {
+public:
+    StopSignalRelay() {
+        for (int I = 0; I < StopSignalCount; I++) {
+            Relayed[I] = false;
+            if (sigaction(StopSignals[I], nullptr, &Old[I]) != 0 || Old[I].sa_handler == SIG_IGN) continue;
+            struct sigaction New;
+            std::memset(&New, 0, sizeof New);
+            New.sa_handler = PassOn;
+            sigemptyset(&New.sa_mask);
+            Relayed[I] = sigaction(StopSignals[I], &New, nullptr) == 0;
+        }
     }
-}
+    // In the game's process before it runs (async-signal-safe): the relay
+    // would pass nothing on there, so a stop signal that comes before the
+    // game takes it over ends it, as it would a game started directly.
+    void DefaultInChild() const {
+        for (int I = 0; I < StopSignalCount; I++) {
+            if (Relayed[I]) signal(StopSignals[I], SIG_DFL);
+        }
+    }
+    void Restore() const {
+        for (int I = 0; I < StopSignalCount; I++) {
+            if (Relayed[I]) sigaction(StopSignals[I], &Old[I], nullptr);
+        }
+    }
+
+private:
+    struct sigaction Old[StopSignalCount];
+    bool Relayed[StopSignalCount];
+};
 
 // Splits a finding "file:line:column: error: message" into the file and the
 // rest (from the colon on); false for warnings.
@@ -100,8 +127,11 @@ const char* GLauncher::Usage() {
            "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
            "  -h, --help  this text\n"
            "  --version   the version\n"
+           "Plays on the X display DISPLAY names, or on Wayland; says \"no display\" with\n"
+           "neither (SDL_VIDEODRIVER chooses any other driver).\n"
            "Exit status: 0 after the game is closed, 1 when it could not start (the reason\n"
-           "is printed), 2 on a usage error or a folder with no Maps/test.area.\n";
+           "is printed), 2 on a usage error or a folder with no Maps/test.area, 128 + N\n"
+           "when the game was ended by signal N.\n";
 }
 
 GLauncher::GLauncher(const std::string& launcherFolder) {
@@ -124,14 +154,59 @@ int GLauncher::Main(const std::vector<std::string>& args) {
     return Play(C.Folder.empty() ? std::string() : fs::absolute(C.Folder, Ignored).lexically_normal().string());
 }
 
+GLauncher::Drivers GLauncher::ChooseDrivers(const char* videoDriver, const char* display, const char* waylandDisplay,
+                                            const char* audioDriver) {
+    auto Set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    Drivers D;
+    if (!Set(videoDriver)) {
+        if (Set(display)) D.Video = "x11";
+        else if (Set(waylandDisplay)) D.Video = "wayland";
+        else D.NoDisplay = "DISPLAY and WAYLAND_DISPLAY are not set";
+    }
+    if (!Set(audioDriver)) D.Audio = "dummy";
+    return D;
+}
+
+std::string GLauncher::AsPrinted(const std::string& line) {
+    std::string Line = line;
+    for (const std::string Clause : {": the game will exit with status 255 at start-up",
+                                     " and will exit with status 255 at start-up"}) {
+        for (size_t At = Line.find(Clause); At != std::string::npos; At = Line.find(Clause)) Line.erase(At, Clause.size());
+    }
+    return Line;
+}
+
 int GLauncher::Play(const std::string& world) {
     const std::string Folder = world.empty() ? Data : world;
     const fs::path Area = fs::path(Folder) / "Maps" / "test.area";
-    std::error_code Error;
-    if (!fs::exists(Area, Error)) {
-        std::fprintf(stderr, "%s: %s has no world to play: %s is missing\n", Me, Folder.c_str(), Area.c_str());
+    struct stat Info;
+    if (stat(Folder.c_str(), &Info) == 0 && !S_ISDIR(Info.st_mode)) {
+        std::fprintf(stderr, "%s: %s is not a folder: give the folder that holds a world's Maps/ and Resource/\n", Me,
+                     Folder.c_str());
         return UsageError;
     }
+    if (stat(Area.c_str(), &Info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            std::fprintf(stderr, "%s: %s has no world to play: %s is missing\n", Me, Folder.c_str(), Area.c_str());
+            return UsageError;
+        }
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", Me, Area.c_str(), std::strerror(errno));
+        return NotStarted;
+    }
+    if (S_ISDIR(Info.st_mode)) {
+        std::fprintf(stderr, "%s: %s has no world to play: %s is a folder, not an area file\n", Me, Folder.c_str(),
+                     Area.c_str());
+        return UsageError;
+    }
+
+    const Drivers D = ChooseDrivers(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
+                                    std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_AUDIODRIVER"));
+    if (!D.NoDisplay.empty()) {
+        std::fprintf(stderr, "%s: the game could not start: no display (%s)\n", Me, D.NoDisplay.c_str());
+        return NotStarted;
+    }
+    if (!D.Video.empty()) setenv("SDL_VIDEODRIVER", D.Video.c_str(), 1);
+    if (!D.Audio.empty()) setenv("SDL_AUDIODRIVER", D.Audio.c_str(), 1);
 
     GPlayFolder Here;
     if (!Here.Prepare(Folder, (fs::path(Data) / GPlayFolder::SheetInWorld).string())) {
@@ -140,48 +215,96 @@ int GLauncher::Play(const std::string& world) {
     }
     int Status = RunGame(Here.Path());
     if (Status == 255) {
-        for (const std::string& Line : Explain(Here)) std::fprintf(stderr, "%s: %s\n", Me, Line.c_str());
+        for (const std::string& Line : Explain(Here)) std::fprintf(stderr, "%s: %s\n", Me, AsPrinted(Line).c_str());
         Status = NotStarted;
     }
-    Here.Cleanup();
+    Here.Cleanup();  // only now that the game has ended
     return Status;
 }
 
-// Exec-style: the game's path and no arguments go straight to posix_spawn, so
-// no shell ever reads a path the player gave.
+// Exec-style: the game's path and no arguments go straight to execve, so no
+// shell ever reads a path the player gave.
 int GLauncher::RunGame(const std::string& workingFolder) {
     if (chdir(workingFolder.c_str()) != 0) {
         std::fprintf(stderr, "%s: cannot enter %s: %s\n", Me, workingFolder.c_str(), std::strerror(errno));
         return NotStarted;
     }
 
-    // Stop signals wait until the child's id is known; the child starts with
-    // the launcher's own signal mask.
+    // Stop signals wait until the child's id is known. The game starts with
+    // the launcher's own signal mask, but never with a stop signal blocked:
+    // it could not be asked to quit.
     sigset_t Stops, Before;
     sigemptyset(&Stops);
-    for (int Sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&Stops, Sig);
+    for (int Sig : StopSignals) sigaddset(&Stops, Sig);
     sigprocmask(SIG_BLOCK, &Stops, &Before);
-    PassOnStopSignals();
-    posix_spawnattr_t Attributes;
-    posix_spawnattr_init(&Attributes);
-    posix_spawnattr_setsigmask(&Attributes, &Before);
-    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGMASK);
+    sigset_t ChildMask = Before;
+    for (int Sig : StopSignals) sigdelset(&ChildMask, Sig);
+    const StopSignalRelay Relay;
 
+    // A close-on-exec pipe tells whether the exec worked: it closes empty
+    // when it did, and carries errno when it did not.
+    int ExecPipe[2];
+    if (pipe2(ExecPipe, O_CLOEXEC) != 0) {
+        const int Why = errno;
+        Relay.Restore();
+        sigprocmask(SIG_SETMASK, &Before, nullptr);
+        std::fprintf(stderr, "%s: cannot run the game %s: %s\n", Me, Game.c_str(), std::strerror(Why));
+        return NotStarted;
+    }
     char* const Argv[] = {const_cast<char*>(Game.c_str()), nullptr};
-    pid_t Pid = 0;
-    const int Spawned = posix_spawn(&Pid, Game.c_str(), nullptr, &Attributes, Argv, environ);
-    posix_spawnattr_destroy(&Attributes);
-    if (Spawned == 0) GamePid = Pid;
+    const pid_t Launcher = getpid();
+    const pid_t Pid = fork();
+    if (Pid == 0) {
+        // The game's process; only async-signal-safe calls until the exec.
+        close(ExecPipe[0]);
+        // The game ends with the launcher, however the launcher ends (killed
+        // by SIGKILL, SIGQUIT, ...): an orphaned game would hold its window
+        // with nobody to tell why it stopped. It keeps nothing, so SIGKILL
+        // loses nothing, and no setting of the game's can ignore it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != Launcher) _exit(127);  // the launcher ended before that took hold
+        Relay.DefaultInChild();
+        sigprocmask(SIG_SETMASK, &ChildMask, nullptr);
+        execve(Game.c_str(), Argv, environ);
+        const int Why = errno;
+        if (write(ExecPipe[1], &Why, sizeof Why) < 0) {
+            // Nothing more can be said from here.
+        }
+        _exit(127);
+    }
+    const int ForkError = errno;
+    close(ExecPipe[1]);
+    if (Pid > 0) GamePid = Pid;
     sigprocmask(SIG_SETMASK, &Before, nullptr);
-    if (Spawned != 0) {
-        std::fprintf(stderr, "%s: cannot run the game %s: %s\n", Me, Game.c_str(), std::strerror(Spawned));
+    int ExecError = 0;
+    ssize_t Got = 0;
+    if (Pid > 0) {
+        while ((Got = read(ExecPipe[0], &ExecError, sizeof ExecError)) < 0 && errno == EINTR) {
+        }
+    }
+    close(ExecPipe[0]);
+    if (Pid < 0 || Got == static_cast<ssize_t>(sizeof ExecError)) {
+        if (Pid > 0) {
+            GamePid = 0;
+            while (waitpid(Pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        Relay.Restore();
+        std::fprintf(stderr, "%s: cannot run the game %s: %s\n", Me, Game.c_str(),
+                     std::strerror(Pid < 0 ? ForkError : ExecError));
         return NotStarted;
     }
 
+    // Waited for without reaping first, so that the relay stops before the
+    // game's process id can be given to another process.
+    siginfo_t Ended;
+    while (waitid(P_PID, static_cast<id_t>(Pid), &Ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    GamePid = 0;
+    Relay.Restore();
     int Raw = 0;
     while (waitpid(Pid, &Raw, 0) < 0 && errno == EINTR) {
     }
-    GamePid = 0;
     if (WIFEXITED(Raw)) return WEXITSTATUS(Raw);
     const int Sig = WIFSIGNALED(Raw) ? WTERMSIG(Raw) : 0;
     std::fprintf(stderr, "%s: the game was ended by signal %d (%s)\n", Me, Sig, strsignal(Sig));

@@ -43,6 +43,27 @@ public:
     // Play the world in `world` (absolute; empty for the installed world).
     int Play(const std::string& world);
 
+    // The SDL drivers the game is started with, from the settings of the
+    // player's environment (null or empty: not set). The game opens a window
+    // only on a real display: the X display where DISPLAY names one, else
+    // Wayland where WAYLAND_DISPLAY does, and otherwise there is no display
+    // (the classic SDL 1.2 would fall back to drawing in the terminal). A
+    // driver the player chose by SDL_VIDEODRIVER is kept, whatever it is.
+    // The game plays no sound: SDL's dummy sound driver, unless the player
+    // chose one.
+    struct Drivers {
+        std::string Video;      ///< SDL_VIDEODRIVER to set; empty: leave it as it is
+        std::string Audio;      ///< SDL_AUDIODRIVER to set; empty: leave it as it is
+        std::string NoDisplay;  ///< not empty when there is no display: why
+    };
+    static Drivers ChooseDrivers(const char* videoDriver, const char* display, const char* waylandDisplay,
+                                 const char* audioDriver);
+
+    // A line of Explain's as the launcher prints it: the game has already
+    // exited with status 255 and the launcher exits with NotStarted, so what
+    // a finding says the game "will" do is left out.
+    static std::string AsPrinted(const std::string& line);
+
     // Why the game, run in `folder`, could not start, in a line or two: the
     // display first, as the game starts it, then what wendrake-check finds.
     // Runs in the working folder, which must be folder.Path().
