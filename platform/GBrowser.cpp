@@ -12,8 +12,9 @@ namespace {
 // Resolves when the browser is about to paint its next frame. Built with
 // ASYNCIFY, the calling C++ stack is saved while the promise is pending and
 // restored afterwards, so the frame loop simply returns from this call. A
-// page that stops the game (stopGame in web/page.js) sets `stopped`, and the
-// promise then never resolves: the game stays where it is and is let go of.
+// page that stops the game (the stop() of startGame in web/page.js) sets
+// `stopped`, and the promise then never resolves: the game stays where it is
+// and is let go of.
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
     await new Promise(function(resolve) {
         requestAnimationFrame(function() { if (!Module['stopped']) resolve(); });
@@ -25,7 +26,7 @@ EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
 // grew), ready for one putImageData.
 EM_JS(void, TellPageFrameShown, (const unsigned char* rgba, int w, int h), {
     var image = Module['frameImage'];
-    if (!image || image.data.buffer != = HEAPU8.buffer || image.data.byteOffset != = rgba) {
+    if (!image || image.data.buffer != HEAPU8.buffer || image.data.byteOffset != rgba) {
         image = Module['frameImage'] = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
     }
     if (Module['onFrameShown']) Module['onFrameShown'](image);
