@@ -89,11 +89,11 @@ build_site() {
   said="$(cd -- "$tmp/world" && "$check" 2>&1)" || status=$?
   if [ "$status" -ne 0 ]; then
     local first
-    first="$(printf '%s\n' "$said" | grep -m 1 ': error: ' || printf '%s\n' "$said" | head -n 1)"
+    first="$(printf '%s\n' "$said" | grep -a -m 1 ': error: ' || printf '%s\n' "$said" | head -n 1)"
     [ "$status" -eq 1 ] && [ -n "$first" ] || fail "wendrake-check could not check '$world' (status $status): $said"
     fail "'$world' is not a world the game would start (its Maps/ and Resource/ as a site has them): $first"
   fi
-  printf '%s\n' "$said" | grep ': warning: ' | sed 's/^/web.sh: note: /' >&2 || true
+  printf '%s\n' "$said" | grep -a ': warning: ' | sed 's/^/web.sh: note: /' >&2 || true
 
   python3 "$root/scripts/pack-site.py" pack "$tmp/world" "$tmp/world.data" || exit 1
   mkdir -p "$bin/icons"

@@ -41,6 +41,19 @@ class Refusal(Exception):
     pass
 
 
+def printable(text):
+    """`text` with every character a terminal would act on (escapes, controls) written as \\xNN or \\uNNNN."""
+    out = []
+    for c in text:
+        if c.isprintable():
+            out.append(c)
+        elif 0xDC80 <= ord(c) <= 0xDCFF:  # a byte that was not UTF-8
+            out.append(f"\\x{ord(c) - 0xDC00:02x}")
+        else:
+            out.append(f"\\x{ord(c):02x}" if ord(c) < 256 else f"\\u{ord(c):04x}")
+    return "".join(out)
+
+
 def kind_of(mode):
     if stat.S_ISLNK(mode):
         return "a link"
@@ -98,8 +111,7 @@ def stage(world, copy):
             try:
                 name.encode("utf-8")
             except UnicodeEncodeError:
-                raise Refusal(f"{shown}/{name.encode('utf-8', 'backslashreplace').decode()} has a name that is not UTF-8,"
-                              " which a browser cannot open")
+                raise Refusal(f"{shown}/{name} has a name that is not UTF-8, which a browser cannot open")
             path = os.path.join(src, name)
             info = os.lstat(path)
             if stat.S_ISDIR(info.st_mode):
@@ -210,10 +222,10 @@ def main(argv):
             print(__doc__.strip().split("\n\n")[0], file=sys.stderr)
             return 2
     except Refusal as refusal:
-        print(f"web.sh: {refusal}", file=sys.stderr)
+        print(f"web.sh: {printable(str(refusal))}", file=sys.stderr)
         return 1
     except OSError as error:
-        print(f"web.sh: {error.filename or ''}: {error.strerror}", file=sys.stderr)
+        print(f"web.sh: {printable(str(error.filename or ''))}: {error.strerror}", file=sys.stderr)
         return 1
     return 0
 

@@ -327,7 +327,10 @@ var WendrakePage = (function () {
   // picture's middle, where the player stands.
   function fit(parts) {
     var ratio = window.devicePixelRatio || 1;
-    var W = window.innerWidth, H = window.innerHeight;
+    // The layout viewport: what the page is laid out in (a phone's browser
+    // may widen innerWidth to whatever content overflows it).
+    var W = document.documentElement.clientWidth || window.innerWidth;
+    var H = document.documentElement.clientHeight || window.innerHeight;
     var padShown = !parts.pad.hidden;
     var portrait = padShown && H > W;
     var barH = parts.bar.offsetHeight || 28;
@@ -347,8 +350,7 @@ var WendrakePage = (function () {
     stage.left = left + 'px';
     stage.top = top + 'px';
 
-    parts.bar.hidden = false;
-    parts.controls.hidden = !barFits;
+    parts.bar.hidden = !barFits;
     parts.bar.style.width = W + 'px';
     parts.bar.style.top = (top + size.h + 4) + 'px';
     parts.bar.style.height = barH + 'px';
@@ -360,9 +362,10 @@ var WendrakePage = (function () {
     if (padShown) {
       var pad = parts.pad.style, side = padSide;
       if (portrait) {
-        side = Math.min(padSide, H - (top + size.h + (barFits ? barH + 8 : 0)) - 8);
+        var padTop = top + size.h + (barFits ? barH + 8 : 0) + 8;
+        side = Math.min(padSide, H - padTop - 8);
         pad.left = (W - side) / 2 + 'px';
-        pad.top = (H - side - 8) + 'px';
+        pad.top = padTop + 'px';
       } else {
         // Right edge left of the picture's middle (the player's sprite
         // starts there), whatever the window.

@@ -212,7 +212,8 @@ async function missingWorld(browser) {
 
 // Where things are on the page, CSS pixels.
 async function layout(page) {
-  return page.evaluate(() => {
+  const viewport = page.viewport();
+  const at = await page.evaluate(() => {
     const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
     const pad = document.getElementById('pad');
     return {
@@ -226,6 +227,10 @@ async function layout(page) {
       selected: String(window.getSelection()),
     };
   });
+  // A page wider than its window would have the window's layout widened to
+  // it: the window's own size is what counts.
+  if (at.W !== viewport.width || at.H !== viewport.height) at.scrolls = true;
+  return at;
 }
 
 const inside = (b, W, H) => b.x >= -0.01 && b.y >= -0.01 && b.x + b.w <= W + 0.01 && b.y + b.h <= H + 0.01;
@@ -296,19 +301,20 @@ async function touchPlay(browser) {
     expect(await stillFor(page, 500), `${name}: nothing moves once the finger is lifted`, 'the picture still moves');
 
     if (name === 'landscape' && from) {
-      // A finger that slides from the right arrow onto the down arrow
-      // changes direction without lifting.
-      await touch('touchStart', [right]);
-      await sleep(150);
+      // A finger put down in the pad's middle holds nothing; slid onto the
+      // down arrow it walks down, slid back to the middle it lets go.
+      const middle = centre(at.pad);
+      await touch('touchStart', [middle]);
+      await sleep(300);
+      expect(await stillFor(page, 300), 'landscape: a finger in the pad\'s middle holds nothing', 'the picture moves');
       await touch('touchMove', [centre(at.keys.ArrowDown)]);
       await sleep(800);
-      await touch('touchEnd', []);
+      await touch('touchMove', [middle]);
       await sleep(800);
-      // Right first, then down: the walk down is checked from where the
-      // right part ended, read off the picture as the ninja faces down.
-      const slid = await shot(page, 'touch-landscape-slide');
-      const res = shotcheck('landscape: sliding onto the down arrow walks down', slid, 'down', from.ox, from.oy, 16);
-      if (!res) pass('  (the walk right went on a little before the slide: checked by eye in the shot)');
+      expect(await stillFor(page, 400), 'landscape: slid back to the middle, it lets go', 'the picture still moves');
+      await touch('touchEnd', []);
+      shotcheck('landscape: sliding onto the down arrow walks down', await shot(page, 'touch-landscape-slide'),
+        'down', from.ox, from.oy);
       // A finger that slides off the pad lets go while it stays down.
       await touch('touchStart', [centre(at.keys.ArrowUp)]);
       await sleep(300);
@@ -422,7 +428,8 @@ async function windowSizes(browser) {
 // A second visit with the network gone plays from the offline copy, and
 // Chromium has nothing against installing the page as an app.
 async function offlineAndInstallable(browser) {
-  const context = await browser.createBrowserContext();
+  // The browser's own profile: Chromium installs nothing from an incognito one.
+  const context = browser.defaultBrowserContext();
   const page = await openGame(context, { width: 800, height: 600 });
   await page.waitForFunction(() => document.body.dataset.offline === 'ready', Wait);
   const cdp = await page.createCDPSession();
@@ -433,7 +440,8 @@ async function offlineAndInstallable(browser) {
   await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
   const state = await page.evaluate(() => document.body.dataset.state);
   expect(state === 'running', 'a reload with the network off plays', `state "${state}"`);
-  await context.close();
+  await page.setOfflineMode(false);
+  await page.close();
 }
 
 let browser;
