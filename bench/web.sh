@@ -38,6 +38,9 @@ cp bench/web/present.html "$bin/sites/present/index.html"
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
 mkdir -p "$bin/results"
+# serve.py counts the bytes it sends, for the transfer of a first visit.
+export WENDRAKE_SERVE_COUNT="$bin/results/served.txt"
+rm -f "$WENDRAKE_SERVE_COUNT"
 source scripts/webserve.sh
 trap ws_stop EXIT
 ws_start "$bin/sites" "$bin/results/server.log"

@@ -39,8 +39,19 @@ void CopyDisplayAsRgba(const SDL_Surface* display) {
     const SDL_PixelFormat* F = display->format;
     Rgba.resize(static_cast<size_t>(display->w) * display->h);
     Uint32* Out = Rgba.data();
+    // The memory-only driver's 32-bit display is 0x00RRGGBB: swapping the
+    // outer bytes is all it takes (the usual case, done without the shifts
+    // read from the format).
+    const bool Xrgb = F->Rshift == 16 && F->Gshift == 8 && F->Bshift == 0;
     for (int Y = 0; Y < display->h; Y++) {
         const Uint32* Row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(display->pixels) + Y * display->pitch);
+        if (Xrgb) {
+            for (int X = 0; X < display->w; X++) {
+                const Uint32 P = Row[X];
+                *Out++ = ((P >> 16) & 0xFF) | (P & 0xFF00) | ((P & 0xFF) << 16) | 0xFF000000u;
+            }
+            continue;
+        }
         for (int X = 0; X < display->w; X++) {
             const Uint32 P = Row[X];
             // Little-endian memory: R is the lowest byte of the word.

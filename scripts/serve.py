@@ -7,9 +7,12 @@ once it listens, and nothing per request; Ctrl+C (or SIGTERM) stops it.
 A connection that sends nothing for 5 seconds is closed, at most 16 are
 served at once (the rest wait their turn), and a request the server cannot
 take (a NUL byte in its path, say) gets a plain 400.
+With WENDRAKE_SERVE_COUNT=FILE set, it adds a line to FILE for every
+connection: the bytes it sent there (bench/web.sh counts a visit's transfer so).
 """
 import functools
 import http.server
+import os
 import signal
 import sys
 import threading
@@ -26,6 +29,24 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
                       ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream",
                       ".webmanifest": "application/manifest+json"}
     timeout = IdleSeconds  # on every read and write of the connection
+    count_file = os.environ.get("WENDRAKE_SERVE_COUNT")
+
+    def setup(self):
+        super().setup()
+        if self.count_file:
+            self.sent = 0
+            write = self.wfile.write
+
+            def counted(data):
+                self.sent += len(data)
+                return write(data)
+            self.wfile.write = counted
+
+    def finish(self):
+        super().finish()
+        if self.count_file:
+            with open(self.count_file, "a") as f:
+                f.write(f"{self.sent}\n")
 
     def end_headers(self):
         # A rebuilt site shows at the next reload, never a cached old game

@@ -425,7 +425,8 @@ var WendrakePage = (function () {
       setState('error');
     }
 
-    var keys = Keys(function (name, pressed) { if (game) game.key(name, pressed); });
+    var ended = false;  // the game has exited: nothing more goes to it
+    var keys = Keys(function (name, pressed) { if (game && !ended) game.key(name, pressed); });
     var pad = null;
 
     // The direction pad shows on touch screens: where the main pointer is
@@ -499,6 +500,7 @@ var WendrakePage = (function () {
     }
 
     function exited(code) {
+      ended = true;
       body.dataset.exitCode = String(code);
       if (code !== 0) {
         var file = game && game.openedLast();

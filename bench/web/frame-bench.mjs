@@ -9,6 +9,7 @@
 //   LOADS        first visits timed to the first frame (default 10)
 // bench/web.sh builds, serves and runs it. Prints the figures and a JSON line
 // ("json: {...}") with all of them.
+import { existsSync, readFileSync } from 'node:fs';
 import { launch, sleep } from '../../tests/web/browser.mjs';
 
 const [gameUrl, presentUrl, floorArg] = process.argv.slice(2, 5);
@@ -97,24 +98,29 @@ async function measure(browser, url, throttle) {
 }
 
 // First visits, each in a fresh browser context with nothing cached: the time
-// to the first frame, and the bytes that came over the network (the DevTools
-// protocol's encoded lengths: what a host that does not compress sends).
+// to the first frame, and the bytes the server sent for the visit, up to the
+// offline copy being complete (serve.py counts them in $WENDRAKE_SERVE_COUNT:
+// what a host that does not compress sends, the service worker's own fetches
+// included).
+const served = () => {
+  const file = process.env.WENDRAKE_SERVE_COUNT;
+  if (!file || !existsSync(file)) return 0;
+  return readFileSync(file, 'utf8').split('\n').reduce((sum, line) => sum + (Number(line) || 0), 0);
+};
 async function firstVisits(browser) {
   const times = [];
   const bytes = [];
   for (let i = 0; i < Loads; i++) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    const cdp = await page.createCDPSession();
-    await cdp.send('Network.enable');
-    let total = 0;
-    cdp.on('Network.loadingFinished', (e) => { total += e.encodedDataLength; });
+    const before = served();
     await page.setViewport({ width: 800, height: 600 });
     await page.goto(gameUrl);
     await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
     times.push(Number(await page.evaluate(() => document.body.dataset.firstFrameMs)));
-    await sleep(1500);  // whatever the page fetches after its first frame (the offline copy) counts too
-    bytes.push(total);
+    await page.waitForFunction(() => document.body.dataset.offline === 'ready', Wait);
+    await sleep(500);  // the server writes its count as each connection closes
+    bytes.push(served() - before);
     await context.close();
   }
   return { times, bytes };
@@ -158,7 +164,7 @@ try {
   const goal = (ok) => (ok ? 'ok' : 'MISSED');
   console.log(`browser: ${version}`);
   console.log(`first frame after opening the page: median ${f(figures.first_frame_ms.median, 1)} ms, worst ${f(figures.first_frame_ms.worst, 1)} ms over ${Loads} first visits (goal < 1000 ms: ${goal(figures.first_frame_ms.worst < 1000)})`);
-  console.log(`transfer of a first visit: ${f(figures.transfer_bytes.median / 1000, 1)} kB (goal <= 400 kB: ${goal(figures.transfer_bytes.median <= 400000)})`);
+  console.log(`transfer of a first visit, offline copy included: ${f(figures.transfer_bytes.median / 1000, 1)} kB, the most ${f(Math.max(...figures.transfer_bytes.all) / 1000, 1)} kB (goal <= 400 kB: ${goal(Math.max(...figures.transfer_bytes.all) <= 400000)})`);
   console.log(`main thread busy per frame, walking (median of ${Repetitions} repetitions of ${Frames} frames):`);
   console.log(`  game ${f(figures.game.task_ms, 3)} ms, one picture a frame ${f(figures.present.task_ms, 3)} ms: ${f(figures.task_ratio)} x (goal <= 2.5: ${goal(figures.task_ratio <= 2.5)})`);
   if (floorUrl) console.log(`  bare SDL loop blitting the start-up view's tiles: ${f(figures.floor.task_ms, 3)} ms`);
