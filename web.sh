@@ -70,6 +70,10 @@ site_files() {
     "$bin/cmake/wendrake.js" "$bin/cmake/wendrake.wasm" "$bin/icons/icon-192.png" "$bin/icons/icon-512.png"
 }
 
+# The temporary folder of build_site, removed however it ends.
+pack_tmp=""
+remove_pack_tmp() { if [ -n "$pack_tmp" ]; then rm -rf -- "$pack_tmp"; pack_tmp=""; fi; }
+
 # Packs the world in folder $1 and the page into site folder $2, with the
 # checker $3. The world is copied first (its regular files only: a link, a
 # FIFO or a device is refused, naming it), the copy goes through the checker,
@@ -81,8 +85,8 @@ build_site() {
   local world="$1" site="$2" check="$3" tmp
   [ -d "$world" ] || fail "no world folder '$world'"
   tmp="$(mktemp -d "$bin/pack.XXXXXX")"
-  # shellcheck disable=SC2064
-  trap "rm -rf -- '$tmp'" EXIT
+  pack_tmp="$tmp"
+  trap remove_pack_tmp EXIT
   python3 "$root/scripts/pack-site.py" stage "$world" "$tmp/world" || exit 1
 
   local said status=0
@@ -103,7 +107,7 @@ build_site() {
   site="$(cd -- "$site" && pwd)"
   # shellcheck disable=SC2046
   python3 "$root/scripts/pack-site.py" site "$site" "$root/web/sw.js" $(site_files) "$tmp/world.data" >/dev/null || exit 1
-  rm -rf -- "$tmp"
+  remove_pack_tmp
   trap - EXIT
 
   local game data page

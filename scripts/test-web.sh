@@ -33,6 +33,13 @@ node tests/web/testworld.mjs "$out/world"
 export WENDRAKE_WERROR=ON                      # as the desktop build in ./test.sh
 export WENDRAKE_CHECK="$build/wendrake-check"  # the checker web.sh build runs the world through
 ./web.sh build "$out/world" -o "$out/sites/game" | sed 's/^/  /'
+# A site, and the same site rebuilt from a changed world, which the test
+# puts in its place.
+cp -R "$out/sites/game" "$out/sites/rebuilt"
+cp -R "$out/world" "$out/world-changed"
+sed -i '1s/^[0-9]*:1/3:1/' "$out/world-changed/Maps/m11.map"
+./web.sh build "$out/world-changed" -o "$out/sites/rebuilt-next" >"$out/rebuilt.log" 2>&1 ||
+  { cat "$out/rebuilt.log" >&2; exit 1; }
 
 # Sites of worlds the game cannot start, packed past the checker.
 bad_site() {

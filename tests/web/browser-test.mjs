@@ -13,7 +13,7 @@
 // Exits 0 when every check passed, 1 when one failed, 77 when Chromium cannot
 // start here (the reason on stderr).
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { canvasPixels, launch, sleep, watchStates } from './browser.mjs';
 import { canvasBmp, WorldPixels } from './testworld.mjs';
@@ -90,6 +90,7 @@ async function playTheGame(browser) {
     click: document.getElementById('click').classList.contains('shown'),
     scrollable: document.documentElement.scrollHeight > window.innerHeight ||
       document.documentElement.scrollWidth > window.innerWidth,
+    fullscreen: document.fullscreenEnabled === !document.getElementById('fullscreen').hidden,
   }));
   expect(state.now === 'running' && state.seen.join() === 'running', 'state: loading, then running',
     `saw ${JSON.stringify(state.seen)}, now "${state.now}"`);
@@ -97,6 +98,7 @@ async function playTheGame(browser) {
   pass(`first frame ${state.firstFrameMs} ms after the page was opened`);
   expect(state.focused && !state.click, 'the canvas has the focus without a click', 'it has not');
   expect(!state.scrollable, 'the page fits its window: nothing to scroll', 'it has scroll bars');
+  expect(state.fullscreen, 'the full-screen button shows exactly where the browser has full screen', 'it does not');
 
   // The first frame, pixel for pixel the desktop's.
   const first = join(out, 'first-frame.bmp');
@@ -340,6 +342,12 @@ async function touchPlay(browser) {
         'the picture still moves');
       await touch('touchEnd', []);
     }
+    const menus = await page.evaluate(() => ['pad', 'canvas'].map((id) => {
+      const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      document.getElementById(id).dispatchEvent(event);
+      return event.defaultPrevented;
+    }));
+    expect(menus.every(Boolean), `${name}: a long press on the pad or the picture opens no menu`, JSON.stringify(menus));
     const after = await layout(page);
     expect(!after.scrolls && after.zoom === 1 && after.selected === '',
       `${name}: after all that touching, no scroll, no zoom, nothing selected`, JSON.stringify(after));
@@ -418,10 +426,24 @@ async function windowSizes(browser) {
     let ok = inside(b, at.W, at.H) && !at.scrolls && fills >= (c.atLeast || 0.75);
     if (c.exact) ok = ok && ['x', 'y', 'w', 'h'].every((k) => Math.abs(b[k] - c.exact[k]) < 0.01);
     if (c.whole) ok = ok && Math.abs(b.w * at.ratio - Width * c.whole) < 0.01;
-    expect(ok, `${c.name}: the canvas ${b.w.toFixed(1)} x ${b.h.toFixed(1)} at (${b.x.toFixed(1)}, ${b.y.toFixed(1)}), whole in view`,
+    expect(ok && !at.pad, `${c.name}: the canvas ${b.w.toFixed(1)} x ${b.h.toFixed(1)} at (${b.x.toFixed(1)}, ${b.y.toFixed(1)}), whole in view, no pad`,
       JSON.stringify({ ...at, fills }));
     await page.close();
   }
+
+  // The page in a 640 x 480 frame of another page: 1:1, nothing cut.
+  const host = await context.newPage();
+  await host.setViewport({ width: 900, height: 700 });
+  await host.setContent(`<iframe src="${url}" width="640" height="480" style="border: 0"></iframe>`);
+  const frame = await (await host.waitForSelector('iframe')).contentFrame();
+  await frame.waitForFunction(() => document.body && document.body.dataset.state === 'running', Wait);
+  const inFrame = await frame.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height, scrolls: document.documentElement.scrollHeight > innerHeight };
+  });
+  expect(inFrame.x === 0 && inFrame.y === 0 && inFrame.w === 640 && inFrame.h === 480 && !inFrame.scrolls,
+    'in a 640 x 480 iframe: the canvas 1:1 at (0, 0), nothing cut', JSON.stringify(inFrame));
+  await host.close();
   await context.close();
 }
 
@@ -444,6 +466,45 @@ async function offlineAndInstallable(browser) {
   await page.close();
 }
 
+// A rebuilt site replaces the old offline copy: the site at rebuilt/ is
+// swapped for a build of a changed world (rebuilt-next/), and after the
+// visit that finds it changed the cache is the new one's alone, and plays.
+async function rebuiltSite(browser, sitesDir) {
+  const context = browser.defaultBrowserContext();
+  const rebuiltUrl = new URL('../rebuilt/', url).href;
+  const version = (folder) => /const Version = '([0-9a-f]+)'/.exec(readFileSync(join(sitesDir, folder, 'sw.js'), 'utf8'))[1];
+  const caches = (page) => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('wendrake-')));
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(rebuiltUrl);
+  await page.waitForFunction(() => document.body.dataset.offline === 'ready', Wait);
+  const old = version('rebuilt'), next = version('rebuilt-next');
+  expect(old !== next, 'a changed world gives the site a new version', `both ${old}`);
+  expect((await caches(page)).includes(`wendrake-${old}`), 'the first visit keeps the site in its cache', JSON.stringify(await caches(page)));
+  renameSync(join(sitesDir, 'rebuilt'), join(sitesDir, 'rebuilt-old'));
+  renameSync(join(sitesDir, 'rebuilt-next'), join(sitesDir, 'rebuilt'));
+  await page.reload();
+  await page.waitForFunction(async (want) => JSON.stringify((await caches.keys()).filter((n) => n.startsWith('wendrake-'))) ===
+    JSON.stringify([want]), Wait, `wendrake-${next}`).catch(() => null);
+  const now = await caches(page);
+  expect(now.length === 1 && now[0] === `wendrake-${next}`, 'after the visit that finds it rebuilt, only the new copy is cached',
+    JSON.stringify(now));
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+  expect(await page.evaluate(() => document.body.dataset.state) === 'running', 'the rebuilt site plays', 'it does not');
+  await page.close();
+}
+
+// Opened from disk the page says it must be served, as before.
+async function fromFile(browser, sitesDir) {
+  const page = await browser.newPage();
+  await page.goto(`file://${join(sitesDir, 'game', 'index.html')}`);
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+  const words = await page.evaluate(() => document.getElementById('failed').innerText);
+  expect(/opened from a file/.test(words), 'opened from a file: the page says to serve it', JSON.stringify(words));
+  await page.close();
+}
+
 let browser;
 try {
   browser = await launch();
@@ -462,6 +523,8 @@ try {
   await windowSizes(browser);
   console.log('offline and installable:');
   await offlineAndInstallable(browser);
+  await rebuiltSite(browser, join(out, 'sites'));
+  await fromFile(browser, join(out, 'sites'));
   console.log('sites that cannot play:');
   await failedStart(browser);
   await failedFile(browser);
