@@ -481,7 +481,8 @@ var WendrakePage = (function () {
       parts.stage.addEventListener(name, function (event) { event.preventDefault(); });
     });
     parts.stage.addEventListener('touchstart', function (event) {
-      if (event.target === click) return;  // a tap on "Click to play" is a click
+      // A tap on "Click to play" or on the full-screen button is a click.
+      if (event.target === click || (event.target.closest && event.target.closest('button'))) return;
       event.preventDefault();
       if (body.dataset.state === 'running' && document.activeElement !== canvas) focusGame();
     }, { passive: false });
