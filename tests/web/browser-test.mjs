@@ -324,6 +324,24 @@ async function touchPlay(browser) {
       await sleep(600);
       expect(await stillFor(page, 500), 'landscape: a finger slid off the pad lets go', 'the picture still moves');
       await touch('touchEnd', []);
+      // No room for the controls line: the full-screen button sits over the
+      // picture, and a tap on it works.
+      const button = await page.evaluate(() => {
+        const b = document.getElementById('fullscreen'), r = b.getBoundingClientRect();
+        return { shown: !b.hidden && r.width > 0, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      if (button.shown) {
+        await touch('touchStart', [button]);
+        await touch('touchEnd', []);
+        const full = await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 })
+          .then(() => true, () => false);
+        expect(full, 'landscape: a tap on the full-screen button over the picture goes full screen', 'it does not');
+        await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+        await sleep(500);
+      } else {
+        expect(!(await page.evaluate(() => document.fullscreenEnabled)), 'landscape: the full-screen button shows',
+          'it is hidden though the browser has full screen');
+      }
     }
     if (name === 'portrait' && from) {
       // Two fingers, right and down: a diagonal, into the far corner.
