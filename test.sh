@@ -44,8 +44,10 @@ scripts/test-compat-process.sh
 scripts/test-package.sh
 
 # The game in the browser: built with Emscripten from a small generated world,
-# served on the loopback, played in headless Chromium with real key events,
-# its first frame compared with the desktop's (SKIPPED where Chromium cannot start).
+# served on the loopback, played in headless Chromium with real key and touch
+# events and a stand-in gamepad, in windows of many sizes and offline, its
+# first frame compared with the desktop's; what ./web.sh build refuses and the
+# web server's limits (SKIPPED where Chromium cannot start).
 scripts/test-web.sh
 
 # The benchmarks are built, not run: ./bench.sh runs them.

@@ -8,8 +8,13 @@
 #       WORLD_FOLDER's Maps/ and Resource/ (default: this repository's, the
 #       shipped world), in SITE_FOLDER (default: build-web/site/); then print
 #       the site's path and size. Any static web host can serve the folder.
-# Installs what is missing first (scripts/setup.sh web: Debian's emscripten
-# and node-acorn), saying what and why. WENDRAKE_PORT=N serves on port N
+#       A world the game would not start is refused (status 1) with the first
+#       error wendrake-check finds, and so is a world holding anything but
+#       folders and regular files (a link, a FIFO, a device), named.
+# Installs what is missing first (scripts/setup.sh web: Debian's emscripten,
+# node-acorn and dpkg-dev; scripts/setup.sh build for the checker), saying
+# what and why. The first build fetches SDL 1.2's source through apt and
+# builds it for the browser (scripts/web-sdl.sh), once. WENDRAKE_PORT=N serves on port N
 # instead of 8000; WENDRAKE_WERROR=ON builds with warnings as errors.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -24,58 +29,91 @@ fail() { echo "web.sh: $*" >&2; exit 1; }
 # Debian's emscripten finds its JavaScript parser (node-acorn) only there.
 if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
 
-# The game for the browser: build-web/cmake/wendrake.js and wendrake.wasm.
+# The game for the browser: build-web/cmake/wendrake.js and wendrake.wasm,
+# linked against the classic SDL 1.2 built for it by scripts/web-sdl.sh.
 build_game() {
   "$root/scripts/setup.sh" web
-  local jobs
-  jobs="$(nproc)"; [ "$jobs" -gt 4 ] && jobs=4
   mkdir -p "$bin"
+  WENDRAKE_WEB_SDL="$("$root/scripts/web-sdl.sh" "$bin")" || fail "could not build SDL for the browser"
+  export WENDRAKE_WEB_SDL
   # The web preset (CMakePresets.json); what CMake says is kept in a log, shown when it fails.
   if ! cmake -S "$root" --preset web -DWENDRAKE_WERROR="${WENDRAKE_WERROR:-OFF}" >"$bin/configure.log" 2>&1; then
     cat "$bin/configure.log" >&2
     fail "could not configure the browser build"
   fi
-  cmake --build "$bin/cmake" -j "$jobs" >/dev/null
+  cmake --build "$bin/cmake" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$bin/build.log" 2>&1 || { cat "$bin/build.log" >&2; fail "could not build the game for the browser"; }
+}
+
+# The checker the world goes through before it is packed: $WENDRAKE_CHECK
+# where set (the tests point it at their build), else the desktop
+# wendrake-check built from this tree in build-web/check/.
+checker() {
+  if [ -n "${WENDRAKE_CHECK:-}" ]; then echo "$WENDRAKE_CHECK"; return; fi
+  "$root/scripts/setup.sh" build >&2
+  if ! cmake -S "$root" --preset web-check >"$bin/check-configure.log" 2>&1 ||
+     ! cmake --build "$bin/check" --target wendrake-check -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$bin/check-build.log" 2>&1; then
+    cat "$bin/check-configure.log" "$bin/check-build.log" >&2
+    fail "could not build wendrake-check, which checks the world first"
+  fi
+  echo "$bin/check/wendrake-check"
 }
 
 # bytes of the files named, added up
 bytes() { local total=0 f; for f in "$@"; do total=$((total + $(stat -c %s -- "$f"))); done; echo "$total"; }
 kb() { awk -v b="$1" 'BEGIN { printf "%.0f kB", b / 1000 }'; }
 
-# Packs the world in folder $1 and the page into site folder $2. Only the
-# site's own six files are written there; nothing else in it is touched.
+# The files of every site, beside the world: the page, the game, the offline
+# copy's manifest and icons (sw.js is made from web/sw.js).
+site_files() {
+  echo "$root/web/index.html" "$root/web/page.js" "$root/web/manifest.webmanifest" \
+    "$bin/cmake/wendrake.js" "$bin/cmake/wendrake.wasm" "$bin/icons/icon-192.png" "$bin/icons/icon-512.png"
+}
+
+# The temporary folder of build_site, removed however it ends.
+pack_tmp=""
+remove_pack_tmp() { if [ -n "$pack_tmp" ]; then rm -rf -- "$pack_tmp"; pack_tmp=""; fi; }
+
+# Packs the world in folder $1 and the page into site folder $2, with the
+# checker $3. The world is copied first (its regular files only: a link, a
+# FIFO or a device is refused, naming it), the copy goes through the checker,
+# which sees exactly what the page will, and a world the game would not start
+# is refused with the checker's first error; then the copy is packed. Only
+# the site's own files are written there, each renamed into place (a link
+# there is replaced, not written through); nothing else in it is touched.
 build_site() {
-  local world="$1" site="$2" f
+  local world="$1" site="$2" check="$3" tmp
   [ -d "$world" ] || fail "no world folder '$world'"
-  for f in Maps Resource; do
-    [ -d "$world/$f" ] || fail "'$world' has no $f/ folder: a world folder holds Maps/ (test.area, the tileset and the maps) and Resource/ (ninja.bmp)"
-  done
-  for f in Maps/test.area Resource/ninja.bmp; do
-    [ -f "$world/$f" ] || echo "web.sh: note: '$world' has no $f; the page will say that the game could not start" >&2
-  done
+  tmp="$(mktemp -d "$bin/pack.XXXXXX")"
+  pack_tmp="$tmp"
+  trap remove_pack_tmp EXIT
+  python3 "$root/scripts/pack-site.py" stage "$world" "$tmp/world" || exit 1
+
+  local said status=0
+  said="$(cd -- "$tmp/world" && "$check" 2>&1)" || status=$?
+  if [ "$status" -ne 0 ]; then
+    local first
+    first="$(printf '%s\n' "$said" | grep -a -m 1 ': error: ' || printf '%s\n' "$said" | head -n 1)"
+    [ "$status" -eq 1 ] && [ -n "$first" ] || fail "wendrake-check could not check '$world' (status $status): $said"
+    fail "'$world' is not a world the game would start (its Maps/ and Resource/ as a site has them): $first"
+  fi
+  printf '%s\n' "$said" | grep -a ': warning: ' | sed 's/^/web.sh: note: /' >&2 || true
+
+  python3 "$root/scripts/pack-site.py" pack "$tmp/world" "$tmp/world.data" || exit 1
+  mkdir -p "$bin/icons"
+  cp -- "$root/packaging/icons/hicolor/192x192/apps/wendrake.png" "$bin/icons/icon-192.png"
+  cp -- "$root/packaging/icons/hicolor/512x512/apps/wendrake.png" "$bin/icons/icon-512.png"
   mkdir -p -- "$site"
   site="$(cd -- "$site" && pwd)"
-
-  local packager tmp
-  packager="$(em-config EMSCRIPTEN_ROOT)/tools/file_packager.py"
-  tmp="$(mktemp -d "$bin/pack.XXXXXX")"
-  # The packer runs inside the world folder and is only ever handed fixed
-  # names, so no folder name can read as one of its options. Inside the page
-  # the files sit at /Maps and /Resource, and the game starts in /.
-  if ! (cd -- "$world" && python3 "$packager" "$tmp/world.data" --preload Maps@/Maps Resource@/Resource \
-          --js-output="$tmp/world.js" >"$tmp/packer.log" 2>&1); then
-    cat "$tmp/packer.log" >&2
-    rm -rf -- "$tmp"
-    fail "could not pack the world in '$world'"
-  fi
-  cp -- "$root/web/index.html" "$root/web/page.js" "$bin/cmake/wendrake.js" "$bin/cmake/wendrake.wasm" \
-    "$tmp/world.js" "$tmp/world.data" "$site/"
-  rm -rf -- "$tmp"
+  # shellcheck disable=SC2046
+  python3 "$root/scripts/pack-site.py" site "$site" "$root/web/sw.js" $(site_files) "$tmp/world.data" >/dev/null || exit 1
+  remove_pack_tmp
+  trap - EXIT
 
   local game data page
   game="$(bytes "$site/wendrake.js" "$site/wendrake.wasm")"
-  data="$(bytes "$site/world.js" "$site/world.data")"
-  page="$(bytes "$site/index.html" "$site/page.js")"
+  data="$(bytes "$site/world.data")"
+  page="$(bytes "$site/index.html" "$site/page.js" "$site/sw.js" "$site/manifest.webmanifest" "$site/icon-192.png" \
+    "$site/icon-512.png")"
   echo "site: $site"
   echo "size: $(kb $((game + data + page))) (game $(kb "$game"), world $(kb "$data"), page $(kb "$page"))"
 }
@@ -83,7 +121,8 @@ build_site() {
 case "${1:-}" in
   "")
     build_game
-    build_site "$root" "$bin/site"
+    check="$(checker)" || exit 1
+    build_site "$root" "$bin/site" "$check"
     exec python3 "$root/scripts/serve.py" "$bin/site" "${WENDRAKE_PORT:-8000}"
     ;;
   build)
@@ -103,7 +142,8 @@ case "${1:-}" in
       esac
     done
     build_game
-    build_site "${world:-$root}" "${site:-$bin/site}"
+    check="$(checker)" || exit 1
+    build_site "${world:-$root}" "${site:-$bin/site}" "$check"
     ;;
   -h|--help) usage ;;
   *) usage >&2; exit 2 ;;

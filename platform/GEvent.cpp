@@ -26,15 +26,11 @@ void GEvent::Dispatch(const SDL_Event* Event) {
             break;
         }
         break;
-    // The cast changes nothing on the desktop; the browser's SDL headers type
-    // keysym.mod as a plain Uint16, which C++ will not turn into SDLMod itself.
     case SDL_KEYDOWN:
-        KeyPressed(Event->key.keysym.sym, static_cast<SDLMod>(Event->key.keysym.mod),
-                   Event->key.keysym.unicode);
+        KeyPressed(Event->key.keysym.sym, Event->key.keysym.mod, Event->key.keysym.unicode);
         break;
     case SDL_KEYUP:
-        KeyReleased(Event->key.keysym.sym, static_cast<SDLMod>(Event->key.keysym.mod),
-                    Event->key.keysym.unicode);
+        KeyReleased(Event->key.keysym.sym, Event->key.keysym.mod, Event->key.keysym.unicode);
         break;
     case SDL_MOUSEMOTION:
         // Deliberate: the flags go left, right, middle, while SDL's state bits

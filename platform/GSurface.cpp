@@ -56,46 +56,6 @@ bool BitmapHeaderIsSafe(std::FILE* in) {
     return Width * Height <= GSurface::MaxBitmapPixels;
 }
 
-#ifdef __EMSCRIPTEN__
-// The browser's SDL cannot read a bitmap by itself: its SDL_LoadBMP takes an
-// image the browser decoded while the page loaded (and a file the browser
-// cannot decode then keeps the page loading for ever), and it keeps a 32-bit
-// bitmap's fourth byte as alpha, which SDL_DisplayFormat drops on the desktop.
-// Here stb_image (linked with -sSTB_IMAGE=1) reads the file when the game asks,
-// whatever its name, and every pixel is made opaque before it reaches a
-// canvas, whose blending would otherwise round the colours. That SDL's
-// surfaces are all 32-bit RGBA canvases, so this is the display format.
-extern "C" unsigned char* stbi_load(const char* file, int* w, int* h, int* channels, int wantChannels);
-extern "C" void stbi_image_free(void* pixels);
-
-SDL_Surface* LoadInBrowser(const char* file) {
-    int W = 0, H = 0, Channels = 0;
-    unsigned char* Rgba = stbi_load(file, &W, &H, &Channels, 4);
-    if (Rgba == nullptr) return nullptr;
-    for (long I = 3; I < 4L * W * H; I += 4) Rgba[I] = 255;
-    SDL_Surface* Surface = SDL_CreateRGBSurfaceFrom(Rgba, W, H, 32, W * 4, 0x000000FF, 0x0000FF00, 0x00FF0000,
-                                                    0xFF000000);  // copies the pixels into its canvas
-    stbi_image_free(Rgba);
-    return Surface;
-}
-
-// That SDL also ignores SDL_SetColorKey, so a key colour would draw opaque
-// (the sprite's black box). Canvases blend by alpha instead: every pixel of
-// the key colour becomes fully transparent and every other one stays opaque,
-// which composites exactly as a colour key does. Locking copies the canvas
-// into memory (alpha in the top byte), unlocking copies it back.
-void KeyColourToAlpha(SDL_Surface* surface, Uint32 key) {
-    if (SDL_LockSurface(surface) != 0) return;
-    const Uint32 ColourMask = surface->format->Rmask | surface->format->Gmask | surface->format->Bmask;
-    for (int Y = 0; Y < surface->h; Y++) {
-        Uint32* Row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + Y * surface->pitch);
-        for (int X = 0; X < surface->w; X++) {
-            if ((Row[X] & ColourMask) == (key & ColourMask)) Row[X] = 0;
-        }
-    }
-    SDL_UnlockSurface(surface);
-}
-#endif
 }  // namespace
 
 // The file is opened once (GFile: a FIFO or a device is refused rather than
@@ -108,10 +68,6 @@ SDL_Surface* GSurface::LoadImage(const char* file) {
         std::fclose(In);
         return nullptr;
     }
-#ifdef __EMSCRIPTEN__
-    std::fclose(In);
-    return LoadInBrowser(file);
-#else
     if (std::fseek(In, 0, SEEK_SET) != 0) {
         std::fclose(In);
         return nullptr;
@@ -128,7 +84,6 @@ SDL_Surface* GSurface::LoadImage(const char* file) {
     SDL_Surface* Converted = SDL_DisplayFormat(Loaded);
     SDL_FreeSurface(Loaded);
     return Converted;
-#endif
 }
 
 bool GSurface::Draw(SDL_Surface* dest, SDL_Surface* src, int x, int y) {
@@ -166,10 +121,6 @@ bool GSurface::DrawPart(SDL_Surface* dest, SDL_Surface* src, int x, int y,
 
 bool GSurface::MakeTransparent(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b) {
     if (surface == nullptr) return false;
-#ifdef __EMSCRIPTEN__
-    KeyColourToAlpha(surface, SDL_MapRGB(surface->format, r, g, b));
-#else
     SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(surface->format, r, g, b));
-#endif
     return true;
 }

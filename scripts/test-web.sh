@@ -2,14 +2,17 @@
 # test-web.sh -- the browser test: the game built for the web, served on the loopback, played in headless Chromium with real keys.
 #
 # Usage: scripts/test-web.sh
-# Needs a built build/ (wendrake-shotcheck, wendrake-firstframe) and
-# what scripts/setup.sh test installs (emscripten, node-acorn, chromium,
-# Node.js and npm). Writes a small generated world and a broken copy of it
-# (its sprite sheet is not a bitmap), packs each into a site with
-# ./web.sh build, adds a copy of the first site without its world.data,
-# serves them on a free port of 127.0.0.1, installs
-# puppeteer-core with npm ci (package-lock.json pins it) and runs
-# tests/web/browser-test.mjs. Worlds, sites and canvas shots stay in
+# Needs a built build/ (wendrake-shotcheck, wendrake-firstframe,
+# wendrake-check) and what scripts/setup.sh test installs (emscripten,
+# node-acorn, dpkg-dev, chromium, Node.js and npm). Writes a small generated
+# world, packs it into a site with ./web.sh build, and makes the sites that
+# cannot play from it: a world whose sprite sheet is not a bitmap and one
+# without its tileset (packed by scripts/pack-site.py directly, since
+# ./web.sh build refuses them) and a site without its world.data. Checks what
+# ./web.sh build refuses (tests/web/site-build-test.sh) and scripts/serve.py's
+# limits (tests/web/serve-test.py), serves the sites on a free port of
+# 127.0.0.1, installs puppeteer-core with npm ci (package-lock.json pins it)
+# and runs tests/web/browser-test.mjs. Worlds, sites and canvas shots stay in
 # build/web-test/. Where Chromium cannot start it says SKIPPED and why, and
 # exits 0.
 set -euo pipefail
@@ -19,7 +22,7 @@ build="$root/build"
 out="$build/web-test"
 started=$SECONDS
 
-for f in wendrake-shotcheck wendrake-firstframe; do
+for f in wendrake-shotcheck wendrake-firstframe wendrake-check; do
   if [ ! -x "$build/$f" ]; then echo "browser test: $build/$f is missing; build first" >&2; exit 1; fi
 done
 rm -rf "$out"
@@ -27,13 +30,39 @@ mkdir -p "$out/sites"
 
 echo "browser test: building the game for the web and packing the test worlds"
 node tests/web/testworld.mjs "$out/world"
+export WENDRAKE_WERROR=ON                      # as the desktop build in ./test.sh
+export WENDRAKE_CHECK="$build/wendrake-check"  # the checker web.sh build runs the world through
+./web.sh build "$out/world" -o "$out/sites/game" | sed 's/^/  /'
+# A site, and the same site rebuilt from a changed world, which the test
+# puts in its place.
+cp -R "$out/sites/game" "$out/sites/rebuilt"
+cp -R "$out/world" "$out/world-changed"
+sed -i '1s/^[0-9]*:1/3:1/' "$out/world-changed/Maps/m11.map"
+./web.sh build "$out/world-changed" -o "$out/sites/rebuilt-next" >"$out/rebuilt.log" 2>&1 ||
+  { cat "$out/rebuilt.log" >&2; exit 1; }
+
+# Sites of worlds the game cannot start, packed past the checker.
+bad_site() {
+  local name="$1"
+  cp -R "$out/sites/game" "$out/sites/bad/$name"
+  rm -f "$out/sites/bad/$name/sw.js"  # a copy of another site: no offline copy of its own
+  python3 scripts/pack-site.py stage "$out/$name" "$out/$name-copy"
+  python3 scripts/pack-site.py pack "$out/$name-copy" "$out/sites/bad/$name/world.data"
+}
+mkdir -p "$out/sites/bad"
 cp -R "$out/world" "$out/broken"
 printf 'not a bitmap\n' >"$out/broken/Resource/ninja.bmp"
-export WENDRAKE_WERROR=ON  # as the desktop build in ./test.sh
-./web.sh build "$out/world" -o "$out/sites/game" | sed 's/^/  /'
-./web.sh build "$out/broken" -o "$out/sites/bad/broken" 2>/dev/null | sed 's/^/  /'
+bad_site broken
+cp -R "$out/world" "$out/no-tileset"
+rm "$out/no-tileset/Maps/tiles.bmp"
+bad_site no-tileset
 cp -R "$out/sites/game" "$out/sites/bad/no-world"
-rm "$out/sites/bad/no-world/world.data"
+rm "$out/sites/bad/no-world/world.data" "$out/sites/bad/no-world/sw.js"
+
+echo "browser test: what ./web.sh build refuses"
+tests/web/site-build-test.sh "$out/world" "$out/refused"
+echo "browser test: the web server's limits"
+python3 tests/web/serve-test.py
 
 npm ci --no-audit --no-fund --loglevel=error >"$out/npm.log" 2>&1 || { cat "$out/npm.log" >&2; exit 1; }
 

@@ -1,9 +1,10 @@
-// browser-test.mjs -- the game in headless Chromium: first frame, start picture, walks, the camera at the world's edges, focus, the page's state, sites that cannot play.
+// browser-test.mjs -- the game in headless Chromium: first frame, start picture, walks by keys, touch and gamepad, the camera at the world's edges, focus, any window size, the offline copy, installability, sites that cannot play.
 //
 // Usage: node tests/web/browser-test.mjs URL BAD-URL WORLD BUILD OUT
 //   URL      the site of WORLD (served on the loopback)
-//   BAD-URL  a folder of two sites: broken/, of a world whose sprite sheet is
-//            not a bitmap, and no-world/, a site without its world.data
+//   BAD-URL  a folder of three sites: broken/, of a world whose sprite sheet
+//            is not a bitmap, no-tileset/, of a world without its tileset, and
+//            no-world/, a site without its world.data
 //   WORLD    the world folder URL's site was packed from (tests/web/testworld.mjs)
 //   BUILD    the desktop build folder: wendrake-shotcheck, wendrake-firstframe
 //   OUT      where the canvas shots go
@@ -12,7 +13,7 @@
 // Exits 0 when every check passed, 1 when one failed, 77 when Chromium cannot
 // start here (the reason on stderr).
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { canvasPixels, launch, sleep, watchStates } from './browser.mjs';
 import { canvasBmp, WorldPixels } from './testworld.mjs';
@@ -77,7 +78,7 @@ async function notScrolled(page, when) {
 
 async function playTheGame(browser) {
   const page = await browser.newPage();
-  // Smaller than the page, so that a key that scrolled would show.
+  // Smaller than the picture at twice its size, and wider than tall.
   await page.setViewport({ width: 720, height: 420 });
   await watchStates(page);
   await page.goto(url);
@@ -87,14 +88,17 @@ async function playTheGame(browser) {
     seen: window.seenStates, now: document.body.dataset.state, firstFrameMs: document.body.dataset.firstFrameMs,
     focused: document.activeElement === document.getElementById('canvas'),
     click: document.getElementById('click').classList.contains('shown'),
-    scrollable: document.documentElement.scrollHeight > window.innerHeight,
+    scrollable: document.documentElement.scrollHeight > window.innerHeight ||
+      document.documentElement.scrollWidth > window.innerWidth,
+    fullscreen: document.fullscreenEnabled === !document.getElementById('fullscreen').hidden,
   }));
   expect(state.now === 'running' && state.seen.join() === 'running', 'state: loading, then running',
     `saw ${JSON.stringify(state.seen)}, now "${state.now}"`);
   if (state.now !== 'running') return;
   pass(`first frame ${state.firstFrameMs} ms after the page was opened`);
   expect(state.focused && !state.click, 'the canvas has the focus without a click', 'it has not');
-  expect(state.scrollable, 'the page is taller than the window, so a key that scrolled it would show', 'it is not');
+  expect(!state.scrollable, 'the page fits its window: nothing to scroll', 'it has scroll bars');
+  expect(state.fullscreen, 'the full-screen button shows exactly where the browser has full screen', 'it does not');
 
   // The first frame, pixel for pixel the desktop's.
   const first = join(out, 'first-frame.bmp');
@@ -173,6 +177,23 @@ async function failedStart(browser) {
   await page.close();
 }
 
+// The page names the world's file the game stopped at: one it could not
+// read, and one the world does not have.
+async function failedFile(browser) {
+  for (const [site, file, words] of [['broken', 'Resource/ninja.bmp', 'could not read Resource/ninja.bmp'],
+    ['no-tileset', 'Maps/tiles.bmp', 'has no Maps/tiles.bmp']]) {
+    const page = await browser.newPage();
+    await page.goto(`${badUrl}${site}/`);
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+    const said = await page.evaluate(() => ({
+      file: document.body.dataset.failedFile, words: document.getElementById('failed').innerText,
+    }));
+    expect(said.file === file && said.words.includes(words), `${site}: the page names ${file}`,
+      `failedFile ${said.file}, it shows ${JSON.stringify(said.words)}`);
+    await page.close();
+  }
+}
+
 // A site whose world did not arrive (world.data is missing) says so instead
 // of loading for ever.
 async function missingWorld(browser) {
@@ -189,6 +210,319 @@ async function missingWorld(browser) {
   await page.close();
 }
 
+// ---- touch, gamepads, window sizes, offline --------------------------------
+
+// Where things are on the page, CSS pixels.
+async function layout(page) {
+  const viewport = page.viewport();
+  const at = await page.evaluate(() => {
+    const box = (el) => { const r = el.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+    const pad = document.getElementById('pad');
+    return {
+      canvas: box(document.getElementById('canvas')),
+      pad: pad.hidden ? null : box(pad),
+      keys: Object.fromEntries([...pad.querySelectorAll('[data-key]')].map((b) => [b.dataset.key, box(b)])),
+      W: window.innerWidth, H: window.innerHeight, ratio: window.devicePixelRatio,
+      scrolls: document.documentElement.scrollWidth > window.innerWidth ||
+        document.documentElement.scrollHeight > window.innerHeight || window.scrollX !== 0 || window.scrollY !== 0,
+      zoom: window.visualViewport ? window.visualViewport.scale : 1,
+      selected: String(window.getSelection()),
+    };
+  });
+  // A page wider than its window would have the window's layout widened to
+  // it: the window's own size is what counts.
+  if (at.W !== viewport.width || at.H !== viewport.height) at.scrolls = true;
+  return at;
+}
+
+const inside = (b, W, H) => b.x >= -0.01 && b.y >= -0.01 && b.x + b.w <= W + 0.01 && b.y + b.h <= H + 0.01;
+const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+const centre = (b) => ({ x: b.x + b.w / 2, y: b.y + b.h / 2 });
+
+// The player's sprite while the camera is centred: its 64 x 75 frame with
+// the top-left at the display's (320, 240), in the page's CSS pixels.
+function playerBox(canvas) {
+  const sx = canvas.w / Width, sy = canvas.h / Height;
+  return { x: canvas.x + CentreX * sx, y: canvas.y + CentreY * sy, w: 64 * sx, h: 75 * sy };
+}
+
+async function stillFor(page, ms) {
+  const a = await canvasPixels(page);
+  await sleep(ms);
+  return a.equals(await canvasPixels(page));
+}
+
+async function openGame(context, viewport, setup) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  if (setup) await page.evaluateOnNewDocument(setup);
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+  const state = await page.evaluate(() => document.body.dataset.state);
+  if (state !== 'running') throw new Error(`the game did not start: state "${state}"`);
+  return page;
+}
+
+// A phone in both orientations: the pad shows, lies in view and clear of the
+// player, and walks the ninja with real touch events; lifting, sliding off
+// and the page losing the focus let go; nothing scrolls, zooms or selects.
+async function touchPlay(browser) {
+  for (const [name, width, height] of [['portrait', 390, 844], ['landscape', 844, 390]]) {
+    const context = await browser.createBrowserContext();
+    const page = await openGame(context, { width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+    const cdp = await page.createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+    const at = await layout(page);
+    if (!at.pad) {
+      fail(`${name}: the pad is not shown on a touch screen`);
+      await context.close();
+      continue;
+    }
+    expect(Object.keys(at.keys).sort().join() === 'ArrowDown,ArrowLeft,ArrowRight,ArrowUp',
+      `${name}: the pad's four controls carry data-key`, JSON.stringify(Object.keys(at.keys)));
+    expect(inside(at.canvas, at.W, at.H) && inside(at.pad, at.W, at.H) && !at.scrolls,
+      `${name}: the canvas and the pad are whole in view, nothing to scroll`, JSON.stringify(at));
+    expect(!overlaps(at.pad, playerBox(at.canvas)), `${name}: the pad leaves the player at the centre uncovered`,
+      `pad ${JSON.stringify(at.pad)}, player ${JSON.stringify(playerBox(at.canvas))}`);
+    if (name === 'portrait') {
+      expect(at.pad.y >= at.canvas.y + at.canvas.h - 0.01, 'portrait: the pad is below the picture', JSON.stringify(at));
+    }
+
+    // One finger on the right arrow, held, then lifted.
+    const right = centre(at.keys.ArrowRight);
+    await touch('touchStart', [right]);
+    await sleep(600);
+    const held = await shot(page, `touch-${name}-right-held`);
+    await sleep(400);
+    await touch('touchEnd', []);
+    await sleep(800);
+    shotcheck(`${name}: a finger on the right arrow walks right`, held, 'right', 0, 0, 1);
+    let from = shotcheck(`${name}: lifted, the ninja stops`, await shot(page, `touch-${name}-right`), 'right', 0, 0);
+    expect(await stillFor(page, 500), `${name}: nothing moves once the finger is lifted`, 'the picture still moves');
+
+    if (name === 'landscape' && from) {
+      // A finger put down in the pad's middle holds nothing; slid onto the
+      // down arrow it walks down, slid back to the middle it lets go.
+      const middle = centre(at.pad);
+      await touch('touchStart', [middle]);
+      await sleep(300);
+      expect(await stillFor(page, 300), 'landscape: a finger in the pad\'s middle holds nothing', 'the picture moves');
+      await touch('touchMove', [centre(at.keys.ArrowDown)]);
+      await sleep(800);
+      await touch('touchMove', [middle]);
+      await sleep(800);
+      expect(await stillFor(page, 400), 'landscape: slid back to the middle, it lets go', 'the picture still moves');
+      await touch('touchEnd', []);
+      shotcheck('landscape: sliding onto the down arrow walks down', await shot(page, 'touch-landscape-slide'),
+        'down', from.ox, from.oy);
+      // A finger that slides off the pad lets go while it stays down.
+      await touch('touchStart', [centre(at.keys.ArrowUp)]);
+      await sleep(300);
+      await touch('touchMove', [{ x: at.W - 10, y: 10 }]);
+      await sleep(600);
+      expect(await stillFor(page, 500), 'landscape: a finger slid off the pad lets go', 'the picture still moves');
+      await touch('touchEnd', []);
+      // No room for the controls line: the full-screen button sits over the
+      // picture, and a tap on it works.
+      const button = await page.evaluate(() => {
+        const b = document.getElementById('fullscreen'), r = b.getBoundingClientRect();
+        return { shown: !b.hidden && r.width > 0, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      if (button.shown) {
+        await touch('touchStart', [button]);
+        await touch('touchEnd', []);
+        const full = await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 })
+          .then(() => true, () => false);
+        expect(full, 'landscape: a tap on the full-screen button over the picture goes full screen', 'it does not');
+        await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+        await sleep(500);
+      } else {
+        expect(!(await page.evaluate(() => document.fullscreenEnabled)), 'landscape: the full-screen button shows',
+          'it is hidden though the browser has full screen');
+      }
+    }
+    if (name === 'portrait' && from) {
+      // Two fingers, right and down: a diagonal, into the far corner.
+      await touch('touchStart', [{ ...centre(at.keys.ArrowRight), id: 1 }, { ...centre(at.keys.ArrowDown), id: 2 }]);
+      await sleep(6000);
+      await touch('touchEnd', []);
+      await sleep(800);
+      shotcheck('portrait: two fingers, right and down, walk the diagonal to the far corner',
+        await shot(page, 'touch-portrait-corner'), 'at', MaxX, MaxY, 0);
+      // The page losing the focus lets go of a held finger's arrow.
+      await touch('touchStart', [centre(at.keys.ArrowUp)]);
+      await sleep(300);
+      await page.evaluate(() => document.getElementById('canvas').blur());
+      await sleep(600);
+      expect(await stillFor(page, 500), 'portrait: losing the focus lets go of the finger\'s arrow',
+        'the picture still moves');
+      await touch('touchEnd', []);
+    }
+    const menus = await page.evaluate(() => ['pad', 'canvas'].map((id) => {
+      const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      document.getElementById(id).dispatchEvent(event);
+      return event.defaultPrevented;
+    }));
+    expect(menus.every(Boolean), `${name}: a long press on the pad or the picture opens no menu`, JSON.stringify(menus));
+    const after = await layout(page);
+    expect(!after.scrolls && after.zoom === 1 && after.selected === '',
+      `${name}: after all that touching, no scroll, no zoom, nothing selected`, JSON.stringify(after));
+    await context.close();
+  }
+}
+
+// A gamepad the page finds through navigator.getGamepads, replaced before
+// the page loads: the d-pad and the left stick walk, the stick's dead zone
+// does nothing, a pad unplugged while held lets go, and one plugged in
+// mid-game is heard.
+async function gamepadPlay(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, { width: 800, height: 600 }, () => {
+    window.fakePads = [];
+    navigator.getGamepads = () => window.fakePads;
+  });
+  const setPad = (index, buttons, axes) => page.evaluate((i, held, stick) => {
+    const pad = {
+      index: i, id: 'test pad', connected: true, mapping: 'standard', timestamp: performance.now(),
+      axes: stick, buttons: Array.from({ length: 17 }, (_, n) => ({ pressed: held.includes(n), value: held.includes(n) ? 1 : 0 })),
+    };
+    window.fakePads = [];
+    window.fakePads[i] = pad;
+  }, index, buttons, axes);
+  const unplug = () => page.evaluate(() => { window.fakePads = []; });
+
+  await setPad(0, [15], [0, 0, 0, 0]);  // d-pad right
+  await sleep(600);
+  const held = await shot(page, 'pad-right-held');
+  await sleep(400);
+  await setPad(0, [], [0, 0, 0, 0]);
+  await sleep(800);
+  shotcheck('the d-pad walks right', held, 'right', 0, 0, 1);
+  const from = shotcheck('let go, the ninja stops', await shot(page, 'pad-right'), 'right', 0, 0);
+  if (from) {
+    await setPad(0, [], [0, 0.9, 0, 0]);  // left stick down
+    await sleep(1000);
+    await setPad(0, [], [0, 0, 0, 0]);
+    await sleep(800);
+    shotcheck('the left stick walks down', await shot(page, 'pad-down'), 'down', from.ox, from.oy);
+  }
+  await setPad(0, [], [0.2, -0.2, 0, 0]);
+  await sleep(300);
+  expect(await stillFor(page, 600), 'the stick inside its dead zone does nothing', 'the picture moves');
+  await setPad(0, [14], [0, 0, 0, 0]);  // d-pad left, then unplugged while held
+  await sleep(300);
+  await unplug();
+  await sleep(600);
+  expect(await stillFor(page, 500), 'a pad unplugged while held lets go', 'the picture still moves');
+  await setPad(1, [12], [0, 0, 0, 0]);  // another pad, plugged in now, holding up
+  await sleep(300);
+  expect(!(await stillFor(page, 400)), 'a pad plugged in mid-game walks', 'the picture does not move');
+  await unplug();
+  await context.close();
+}
+
+// The canvas is whole in view without scroll bars in any window: a whole
+// number of device pixels per game pixel where that fills at least 75 % of
+// the limiting side, else the largest scale that fits.
+async function windowSizes(browser) {
+  const cases = [
+    { name: 'a 320 x 240 frame', width: 320, height: 240 },
+    { name: 'a 640 x 480 frame, shown 1:1', width: 640, height: 480, exact: { x: 0, y: 0, w: 640, h: 480 } },
+    { name: 'a 500 x 400 window', width: 500, height: 400 },
+    { name: '1280 x 720 at a device pixel ratio of 1.25', width: 1280, height: 720, deviceScaleFactor: 1.25, atLeast: 0.85 },
+    { name: '1400 x 1100, twice in whole pixels', width: 1400, height: 1100, whole: 2 },
+    { name: 'a 3840 x 2160 screen', width: 3840, height: 2160, whole: 4 },
+  ];
+  const context = await browser.createBrowserContext();
+  for (const c of cases) {
+    const page = await openGame(context, { width: c.width, height: c.height, deviceScaleFactor: c.deviceScaleFactor || 1 });
+    const at = await layout(page);
+    const b = at.canvas;
+    const fills = Math.max(b.w / at.W, b.h / at.H);
+    let ok = inside(b, at.W, at.H) && !at.scrolls && fills >= (c.atLeast || 0.75);
+    if (c.exact) ok = ok && ['x', 'y', 'w', 'h'].every((k) => Math.abs(b[k] - c.exact[k]) < 0.01);
+    if (c.whole) ok = ok && Math.abs(b.w * at.ratio - Width * c.whole) < 0.01;
+    expect(ok && !at.pad, `${c.name}: the canvas ${b.w.toFixed(1)} x ${b.h.toFixed(1)} at (${b.x.toFixed(1)}, ${b.y.toFixed(1)}), whole in view, no pad`,
+      JSON.stringify({ ...at, fills }));
+    await page.close();
+  }
+
+  // The page in a 640 x 480 frame of another page: 1:1, nothing cut.
+  const host = await context.newPage();
+  await host.setViewport({ width: 900, height: 700 });
+  await host.setContent(`<iframe src="${url}" width="640" height="480" style="border: 0"></iframe>`);
+  const frame = await (await host.waitForSelector('iframe')).contentFrame();
+  await frame.waitForFunction(() => document.body && document.body.dataset.state === 'running', Wait);
+  const inFrame = await frame.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height, scrolls: document.documentElement.scrollHeight > innerHeight };
+  });
+  expect(inFrame.x === 0 && inFrame.y === 0 && inFrame.w === 640 && inFrame.h === 480 && !inFrame.scrolls,
+    'in a 640 x 480 iframe: the canvas 1:1 at (0, 0), nothing cut', JSON.stringify(inFrame));
+  await host.close();
+  await context.close();
+}
+
+// A second visit with the network gone plays from the offline copy, and
+// Chromium has nothing against installing the page as an app.
+async function offlineAndInstallable(browser) {
+  // The browser's own profile: Chromium installs nothing from an incognito one.
+  const context = browser.defaultBrowserContext();
+  const page = await openGame(context, { width: 800, height: 600 });
+  await page.waitForFunction(() => document.body.dataset.offline === 'ready', Wait);
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  expect(installabilityErrors.length === 0, 'Chromium reports no installability errors', JSON.stringify(installabilityErrors));
+  await page.setOfflineMode(true);
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+  const state = await page.evaluate(() => document.body.dataset.state);
+  expect(state === 'running', 'a reload with the network off plays', `state "${state}"`);
+  await page.setOfflineMode(false);
+  await page.close();
+}
+
+// A rebuilt site replaces the old offline copy: the site at rebuilt/ is
+// swapped for a build of a changed world (rebuilt-next/), and after the
+// visit that finds it changed the cache is the new one's alone, and plays.
+async function rebuiltSite(browser, sitesDir) {
+  const context = browser.defaultBrowserContext();
+  const rebuiltUrl = new URL('../rebuilt/', url).href;
+  const version = (folder) => /const Version = '([0-9a-f]+)'/.exec(readFileSync(join(sitesDir, folder, 'sw.js'), 'utf8'))[1];
+  const caches = (page) => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('wendrake-')));
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(rebuiltUrl);
+  await page.waitForFunction(() => document.body.dataset.offline === 'ready', Wait);
+  const old = version('rebuilt'), next = version('rebuilt-next');
+  expect(old !== next, 'a changed world gives the site a new version', `both ${old}`);
+  expect((await caches(page)).includes(`wendrake-${old}`), 'the first visit keeps the site in its cache', JSON.stringify(await caches(page)));
+  renameSync(join(sitesDir, 'rebuilt'), join(sitesDir, 'rebuilt-old'));
+  renameSync(join(sitesDir, 'rebuilt-next'), join(sitesDir, 'rebuilt'));
+  await page.reload();
+  await page.waitForFunction(async (want) => JSON.stringify((await caches.keys()).filter((n) => n.startsWith('wendrake-'))) ===
+    JSON.stringify([want]), Wait, `wendrake-${next}`).catch(() => null);
+  const now = await caches(page);
+  expect(now.length === 1 && now[0] === `wendrake-${next}`, 'after the visit that finds it rebuilt, only the new copy is cached',
+    JSON.stringify(now));
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+  expect(await page.evaluate(() => document.body.dataset.state) === 'running', 'the rebuilt site plays', 'it does not');
+  await page.close();
+}
+
+// Opened from disk the page says it must be served, as before.
+async function fromFile(browser, sitesDir) {
+  const page = await browser.newPage();
+  await page.goto(`file://${join(sitesDir, 'game', 'index.html')}`);
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+  const words = await page.evaluate(() => document.getElementById('failed').innerText);
+  expect(/opened from a file/.test(words), 'opened from a file: the page says to serve it', JSON.stringify(words));
+  await page.close();
+}
+
 let browser;
 try {
   browser = await launch();
@@ -199,8 +533,19 @@ try {
 try {
   console.log('the game:');
   await playTheGame(browser);
+  console.log('touch:');
+  await touchPlay(browser);
+  console.log('gamepads:');
+  await gamepadPlay(browser);
+  console.log('window sizes:');
+  await windowSizes(browser);
+  console.log('offline and installable:');
+  await offlineAndInstallable(browser);
+  await rebuiltSite(browser, join(out, 'sites'));
+  await fromFile(browser, join(out, 'sites'));
   console.log('sites that cannot play:');
   await failedStart(browser);
+  await failedFile(browser);
   await missingWorld(browser);
 } catch (error) {
   fail(`the test itself stopped: ${error.stack}`);

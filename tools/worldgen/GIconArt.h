@@ -13,8 +13,9 @@
 // integer arithmetic, so every byte depends only on the sheet.
 class GIconArt {
 public:
-    // The square sizes of the desktop icons, pixels.
-    static constexpr int Sizes[] = {16, 24, 32, 48, 64, 128};
+    // The square sizes of the desktop icons, pixels; 192 and 512 are also the
+    // browser page's app icons (web/manifest.webmanifest).
+    static constexpr int Sizes[] = {16, 24, 32, 48, 64, 128, 192, 512};
     // The window's icon, pixels square (what SDL 1.2 window managers expect).
     static constexpr int WindowSize = 32;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-// The image data goes into the file uncompressed (deflate's stored blocks):
-// the icons are small, and no compression library's version can change a
-// byte of the output.
+// The image data is compressed by a small deflate encoder of our own (fixed
+// codes, greedy matching) rather than a compression library, so that no
+// library's version can change a byte of the output.
 class GPngFile {
 public:
     // `pixels` holds width x height colours, row-major, as 0xAARRGGBB.

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""pack-site.py -- the steps of ./web.sh build that touch the world's and the site's files: copy a world safely, pack it, write a site.
+
+Usage:
+  scripts/pack-site.py stage WORLD_FOLDER COPY_FOLDER
+      copy the regular files of WORLD_FOLDER/Maps/ and WORLD_FOLDER/Resource/
+      into COPY_FOLDER (which must not exist); refuse, naming it, anything
+      else there: a link, a FIFO, a device, a socket
+  scripts/pack-site.py pack COPY_FOLDER PACK_FILE
+      pack COPY_FOLDER's files into PACK_FILE (gzip-compressed; the page
+      unpacks it once, see web/page.js)
+  scripts/pack-site.py site SITE_FOLDER SW_TEMPLATE FILE...
+      put FILE... into SITE_FOLDER under their own names, with sw.js made
+      from SW_TEMPLATE (the offline copy, versioned by the files' hashes).
+      Each file is written beside its place and renamed over it: a link or
+      file already there is replaced, never written through; nothing else in
+      SITE_FOLDER is touched.
+Exit status 0, or 1 with the reason on stderr.
+"""
+import gzip
+import hashlib
+import json
+import os
+import stat
+import struct
+import sys
+import tempfile
+
+# The page's pack format (little-endian): the magic, the file count (u32),
+# then for each file its path's length (u16), the path (UTF-8, relative to
+# the game's working folder, "/"-separated), its size (u32) and its bytes.
+PackMagic = b"WDRKWLD1"
+# A site is opened by browsers, phones among them: a world beyond this is a
+# mistake (a disk image in Maps/?), not a world.
+MaxWorldBytes = 256 * 1024 * 1024
+MaxDepth = 32  # folders inside Maps/ or Resource/
+WorldFolders = ("Maps", "Resource")
+
+
+class Refusal(Exception):
+    pass
+
+
+def printable(text):
+    """`text` with every character a terminal would act on (escapes, controls) written as \\xNN or \\uNNNN."""
+    out = []
+    for c in text:
+        if c.isprintable():
+            out.append(c)
+        elif 0xDC80 <= ord(c) <= 0xDCFF:  # a byte that was not UTF-8
+            out.append(f"\\x{ord(c) - 0xDC00:02x}")
+        else:
+            out.append(f"\\x{ord(c):02x}" if ord(c) < 256 else f"\\u{ord(c):04x}")
+    return "".join(out)
+
+
+def kind_of(mode):
+    if stat.S_ISLNK(mode):
+        return "a link"
+    if stat.S_ISFIFO(mode):
+        return "a FIFO"
+    if stat.S_ISSOCK(mode):
+        return "a socket"
+    if stat.S_ISCHR(mode) or stat.S_ISBLK(mode):
+        return "a device"
+    return "not a regular file"
+
+
+def read_regular(path, shown, budget):
+    """The bytes of `path`, opened without following a link or blocking on a FIFO."""
+    flags = os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK | getattr(os, "O_CLOEXEC", 0)
+    try:
+        fd = os.open(path, flags)
+    except OSError as error:
+        raise Refusal(f"cannot read {shown}: {error.strerror}")
+    try:
+        info = os.fstat(fd)
+        if not stat.S_ISREG(info.st_mode):
+            raise Refusal(f"{shown} is {kind_of(info.st_mode)}: a site packs only the world's own regular files")
+        if info.st_size > budget:
+            raise Refusal(f"the world is too large for a site (over {MaxWorldBytes // (1024 * 1024)} MiB at {shown})")
+        chunks = []
+        total = 0
+        while True:
+            chunk = os.read(fd, 1 << 20)
+            if not chunk:
+                break
+            total += len(chunk)
+            if total > budget:  # a file that grew while it was read
+                raise Refusal(f"the world is too large for a site (over {MaxWorldBytes // (1024 * 1024)} MiB at {shown})")
+            chunks.append(chunk)
+        return b"".join(chunks)
+    finally:
+        os.close(fd)
+
+
+def stage(world, copy):
+    if not os.path.isdir(world):
+        raise Refusal(f"no world folder '{world}'")
+    os.mkdir(copy)
+    left = MaxWorldBytes
+
+    def walk(src, dst, shown, depth):
+        nonlocal left
+        if depth > MaxDepth:
+            raise Refusal(f"{shown} lies more than {MaxDepth} folders deep")
+        os.mkdir(dst)
+        with os.scandir(src) as entries:
+            names = sorted(e.name for e in entries)
+        for name in names:
+            try:
+                name.encode("utf-8")
+            except UnicodeEncodeError:
+                raise Refusal(f"{shown}/{name} has a name that is not UTF-8, which a browser cannot open")
+            path = os.path.join(src, name)
+            info = os.lstat(path)
+            if stat.S_ISDIR(info.st_mode):
+                walk(path, os.path.join(dst, name), f"{shown}/{name}", depth + 1)
+            elif stat.S_ISREG(info.st_mode):
+                data = read_regular(path, f"{shown}/{name}", left)
+                left -= len(data)
+                with open(os.path.join(dst, name), "xb") as out:
+                    out.write(data)
+            else:
+                raise Refusal(f"{shown}/{name} is {kind_of(info.st_mode)}: a site packs only the world's own regular files")
+
+    for folder in WorldFolders:
+        path = os.path.join(world, folder)
+        shown = os.path.join(world, folder)
+        try:
+            info = os.lstat(path)
+        except FileNotFoundError:
+            raise Refusal(f"'{world}' has no {folder}/ folder: a world folder holds Maps/ (test.area, the tileset"
+                          " and the maps) and Resource/ (ninja.bmp)")
+        if stat.S_ISLNK(info.st_mode):
+            raise Refusal(f"{shown} is a link: a site packs only the world's own folders")
+        if not stat.S_ISDIR(info.st_mode):
+            raise Refusal(f"{shown} is not a folder")
+        walk(path, os.path.join(copy, folder), shown, 0)
+
+
+def pack(copy, out):
+    files = []
+    for folder in WorldFolders:
+        for here, dirs, names in os.walk(os.path.join(copy, folder)):
+            dirs.sort()
+            for name in sorted(names):
+                path = os.path.join(here, name)
+                files.append((os.path.relpath(path, copy).replace(os.sep, "/"), path))
+    body = [PackMagic, struct.pack("<I", len(files))]
+    for name, path in files:
+        encoded = name.encode("utf-8")
+        if len(encoded) > 0xFFFF:
+            raise Refusal(f"the path {name[:60]}... is too long for a site")
+        with open(path, "rb") as f:
+            data = f.read()
+        body += [struct.pack("<H", len(encoded)), encoded, struct.pack("<I", len(data)), data]
+    # mtime 0: the same world always packs to the same bytes.
+    os.replace(write_new(out, gzip.compress(b"".join(body), compresslevel=9, mtime=0)), out)
+
+
+def write_new(path, data):
+    """Writes `data` into a new file beside `path` and returns its name; renamed over `path`, it replaces a link
+    there instead of writing through it."""
+    folder, name = os.path.split(path)
+    if os.path.isdir(path) and not os.path.islink(path):
+        raise Refusal(f"{path} is a folder")
+    fd, temporary = tempfile.mkstemp(prefix=f".{name}.", suffix=".new", dir=folder or ".")
+    try:
+        with os.fdopen(fd, "wb") as out:
+            out.write(data)
+        os.chmod(temporary, 0o644)
+        return temporary
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+def site(folder, template, files):
+    if os.path.islink(folder) and not os.path.isdir(folder):
+        raise Refusal(f"{folder} is a link to nothing")
+    os.makedirs(folder, exist_ok=True)
+    contents = {}
+    for path in files:
+        name = os.path.basename(path)
+        with open(path, "rb") as f:
+            contents[name] = f.read()
+    hashes = {name: hashlib.sha256(data).hexdigest() for name, data in contents.items()}
+    version = hashlib.sha256(json.dumps(hashes, sort_keys=True).encode()).hexdigest()[:16]
+    with open(template, encoding="utf-8") as f:
+        worker = f.read()
+    if "@VERSION@" not in worker or "@FILES@" not in worker:
+        raise Refusal(f"{template} lacks @VERSION@ or @FILES@")
+    worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(hashes, indent=2, sort_keys=True))
+    contents["sw.js"] = worker.encode("utf-8")
+    # Every file is written in full before the first takes its place.
+    staged = []
+    try:
+        for name, data in contents.items():
+            staged.append((write_new(os.path.join(folder, name), data), os.path.join(folder, name)))
+        for temporary, final in staged:
+            os.replace(temporary, final)
+        staged = []
+    finally:
+        for temporary, _ in staged:
+            try:
+                os.unlink(temporary)
+            except OSError:
+                pass
+    return version
+
+
+def main(argv):
+    try:
+        if len(argv) == 4 and argv[1] == "stage":
+            stage(argv[2], argv[3])
+        elif len(argv) == 4 and argv[1] == "pack":
+            pack(argv[2], argv[3])
+        elif len(argv) >= 5 and argv[1] == "site":
+            print(site(argv[2], argv[3], argv[4:]))
+        else:
+            print(__doc__.strip().split("\n\n")[0], file=sys.stderr)
+            return 2
+    except Refusal as refusal:
+        print(f"web.sh: {printable(str(refusal))}", file=sys.stderr)
+        return 1
+    except OSError as error:
+        print(f"web.sh: {printable(str(error.filename or ''))}: {error.strerror}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
