@@ -131,15 +131,20 @@ var WendrakePage = (function () {
         module.ENV.SDL_VIDEODRIVER = 'dummy';
         module.ENV.SDL_AUDIODRIVER = 'dummy';
         // Which file the game opened last: when start-up fails, that is
-        // the file it stopped at (it stops at the first failure).
-        var open = FS.open;
-        FS.open = function (path) {
-          if (typeof path === 'string' && !/^\/(dev|proc|tmp)\//.test(path)) {
-            var name = path.replace(/^(\.?\/)+/, '');
-            opened = { name: name, exists: FS.analyzePath('/' + name).exists };
-          }
-          return open.apply(this, arguments);
-        };
+        // the file it stopped at (it stops at the first failure). The game
+        // looks at a file (stat) before it opens it, and a missing one is
+        // never opened, so both count.
+        function noting(call) {
+          return function (path) {
+            if (typeof path === 'string' && !/^\/(dev|proc|tmp)\//.test(path)) {
+              var name = path.replace(/^(\.?\/)+/, '');
+              opened = { name: name, exists: FS.analyzePath('/' + name).exists };
+            }
+            return call.apply(this, arguments);
+          };
+        }
+        FS.open = noting(FS.open);
+        FS.stat = noting(FS.stat);
       }],
       // Called by the game right after each flip (platform/GBrowser) with
       // the display as an ImageData over the game's memory.
