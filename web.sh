@@ -48,6 +48,7 @@ kb() { awk -v b="$1" 'BEGIN { printf "%.0f kB", b / 1000 }'; }
 build_site() {
   local world="$1" site="$2" f
   [ -d "$world" ] || fail "no world folder '$world'"
+  # The world folder's names are owned by world/GWorldLayout.h.
   for f in Maps Resource; do
     [ -d "$world/$f" ] || fail "'$world' has no $f/ folder: a world folder holds Maps/ (test.area, the tileset and the maps) and Resource/ (ninja.bmp)"
   done

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "app/Wendrake.h"
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
-#include "world/GAreaWriter.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"
+#include "world/GWorldLayout.h"
 
 namespace {
 
@@ -23,10 +22,10 @@ std::uint32_t TilesetColour(int x, int y) {
 
 // Sprite sheet: a filled figure in each frame, black (transparent) around it.
 std::uint32_t SpriteColour(int x, int y) {
-    const int FrameX = x % Wendrake::PlayerFrameWidth;
-    const int FrameY = y % Wendrake::PlayerFrameHeight;
+    const int FrameX = x % GWorldLayout::PlayerFrameWidth;
+    const int FrameY = y % GWorldLayout::PlayerFrameHeight;
     const bool Inside = FrameX >= 16 && FrameX < 48 && FrameY >= 8 && FrameY < 70;
-    return Inside ? 0xC03020u + static_cast<std::uint32_t>((x / Wendrake::PlayerFrameWidth) * 0x001810) : 0u;
+    return Inside ? 0xC03020u + static_cast<std::uint32_t>((x / GWorldLayout::PlayerFrameWidth) * 0x001810) : 0u;
 }
 
 bool SavePicture(const std::string& file, int w, int h, std::uint32_t (*colour)(int x, int y)) {
@@ -54,24 +53,23 @@ std::vector<GTile> BenchWorld::MapTiles(int mapRow, int mapCol) {
     return Tiles;
 }
 
-std::string BenchWorld::FirstMap() { return "./Maps/" + GAreaWriter::MapFileName(0, 0); }
+std::string BenchWorld::FirstMap() { return GWorldLayout::MapPaths(1).front(); }
 
 bool BenchWorld::Write(const std::string& dir, int size) {
     std::error_code Ec;
-    std::filesystem::create_directories(dir + "/Maps", Ec);
-    std::filesystem::create_directories(dir + "/Resource", Ec);
-    if (!SavePicture(dir + "/Maps/tileset.bmp", TilesetColumns * TileSize, TilesetRows * TileSize, TilesetColour) ||
-        !SavePicture(dir + "/Resource/ninja.bmp", GPlayer::WalkFrames * Wendrake::PlayerFrameWidth,
-                     4 * Wendrake::PlayerFrameHeight, SpriteColour)) {
+    std::filesystem::create_directories(dir + "/" + GWorldLayout::MapsFolder, Ec);
+    std::filesystem::create_directories(dir + "/" + GWorldLayout::ResourceFolder, Ec);
+    if (!SavePicture(dir + "/" + GWorldLayout::TilesetName, TilesetColumns * TileSize, TilesetRows * TileSize, TilesetColour) ||
+        !SavePicture(dir + "/" + GWorldLayout::SpriteSheetName, GWorldLayout::SheetWidth, GWorldLayout::SheetHeight,
+                     SpriteColour)) {
         return false;
     }
     for (int Row = 0; Row < size; Row++) {
         for (int Col = 0; Col < size; Col++) {
-            if (!GFiles::Write(dir + "/Maps/" + GAreaWriter::MapFileName(Row, Col), GMapWriter::Text(MapTiles(Row, Col)))) {
+            if (!GFiles::Write(dir + "/" + GWorldLayout::MapName(Row, Col), GMapWriter::Text(MapTiles(Row, Col)))) {
                 return false;
             }
         }
     }
-    return GFiles::Write(dir + "/Maps/test.area",
-                         GAreaWriter::Text("./Maps/tileset.bmp", size, GAreaWriter::MapPaths("./Maps/", size)));
+    return GFiles::Write(dir + "/" + GWorldLayout::AreaName, GWorldLayout::AreaText(size));
 }

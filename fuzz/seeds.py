@@ -193,6 +193,7 @@ def shipped(path):
 for name in sorted(os.listdir(os.path.join(root, "Maps"))):
     if name.endswith(".map"):
         put("map", "shipped-" + name, shipped(os.path.join("Maps", name)))
+# The shipped world's file names are owned by world/GWorldLayout.h.
 put("area", "shipped-test.area", shipped("Maps/test.area"))
 # The shipped area's layout at a size the area target tries, drawing the
 # shipped map from the shipped tileset (as f.map and f.bmp).

@@ -28,6 +28,7 @@ mkdir -p "$out/sites"
 echo "browser test: building the game for the web and packing the test worlds"
 node tests/web/testworld.mjs "$out/world"
 cp -R "$out/world" "$out/broken"
+# The sprite sheet's name is owned by world/GWorldLayout.h.
 printf 'not a bitmap\n' >"$out/broken/Resource/ninja.bmp"
 export WENDRAKE_WERROR=ON  # as the desktop build in ./test.sh
 ./web.sh build "$out/world" -o "$out/sites/game" | sed 's/^/  /'

@@ -120,6 +120,7 @@
     var code = status & 255;  // main's -1 is the desktop's exit status 255
     body.dataset.exitCode = String(code);
     if (code !== 0) {
+      // The world folder's names are owned by world/GWorldLayout.h.
       fail('The game could not start',
            'Its world is missing a file or has one it cannot read: Maps/test.area, the tileset and maps it ' +
            'names, and Resource/ninja.bmp must all be there and be readable. If you made this world, ' +

@@ -29,22 +29,22 @@
 
 #include "RgbImage.h"
 #include "WorldPicture.h"
-#include "app/Wendrake.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "view/GCamera.h"
+#include "world/GWorldLayout.h"
 
 namespace {
 
 // The window and the sprite sheet as the game makes them (the constants are
 // the game's; the pictures compared are read from the data files alone).
-constexpr int ScreenWidth = GCamera::DisplayWidth;        // pixels
-constexpr int ScreenHeight = GCamera::DisplayHeight;      // pixels
-constexpr int FrameWidth = Wendrake::PlayerFrameWidth;    // pixels, one sprite frame
-constexpr int FrameHeight = Wendrake::PlayerFrameHeight;  // pixels
-constexpr int FramesPerRow = GPlayer::WalkFrames;
-constexpr int SheetRows = 4;               // facing down, left, right, up
-constexpr int CentreX = GCamera::CentreX;  // screen pixels: where a centred sprite's top-left lands
+constexpr int ScreenWidth = GCamera::DisplayWidth;            // pixels
+constexpr int ScreenHeight = GCamera::DisplayHeight;          // pixels
+constexpr int FrameWidth = GWorldLayout::PlayerFrameWidth;    // pixels, one sprite frame
+constexpr int FrameHeight = GWorldLayout::PlayerFrameHeight;  // pixels
+constexpr int FramesPerRow = GWorldLayout::SheetColumns;
+constexpr int SheetRows = GWorldLayout::SheetRows;  // facing down, left, right, up
+constexpr int CentreX = GCamera::CentreX;           // screen pixels: where a centred sprite's top-left lands
 constexpr int CentreY = GCamera::CentreY;
 constexpr int SeveralTiles = 3 * WorldPicture::TilePixels;  // the default least walk, pixels
 
@@ -276,7 +276,8 @@ int main(int argc, char* argv[]) {
     if (!Line.Parse(argc, argv, 3, 6, Operands)) return Line.ExitCode();
     const std::string DataDir = Operands[0], Mode = Operands[2];
     const bool Walk = Mode == "right" || Mode == "left" || Mode == "down" || Mode == "up";
-    const size_t Wanted = Mode == "start" ? 3 : Mode == "at" ? 6 : 0;
+    const size_t Wanted = Mode == "start" ? 3 : Mode == "at" ? 6
+                                                             : 0;
     if (Wanted != 0 ? Operands.size() != Wanted : !Walk || Operands.size() < 5) {
         return Line.UsageError("\"" + Mode + "\" with " + std::to_string(Operands.size() - 3) + " more operand(s)");
     }
@@ -297,7 +298,7 @@ int main(int argc, char* argv[]) {
     if (GHeadless::StartVideo() == nullptr) {
         return std::fprintf(stderr, "wendrake-shotcheck: cannot start SDL: %s\n", SDL_GetError()), 2;
     }
-    if (!Sheet.Load(Wendrake::SpriteSheetFile))
+    if (!Sheet.Load(GWorldLayout::SpriteSheetFile))
         return std::fprintf(stderr, "wendrake-shotcheck: %s\n", Sheet.Error.c_str()), 2;
     WorldPicture World;
     if (!World.Load()) return std::fprintf(stderr, "wendrake-shotcheck: %s\n", World.Error.c_str()), 2;

@@ -14,9 +14,9 @@
 #include "tools/PngImage.h"
 #include "tools/ToolProcess.h"
 #include "world/GArea.h"
-#include "world/GAreaWriter.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"
+#include "world/GWorldLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -35,12 +35,12 @@ void WriteWorld(const TempDir& dir, const std::string& folder, int size, int col
                 const std::function<GTile(int, int)>& cell) {
     std::vector<Uint32> Colours;
     for (int N = 0; N < columns * rows; N++) Colours.push_back(CellColour(N));
-    dir.WriteTileset(folder + "/Maps/tileset.bmp", columns, rows, Colours);
-    dir.Write(folder + "/Maps/test.area", GAreaWriter::Text("./Maps/tileset.bmp", size, GAreaWriter::MapPaths("./Maps/", size)));
+    dir.WriteTileset(folder + "/" + GWorldLayout::TilesetName, columns, rows, Colours);
+    dir.Write(folder + "/" + GWorldLayout::AreaName, GWorldLayout::AreaText(size));
     for (int Id = 0; Id < size * size; Id++) {
         std::vector<GTile> Tiles;
         for (int I = 0; I < MapTiles * MapTiles; I++) Tiles.push_back(cell(Id, I));
-        dir.Write(folder + "/Maps/" + GAreaWriter::MapFileName(Id / size, Id % size), GMapWriter::Text(Tiles));
+        dir.Write(folder + "/" + GWorldLayout::MapName(Id / size, Id % size), GMapWriter::Text(Tiles));
     }
 }
 

@@ -25,18 +25,17 @@ const std::string TooLongPath = "path longer than " + std::to_string(GArea::MaxP
                                 " characters: the game refuses it and will exit with status 255 at start-up";
 
 // The player's frame (and so its collision box) in pixels, and the sheet's layout.
-constexpr int PlayerWidth = Wendrake::PlayerFrameWidth;    // pixels
-constexpr int PlayerHeight = Wendrake::PlayerFrameHeight;  // pixels
-constexpr int SheetColumns = GPlayer::WalkFrames;
-constexpr int SheetRows = 4;  // facing down, left, right, up
+constexpr int PlayerWidth = GWorldLayout::PlayerFrameWidth;    // pixels
+constexpr int PlayerHeight = GWorldLayout::PlayerFrameHeight;  // pixels
+constexpr int SheetColumns = GWorldLayout::SheetColumns;
+constexpr int SheetRows = GWorldLayout::SheetRows;
 
 // "64 x 75 pixels": the player's frame, as the findings name it.
 std::string FrameSize() { return std::to_string(PlayerWidth) + " x " + std::to_string(PlayerHeight) + " pixels"; }
 std::string WorldPoint(int x, int y) { return "world (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
-// The player's box at the start, world pixels: its view origin (0, 0) plus
-// the camera's centring offsets.
-constexpr int StartX = GCamera::CentreX, StartY = GCamera::CentreY;
+// The player's box at the start, world pixels.
+constexpr int StartX = GWorldLayout::StartX, StartY = GWorldLayout::StartY;
 // Gaps listed one by one; the rest are summed up in one line.
 constexpr size_t MaxGapFindings = 20;
 

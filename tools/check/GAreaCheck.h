@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "tools/common/GSourceText.h"
-#include "app/Wendrake.h"
 #include "world/GArea.h"
 #include "world/GAreaLoadObserver.h"
 #include "world/GTile.h"
+#include "world/GWorldLayout.h"
 
 // Each finding is one line, "file:line:column: error|warning: message", in
 // the order the game would come across it. Errors are what makes the game
@@ -26,7 +26,7 @@
 class GAreaCheck : private GAreaLoadObserver {
 public:
     // The player's sprite sheet, always at this path (as the game loads it).
-    static constexpr const char* SpriteSheetFile = Wendrake::SpriteSheetFile;
+    static constexpr const char* SpriteSheetFile = GWorldLayout::SpriteSheetFile;
 
     // Check the area file `areaFile` and everything it names, then the sprite sheet.
     void Run(const std::string& areaFile);

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "app/Wendrake.h"
 #include "entity/GPlayer.h"
 #include "world/GArea.h"
+#include "world/GWorldLayout.h"
 
 // Walks a box over an area the way the game moves the player: one axis at a
 // time, in steps as small as a pixel, each position tested with the tile half
@@ -34,7 +34,7 @@ public:
     };
 
     // The player's box: its whole frame, as the game's player has it.
-    GBoxReach() : GBoxReach(Wendrake::PlayerFrameWidth, Wendrake::PlayerFrameHeight) {}
+    GBoxReach() : GBoxReach(GWorldLayout::PlayerFrameWidth, GWorldLayout::PlayerFrameHeight) {}
     GBoxReach(int width, int height);
 
     // Walk from the box at world (startX, startY) over `area` (the game's

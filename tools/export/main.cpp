@@ -11,7 +11,6 @@
 
 #include "GAreaSource.h"
 #include "GTiledWriter.h"
-#include "app/Wendrake.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
@@ -23,6 +22,7 @@
 #include "world/GMap.h"
 #include "world/GMapReader.h"
 #include "tools/common/GWords.h"
+#include "world/GWorldLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ namespace {
 const char* const Me = "wendrake-export";
 
 const std::string Help = std::string("usage: wendrake-export [AREA] -o FILE.tmj|FILE.tmx [--force]\n") +
-                         "Writes the area (default " + Wendrake::AreaFile + ") as one Tiled map of the whole world,\n" +
+                         "Writes the area (default " + GWorldLayout::AreaFile + ") as one Tiled map of the whole world,\n" +
                          "JSON for .tmj (or .json), TMX for .tmx, with its tileset as FILE-tiles.png beside it;\n" +
                          "wendrake-import of that map gives the same map cells back. Paths resolve against the\n" +
                          "working directory, as the game resolves them.\n" +
@@ -228,8 +228,8 @@ int Export(const std::string& area, const std::string& output, bool json, bool f
     Map.ImageHeight = Rows * TileSize;
     Map.Columns = Columns;
     Map.TileCount = TilesetCells;
-    Map.StartX = GCamera::CentreX;
-    Map.StartY = GCamera::CentreY;
+    Map.StartX = GWorldLayout::StartX;
+    Map.StartY = GWorldLayout::StartY;
     for (int Index = 0; Index < TilesetCells; Index++) {
         if (KindsOfIndex[static_cast<size_t>(Index)] == 2) Map.BlockingTiles.push_back(Index);
     }
@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
     Line.Flag("force", 0, &Force);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
-    const std::string Area = Operands.empty() ? Wendrake::AreaFile : Operands[0];
+    const std::string Area = Operands.empty() ? GWorldLayout::AreaFile : Operands[0];
     if (Output.empty()) return Line.UsageError("-o FILE.tmj or -o FILE.tmx is needed");
     const bool Json = EndsWith(Output, ".tmj") || EndsWith(Output, ".json");
     if (!Json && !EndsWith(Output, ".tmx")) {

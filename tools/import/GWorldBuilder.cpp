@@ -16,21 +16,20 @@
 #include "platform/GSurface.h"
 #include "support/GPixels.h"
 #include "tools/common/GToolError.h"
-#include "view/GCamera.h"
 #include "world/GArea.h"
-#include "world/GAreaWriter.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"
 #include "world/GTile.h"
+#include "world/GWorldLayout.h"
 #include "tools/common/GWords.h"
 
 namespace {
 
 constexpr int CellPixels = TileSize * TileSize;
 // The world tile where the player's box has its top-left corner when the
-// game begins: world pixel (320, 240).
-constexpr int StartColumn = GCamera::CentreX / TileSize;
-constexpr int StartRow = GCamera::CentreY / TileSize;
+// game begins.
+constexpr int StartColumn = GWorldLayout::StartX / TileSize;
+constexpr int StartRow = GWorldLayout::StartY / TileSize;
 // The most cells the game's tileset can hold: its largest bitmap in 16 x 16 cells.
 constexpr long long MaxCells = GSurface::MaxBitmapPixels / CellPixels;
 // Source images larger than this are refused before SDL_image decodes them.
@@ -615,13 +614,13 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options) {
     }
 
     World.Size = static_cast<int>(Size);
-    World.TilesetName = "Maps/tileset.bmp";
-    World.Area.Name = "Maps/test.area";
-    World.Area.Text = GAreaWriter::Text("./" + World.TilesetName, World.Size, GAreaWriter::MapPaths("./Maps/", World.Size));
+    World.TilesetName = GWorldLayout::TilesetName;
+    World.Area.Name = GWorldLayout::AreaName;
+    World.Area.Text = GWorldLayout::AreaText(World.Size);
     for (int Row = 0; Row < World.Size; Row++) {
         for (int Column = 0; Column < World.Size; Column++) {
             GWorld::File Map;
-            Map.Name = "Maps/" + GAreaWriter::MapFileName(Row, Column);
+            Map.Name = GWorldLayout::MapName(Row, Column);
             Map.Text = GMapWriter::Text(GMapWriter::Cut(Cells, static_cast<int>(Side), Row, Column));
             World.Maps.push_back(std::move(Map));
         }

@@ -12,12 +12,13 @@
 #include "GOutputFolder.h"
 #include "GTiledReader.h"
 #include "GWorldBuilder.h"
-#include "app/Wendrake.h"
 #include "support/GCommandLine.h"
 #include "support/GFiles.h"
 #include "tools/common/GStagedFolder.h"
 #include "tools/common/GToolError.h"
 #include "tools/common/GWords.h"
+#include "world/GMap.h"
+#include "world/GWorldLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -25,11 +26,13 @@ namespace {
 
 const char* const Me = "wendrake-import";
 
-const char* const Help =
-    "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID]\n"
+const std::string Help =
+    std::string("usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID]\n") +
     "Reads a Tiled map (.tmj/.json or .tmx) and writes the world the game plays into FOLDER:\n"
-    "FOLDER/Maps/test.area, one FOLDER/Maps/ROW-COLUMN.map per 40 x 40 tiles, FOLDER/Maps/tileset.bmp\n"
-    "and, unless the folder has one, the sprite sheet FOLDER/Resource/ninja.bmp.\n"
+    "FOLDER/" +
+    GWorldLayout::AreaName + ", one FOLDER/" + GWorldLayout::MapsFolder + "/ROW-COLUMN.map per " +
+    std::to_string(MapTiles) + " x " + std::to_string(MapTiles) + " tiles, FOLDER/" + GWorldLayout::TilesetName + "\n" +
+    "and, unless the folder has one, the sprite sheet FOLDER/" + GWorldLayout::SpriteSheetName + ".\n" +
     "  -o, --output FOLDER  where to write the world (the folder the game runs in)\n"
     "  --force              replace the world FOLDER holds, or write into the working folder without -o\n"
     "  --sprite FILE        the sprite sheet to give the world (default: the game's own)\n"
@@ -55,9 +58,9 @@ std::string DefaultSprite() {
     if (Folder.empty()) return "";
     std::error_code Error;
     if (fs::equivalent(Folder, WENDRAKE_BUILD_DIR, Error)) {
-        return (fs::path(WENDRAKE_SOURCE_DIR) / Wendrake::SpriteSheetFile).lexically_normal().string();
+        return (fs::path(WENDRAKE_SOURCE_DIR) / GWorldLayout::SpriteSheetName).lexically_normal().string();
     }
-    return (Folder / WENDRAKE_DATA_FROM_BIN / Wendrake::SpriteSheetFile).lexically_normal().string();
+    return (Folder / WENDRAKE_DATA_FROM_BIN / GWorldLayout::SpriteSheetName).lexically_normal().string();
 }
 
 // The sprite sheet's bytes, once SDL's own reader (the game's) takes it.
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> Stale = Out.OldMapsBeyond(Names);
         if (Out.HoldsWorld() && !Force) throw GToolError(Out.AreaName(), Out.Refusal(Names, Stale));
 
-        const std::string SpriteName = fs::path(Wendrake::SpriteSheetFile).lexically_normal().string();
+        const std::string SpriteName = GWorldLayout::SpriteSheetName;
         std::string SpriteBytes;
         const bool WriteSprite = !NoSprite && !Out.HasSprite();
         if (WriteSprite) {
@@ -119,8 +122,9 @@ int main(int argc, char** argv) {
                 Sprite = DefaultSprite();
                 std::error_code Error;
                 if (!fs::exists(Sprite, Error)) {
-                    throw GToolError(Sprite, "the game's sprite sheet is not where the importer looks for it: give "
-                                             "--sprite FILE, or --no-sprite");
+                    throw GToolError(Sprite,
+                                     "the game's sprite sheet is not where the importer looks for it: give "
+                                     "--sprite FILE, or --no-sprite");
                 }
             }
             SpriteBytes = ReadSprite(Sprite);

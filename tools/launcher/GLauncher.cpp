@@ -14,12 +14,12 @@
 #include <filesystem>
 
 #include "GAreaCheck.h"
-#include "app/Wendrake.h"
 #include "app/WendrakeVersion.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "view/GCamera.h"
 #include "tools/common/GWords.h"
+#include "world/GWorldLayout.h"
 
 extern char** environ;
 
@@ -93,15 +93,19 @@ GLauncher::Command GLauncher::Parse(const std::vector<std::string>& args) {
     return Command{Command::Play, Operands.empty() ? "" : Operands[0], ""};
 }
 
-const char* GLauncher::Usage() {
-    return "usage: wendrake [FOLDER]\n"
-           "       wendrake --help | --version\n"
-           "Plays the world in FOLDER: its Maps/test.area, and its Resource/ninja.bmp or,\n"
-           "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
-           "  -h, --help  this text\n"
-           "  --version   the version\n"
-           "Exit status: 0 after the game is closed, 1 when it could not start (the reason\n"
-           "is printed), 2 on a usage error or a folder with no Maps/test.area.\n";
+const std::string& GLauncher::Usage() {
+    static const std::string Text = std::string("usage: wendrake [FOLDER]\n") +
+                                    "       wendrake --help | --version\n"
+                                    "Plays the world in FOLDER: its " +
+                                    GWorldLayout::AreaName + ", and its " +
+                                    GWorldLayout::SpriteSheetName + " or,\n" +
+                                    "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
+                                    "  -h, --help  this text\n"
+                                    "  --version   the version\n"
+                                    "Exit status: 0 after the game is closed, 1 when it could not start (the reason\n"
+                                    "is printed), 2 on a usage error or a folder with no " +
+                                    GWorldLayout::AreaName + ".\n";
+    return Text;
 }
 
 GLauncher::GLauncher(const std::string& launcherFolder) {
@@ -113,10 +117,10 @@ GLauncher::GLauncher(const std::string& launcherFolder) {
 int GLauncher::Main(const std::vector<std::string>& args) {
     const Command C = Parse(args);
     switch (C.What) {
-    case Command::Help: std::fputs(Usage(), stdout); return Played;
+    case Command::Help: std::fputs(Usage().c_str(), stdout); return Played;
     case Command::Version: std::printf("%s %s\n", Me, WendrakeVersion); return Played;
     case Command::Bad:
-        std::fprintf(stderr, "%s: %s\n%s", Me, C.Problem.c_str(), Usage());
+        std::fprintf(stderr, "%s: %s\n%s", Me, C.Problem.c_str(), Usage().c_str());
         return UsageError;
     case Command::Play: break;
     }
@@ -126,7 +130,7 @@ int GLauncher::Main(const std::vector<std::string>& args) {
 
 int GLauncher::Play(const std::string& world) {
     const std::string Folder = world.empty() ? Data : world;
-    const fs::path Area = fs::path(Folder) / "Maps" / "test.area";
+    const fs::path Area = fs::path(Folder) / GWorldLayout::AreaName;
     std::error_code Error;
     if (!fs::exists(Area, Error)) {
         std::fprintf(stderr, "%s: %s has no world to play: %s is missing\n", Me, Folder.c_str(), Area.c_str());
@@ -212,7 +216,7 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
         return {Start + "SDL starts, but not on the dummy driver that checks its world (SDL: " + SDL_GetError() + ")"};
     }
     GAreaCheck Check;
-    Check.Run(Wendrake::AreaFile);
+    Check.Run(GWorldLayout::AreaFile);
     SDL_Quit();
 
     // Findings read "file:line:column: error: message", with files named as

@@ -32,7 +32,7 @@ public:
         std::string Problem;  ///< for Bad: what is wrong
     };
     static Command Parse(const std::vector<std::string>& args);
-    static const char* Usage();
+    static const std::string& Usage();
 
     // `launcherFolder`: the folder the launcher runs from; the game and the
     // shipped world are found from it.

@@ -50,12 +50,14 @@ bool GPlayFolder::Prepare(const std::string& world, const std::string& installed
     }
     Temp = TempFolder->Path();
 
-    const fs::path Resource = fs::path(world) / "Resource";
-    bool Ok = LinkEntries(world, Temp, "Resource", Why) && fs::create_directory(fs::path(Temp) / "Resource", Error);
-    if (Ok && fs::is_directory(Resource, Error)) Ok = LinkEntries(Resource, fs::path(Temp) / "Resource", "ninja.bmp", Why);
+    const fs::path SheetName(SheetInWorld);
+    const fs::path Resource = fs::path(world) / GWorldLayout::ResourceFolder;
+    const fs::path TempResource = fs::path(Temp) / GWorldLayout::ResourceFolder;
+    bool Ok = LinkEntries(world, Temp, GWorldLayout::ResourceFolder, Why) && fs::create_directory(TempResource, Error);
+    if (Ok && fs::is_directory(Resource, Error)) Ok = LinkEntries(Resource, TempResource, SheetName.filename().string(), Why);
     if (Ok) Ok = Link(Sheet, fs::path(Temp) / SheetInWorld, Why);
     if (!Ok) {
-        if (Why.empty()) Why = "cannot make " + Temp + "/Resource";
+        if (Why.empty()) Why = "cannot make " + TempResource.string();
         Cleanup();
     }
     return Ok;

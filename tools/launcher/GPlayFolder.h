@@ -6,16 +6,17 @@
 #include <string>
 
 #include "support/GTempDir.h"
+#include "world/GWorldLayout.h"
 
-// The game reads ./Maps/test.area and ./Resource/ninja.bmp from its working
-// folder. A world folder with its own sprite sheet is used as it is. One
+// The game reads its area file and sprite sheet (GWorldLayout) from its
+// working folder. A world folder with its own sprite sheet is used as it is. One
 // without gets a temporary folder holding a symbolic link to each entry of
 // the world folder and, in Resource/, to the installed sheet: the area's
 // relative paths resolve as before, and nothing is written into the world.
 class GPlayFolder {
 public:
     // The sprite sheet inside a world folder, as the game names it.
-    static constexpr const char* SheetInWorld = "Resource/ninja.bmp";
+    static constexpr const char* SheetInWorld = GWorldLayout::SpriteSheetName;
 
     // `world` and `installedSheet` are absolute paths. False, with Error() set,
     // when the temporary folder cannot be made.

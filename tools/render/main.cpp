@@ -8,7 +8,6 @@
 
 #include "GTilesetChart.h"
 #include "tools/common/GImageWriter.h"
-#include "app/Wendrake.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
@@ -16,10 +15,11 @@
 #include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
+#include "world/GWorldLayout.h"
 
 namespace {
 
-const char* const DefaultArea = Wendrake::AreaFile;  // the game's own area file
+const char* const DefaultArea = GWorldLayout::AreaFile;  // the game's own area file
 const char* const DefaultImage = "world.png";
 
 // Empty tiles (kind 0, and indices outside the tileset) are never drawn by the
@@ -31,11 +31,10 @@ constexpr std::uint32_t EmptyColour = 0x808080;
 constexpr std::uint32_t StartColour = 0xFFFF00;
 constexpr std::uint32_t FirstFrameColour = 0x00FFFF;
 constexpr int OutlinePixels = 2;
-constexpr int PlayerWidth = Wendrake::PlayerFrameWidth;  // pixels, the player's frame and collision box
-constexpr int PlayerHeight = Wendrake::PlayerFrameHeight;
-// --reach: the player's box starts here (world pixels: its view origin
-// (0, 0) plus the camera's centring offsets).
-constexpr int StartX = GCamera::CentreX, StartY = GCamera::CentreY;
+constexpr int PlayerWidth = GWorldLayout::PlayerFrameWidth;  // pixels, the player's frame and collision box
+constexpr int PlayerHeight = GWorldLayout::PlayerFrameHeight;
+// --reach: the player's box starts here (world pixels).
+constexpr int StartX = GWorldLayout::StartX, StartY = GWorldLayout::StartY;
 // A world of more maps than this tells how far it has got.
 constexpr int QuietMaps = 4;
 

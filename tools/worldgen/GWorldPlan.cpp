@@ -11,9 +11,8 @@
 #include "GRandom.h"
 #include "support/GFiles.h"
 #include "tools/common/GBoxReach.h"
-#include "view/GCamera.h"
 #include "world/GArea.h"
-#include "world/GAreaWriter.h"
+#include "world/GWorldLayout.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"
 
@@ -437,7 +436,7 @@ void SealOutOfReach(Plan& P, const std::vector<GTile>& grid) {
             theArea.Maps.push_back(tempMap);
         }
     GBoxReach Reach;
-    const bool Started = Reach.Run(GCamera::CentreX, GCamera::CentreY);
+    const bool Started = Reach.Run(GWorldLayout::StartX, GWorldLayout::StartY);
     assert(Started);
     (void)Started;
     for (int Y = 0; Y < N; Y++)
@@ -595,10 +594,9 @@ GWorldPlan GWorldPlan::Build() {
 bool GWorldPlan::Write(const std::string& outDir) const {
     for (int Row = 0; Row < Size; Row++) {
         for (int Col = 0; Col < Size; Col++) {
-            const std::string File = outDir + "/Maps/" + GAreaWriter::MapFileName(Row, Col);
+            const std::string File = outDir + "/" + GWorldLayout::MapName(Row, Col);
             if (!GFiles::Write(File, GMapWriter::Text(GMapWriter::Cut(Grid, Tiles, Row, Col)))) return false;
         }
     }
-    const std::string Area = GAreaWriter::Text("./Maps/tileset.bmp", Size, GAreaWriter::MapPaths("./Maps/", Size));
-    return GFiles::Write(outDir + "/Maps/test.area", Area);
+    return GFiles::Write(outDir + "/" + GWorldLayout::AreaName, GWorldLayout::AreaText(Size));
 }

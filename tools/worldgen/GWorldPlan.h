@@ -17,7 +17,7 @@ public:
     static GWorldPlan Build();
 
     // OUTDIR/Maps/test.area naming ./Maps/tileset.bmp and the maps
-    // OUTDIR/Maps/ROW-COLUMN.map (GAreaWriter's names).
+    // OUTDIR/Maps/ROW-COLUMN.map (GWorldLayout's names).
     bool Write(const std::string& outDir) const;
 
     const GTile& At(int tx, int ty) const { return Grid[static_cast<size_t>(ty * Tiles + tx)]; }
