@@ -249,7 +249,7 @@ void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
         const long Start = Text.SkipSpace(Reader.ScanStart());
         const long End = Reader.ScanEnd();
         map.CellStarts.push_back(Start);
-        if (Result == 2 && Tile.TileKind == TileKindEmpty && EmptyTiles++ == 0) FirstEmptyAt = Start;
+        if (Result == 2 && Tile.IsEmpty() && EmptyTiles++ == 0) FirstEmptyAt = Start;
 
         if (Result == 2) {
             InRun = false;
@@ -329,11 +329,11 @@ void GAreaCheck::CheckCells(MapFile& map, const GMap& loaded) {
     std::map<int, std::pair<long, int>> Indices;
     for (size_t I = 0; I < loaded.Tiles.size() && I < map.CellStarts.size(); I++) {
         const GTile& T = loaded.Tiles[I];
-        if (T.TileKind != TileKindEmpty && T.TileKind != TileKindOrdinary && T.TileKind != TileKindBlocking) {
+        if (!GTile::NamedKind(T.TileKind)) {
             auto& K = Kinds.emplace(T.TileKind, std::make_pair(map.CellStarts[I], 0)).first->second;
             K.second++;
         }
-        if (TilesetCells > 0 && T.TileKind != TileKindEmpty && (T.TileIndex < 0 || T.TileIndex >= TilesetCells)) {
+        if (TilesetCells > 0 && !T.IsEmpty() && !T.NamesCell(TilesetCells)) {
             auto& X = Indices.emplace(T.TileIndex, std::make_pair(map.CellStarts[I], 0)).first->second;
             X.second++;
         }

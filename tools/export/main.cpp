@@ -116,10 +116,10 @@ void WarnAboutCells(const GAreaSource& source, const std::string& path, const st
     std::pair<long long, long long> EmptyWithIndex{-1, 0};  // first cell, tiles
     for (size_t I = 0; I < tiles.size(); I++) {
         const GTile& T = tiles[I];
-        if (T.TileKind == TileKindEmpty) {
+        if (T.IsEmpty()) {
             // A misread cell is reported as such above.
             if (T.TileIndex != 0 && Cells[I].Result == 2 && EmptyWithIndex.second++ == 0) EmptyWithIndex.first = static_cast<long long>(I);
-        } else if (T.TileIndex < 0 || T.TileIndex >= tilesetCells) {
+        } else if (!T.NamesCell(tilesetCells)) {
             auto& O = Outside.emplace(T.TileIndex, std::make_pair(I, 0)).first->second;
             O.second++;
         }
@@ -199,7 +199,7 @@ int Export(const std::string& area, const std::string& output, bool json, bool f
         if (Checked.insert(Path).second) WarnAboutCells(Source, Path, Tiles, TilesetCells, Found);
         for (int Cell = 0; Cell < MapTiles * MapTiles; Cell++) {
             const GTile& T = Tiles[static_cast<size_t>(Cell)];
-            if (T.TileKind != TileKindEmpty && T.TileKind != TileKindOrdinary && T.TileKind != TileKindBlocking) {
+            if (!GTile::NamedKind(T.TileKind)) {
                 long long Count = 0;
                 for (const GTile& Other : Tiles) Count += Other.TileKind == T.TileKind;
                 throw GToolError(Source.InMap(Path, Source.Cells(Path)[static_cast<size_t>(Cell)].At),
@@ -211,8 +211,8 @@ int Export(const std::string& area, const std::string& output, bool json, bool f
             const int Column = (Id % Size) * MapTiles + Cell % MapTiles;
             const int Row = (Id / Size) * MapTiles + Cell / MapTiles;
             World[static_cast<size_t>(Row) * Side + Column] = &T;
-            if (T.TileKind != TileKindEmpty && T.TileIndex >= 0 && T.TileIndex < TilesetCells) {
-                KindsOfIndex[static_cast<size_t>(T.TileIndex)] |= T.TileKind == TileKindBlocking ? 2 : 1;
+            if (T.Drawn(TilesetCells)) {
+                KindsOfIndex[static_cast<size_t>(T.TileIndex)] |= T.Blocks() ? 2 : 1;
             }
         }
     }
@@ -238,10 +238,10 @@ int Export(const std::string& area, const std::string& output, bool json, bool f
     bool NeedsCollision = false;
     for (size_t I = 0; I < World.size(); I++) {
         const GTile& T = *World[I];
-        const bool Drawable = T.TileKind != TileKindEmpty && T.TileIndex >= 0 && T.TileIndex < TilesetCells;
+        const bool Drawable = T.Drawn(TilesetCells);
         if (Drawable) Map.Ground[I] = static_cast<std::uint32_t>(T.TileIndex) + 1;
         const bool ByProperty = Drawable && KindsOfIndex[static_cast<size_t>(T.TileIndex)] == 2;
-        if (T.TileKind == TileKindBlocking && !ByProperty) {
+        if (T.Blocks() && !ByProperty) {
             Collision[I] = Drawable ? Map.Ground[I] : 1;
             NeedsCollision = true;
         }

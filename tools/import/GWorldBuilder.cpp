@@ -277,7 +277,7 @@ void ReadKinds(std::vector<Tileset>& sets) {
         Set.Kinds.assign(static_cast<size_t>(Set.Count), TileKindOrdinary);
         for (const auto& [Id, Text] : Set.Source->Kinds) {
             long long Kind = -1;
-            if (!GTiledReader::ParseWhole(Text, Kind) || Kind < 0 || Kind > 2) {
+            if (!GTiledReader::ParseWhole(Text, Kind) || !GTile::NamedKind(Kind)) {
                 throw GToolError(Set.Source->File, "tileset " + GWords::Quoted(Set.Source->Name) + ": tile " +
                                                        std::to_string(Id) + " has kind " + GWords::Quoted(Text) +
                                                        "; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)");

@@ -42,8 +42,8 @@ GTilesetChart::GTilesetChart(const GArea& area, bool blocking) {
     if (blocking) {
         for (const GMap& Map : area.Maps) {
             for (const GTile& T : Map.Tiles) {
-                if (T.TileKind == TileKindEmpty || T.TileIndex < 0 || T.TileIndex >= CellCount) continue;
-                Use[static_cast<size_t>(T.TileIndex)] |= T.TileKind == TileKindBlocking ? 2 : 1;
+                if (!T.Drawn(CellCount)) continue;
+                Use[static_cast<size_t>(T.TileIndex)] |= T.Blocks() ? 2 : 1;
             }
         }
     }

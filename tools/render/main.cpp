@@ -90,7 +90,7 @@ void Tint(Strip& strip, int left, int top, int channel) {
 
 void TintBlocking(const GMap& map, Strip& strip, int x0) {
     for (size_t Id = 0; Id < map.Tiles.size(); Id++) {
-        if (map.Tiles[Id].TileKind != TileKindBlocking) continue;
+        if (!map.Tiles[Id].Blocks()) continue;
         Tint(strip, x0 + static_cast<int>(Id % MapTiles) * TileSize, strip.Top + static_cast<int>(Id / MapTiles) * TileSize, 0);
     }
 }
