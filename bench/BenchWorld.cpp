@@ -2,12 +2,10 @@
 #include "BenchWorld.h"
 
 #include <cstdint>
-#include <filesystem>
 
-#include "support/GBitmapWriter.h"
-#include "support/GFiles.h"
+#include "support/GToolError.h"
+#include "support/GWorldWriter.h"
 #include "world/GMap.h"
-#include "world/GMapWriter.h"
 #include "world/GWorldLayout.h"
 
 namespace {
@@ -28,12 +26,12 @@ std::uint32_t SpriteColour(int x, int y) {
     return Inside ? 0xC03020u + static_cast<std::uint32_t>((x / GWorldLayout::PlayerFrameWidth) * 0x001810) : 0u;
 }
 
-bool SavePicture(const std::string& file, int w, int h, std::uint32_t (*colour)(int x, int y)) {
+std::vector<std::uint32_t> Picture(int w, int h, std::uint32_t (*colour)(int x, int y)) {
     std::vector<std::uint32_t> Pixels(static_cast<size_t>(w) * h);
     for (int Y = 0; Y < h; Y++) {
         for (int X = 0; X < w; X++) Pixels[static_cast<size_t>(Y) * w + X] = colour(X, Y);
     }
-    return GBitmapWriter::Save(file, w, h, Pixels);
+    return Pixels;
 }
 
 }  // namespace
@@ -56,20 +54,18 @@ std::vector<GTile> BenchWorld::MapTiles(int mapRow, int mapCol) {
 std::string BenchWorld::FirstMap() { return GWorldLayout::MapPaths(1).front(); }
 
 bool BenchWorld::Write(const std::string& dir, int size) {
-    std::error_code Ec;
-    std::filesystem::create_directories(dir + "/" + GWorldLayout::MapsFolder, Ec);
-    std::filesystem::create_directories(dir + "/" + GWorldLayout::ResourceFolder, Ec);
-    if (!SavePicture(dir + "/" + GWorldLayout::TilesetName, TilesetColumns * TileSize, TilesetRows * TileSize, TilesetColour) ||
-        !SavePicture(dir + "/" + GWorldLayout::SpriteSheetName, GWorldLayout::SheetWidth, GWorldLayout::SheetHeight,
-                     SpriteColour)) {
+    try {
+        GWorldWriter World(dir);
+        for (int Row = 0; Row < size; Row++) {
+            for (int Col = 0; Col < size; Col++) World.StageMap(Row, Col, MapTiles(Row, Col));
+        }
+        const int TilesetW = TilesetColumns * TileSize, TilesetH = TilesetRows * TileSize;
+        World.StageTileset(TilesetW, TilesetH, Picture(TilesetW, TilesetH, TilesetColour));
+        World.StageSpriteSheet(GWorldLayout::SheetWidth, GWorldLayout::SheetHeight,
+                               Picture(GWorldLayout::SheetWidth, GWorldLayout::SheetHeight, SpriteColour));
+        World.Commit(size);
+        return true;
+    } catch (const GToolError&) {
         return false;
     }
-    for (int Row = 0; Row < size; Row++) {
-        for (int Col = 0; Col < size; Col++) {
-            if (!GFiles::Write(dir + "/" + GWorldLayout::MapName(Row, Col), GMapWriter::Text(MapTiles(Row, Col)))) {
-                return false;
-            }
-        }
-    }
-    return GFiles::Write(dir + "/" + GWorldLayout::AreaName, GWorldLayout::AreaText(size));
 }

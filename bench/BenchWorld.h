@@ -19,8 +19,8 @@ public:
     static constexpr int TilesetColumns = 8;  // cells per tileset row
     static constexpr int TilesetRows = 8;
 
-    // Write the world into `dir` (created if missing). False when a file
-    // cannot be written.
+    // Write the world into `dir` (created if missing), all or nothing
+    // (GWorldWriter). False when a file cannot be written.
     static bool Write(const std::string& dir, int size);
 
     // The file of map (0, 0), relative to the world's folder.

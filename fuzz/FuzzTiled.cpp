@@ -15,7 +15,7 @@
 #include "GWorldBuilder.h"
 #include "support/GFiles.h"
 #include "support/GTestImages.h"
-#include "tools/common/GToolError.h"
+#include "support/GToolError.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"
-#include "world/GWorldLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -33,15 +32,11 @@ RunResult RunTo(const std::string& tool, const std::string& cwd, const std::stri
 // cell(id, i) at its tile i.
 void WriteWorld(const TempDir& dir, const std::string& folder, int size, int columns, int rows,
                 const std::function<GTile(int, int)>& cell) {
-    std::vector<Uint32> Colours;
-    for (int N = 0; N < columns * rows; N++) Colours.push_back(CellColour(N));
-    dir.WriteTileset(folder + "/" + GWorldLayout::TilesetName, columns, rows, Colours);
-    dir.Write(folder + "/" + GWorldLayout::AreaName, GWorldLayout::AreaText(size));
-    for (int Id = 0; Id < size * size; Id++) {
+    dir.WriteWorld(folder, size, columns, rows, [&cell](int id) {
         std::vector<GTile> Tiles;
-        for (int I = 0; I < MapTiles * MapTiles; I++) Tiles.push_back(cell(Id, I));
-        dir.Write(folder + "/" + GWorldLayout::MapName(Id / size, Id % size), GMapWriter::Text(Tiles));
-    }
+        for (int I = 0; I < MapTiles * MapTiles; I++) Tiles.push_back(cell(id, I));
+        return Tiles;
+    });
 }
 
 // The world in `folder` as the game loads it: every map's tiles, and the

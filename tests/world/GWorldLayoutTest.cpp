@@ -1,27 +1,30 @@
 // GWorldLayoutTest.cpp -- a world folder as the tools write it: the names of its maps, and an area file the game loads in reading order.
 #include "world/GWorldLayout.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/GFiles.h"
 #include "support/GameFixture.h"
 #include "world/GArea.h"
+#include "world/GMap.h"
 
 namespace {
 
 using GWorldLayoutTest = DisplayTest;
 
-// Four maps told apart by their tiles' index, named as the tools name them:
-// the game must load them in reading order.
+// Four maps told apart by their tiles' index, written as the tools write a
+// world: the game must load them in reading order.
 TEST_F(GWorldLayoutTest, TheGameLoadsTheNamedMapsInReadingOrder) {
     TempDir Dir;
-    Dir.WriteTileset(GWorldLayout::TilesetName, 4, 1, {CellColour(0), CellColour(1), CellColour(2), CellColour(3)});
+    Dir.WriteWorld(".", 2, 4, 1, [](int id) { return std::vector<GTile>(MapTiles * MapTiles, GTile{id, 1}); });
     for (int Row = 0; Row < 2; Row++) {
-        for (int Col = 0; Col < 2; Col++) Dir.Write(GWorldLayout::MapName(Row, Col), UniformMapText(Row * 2 + Col, 1));
+        for (int Col = 0; Col < 2; Col++) EXPECT_TRUE(std::filesystem::exists(Dir.File(GWorldLayout::MapName(Row, Col))));
     }
-    const std::string Text = GWorldLayout::AreaText(2);
+    const std::string Text = GFiles::Read(Dir.File(GWorldLayout::AreaName));
+    EXPECT_EQ(Text, GWorldLayout::AreaText(2));
     EXPECT_EQ(Text, "./Maps/tileset.bmp\n2\n./Maps/0-0.map ./Maps/0-1.map\n./Maps/1-0.map ./Maps/1-1.map\n");
-    Dir.Write(GWorldLayout::AreaName, Text);
 
     ScopedChdir Here(Dir.Path());
     ASSERT_TRUE(theArea.Load(GWorldLayout::AreaFile));

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "GTiledReader.h"
-#include "tools/common/GToolError.h"
+#include "support/GToolError.h"
 #include "tools/common/GWords.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "GLayerData.h"
 #include "GTiledReader.h"
-#include "tools/common/GToolError.h"
+#include "support/GToolError.h"
 
 using nlohmann::json;
 

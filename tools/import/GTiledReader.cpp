@@ -11,7 +11,7 @@
 
 #include "GTiledJsonReader.h"
 #include "GTiledTmxReader.h"
-#include "tools/common/GToolError.h"
+#include "support/GToolError.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "GLayerData.h"
 #include "GTiledReader.h"
-#include "tools/common/GToolError.h"
+#include "support/GToolError.h"
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;

@@ -15,7 +15,7 @@
 #include "GTiledReader.h"
 #include "platform/GSurface.h"
 #include "support/GPixels.h"
-#include "tools/common/GToolError.h"
+#include "support/GToolError.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"

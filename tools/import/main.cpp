@@ -14,8 +14,8 @@
 #include "GWorldBuilder.h"
 #include "support/GCommandLine.h"
 #include "support/GFiles.h"
-#include "tools/common/GStagedFolder.h"
-#include "tools/common/GToolError.h"
+#include "support/GToolError.h"
+#include "support/GWorldWriter.h"
 #include "tools/common/GWords.h"
 #include "world/GMap.h"
 #include "world/GWorldLayout.h"
@@ -137,16 +137,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s: skipped: %s\n", Me, MapFile.c_str(), Skipped.c_str());
         }
 
-        GStagedFolder Staged(Folder);
-        for (const GWorld::File& File : World.Maps) Staged.StageText(File.Name, File.Text);
-        Staged.StageBitmap(World.TilesetName, World.TilesetWidth, World.TilesetHeight, World.TilesetPixels);
-        if (WriteSprite) Staged.StageText(SpriteName, SpriteBytes);
+        GWorldWriter Staged(Folder);
+        for (size_t Id = 0; Id < World.Maps.size(); Id++) {
+            Staged.StageMapText(static_cast<int>(Id) / World.Size, static_cast<int>(Id) % World.Size, World.Maps[Id].Text);
+        }
+        Staged.StageTileset(World.TilesetWidth, World.TilesetHeight, World.TilesetPixels);
+        if (WriteSprite) Staged.StageSpriteSheetBytes(SpriteBytes);
         for (const std::string& Old : Stale) Staged.StageRemoval(Old);
-        Staged.StageText(World.Area.Name, World.Area.Text);
-        Staged.Commit();
+        Staged.Commit(World.Size);
 
         std::printf("%s: wrote %s: %d x %d maps, a tileset of %d cells (%d x %d pixels)\n", Me,
-                    Staged.PathOf(World.Area.Name).c_str(), World.Size, World.Size, World.CellCount,
+                    Staged.PathOf(GWorldLayout::AreaName).c_str(), World.Size, World.Size, World.CellCount,
                     World.TilesetWidth, World.TilesetHeight);
         for (const std::string& Note : World.Notes) std::printf("%s: %s\n", Me, Note.c_str());
         if (WriteSprite) std::printf("%s: gave the world the sprite sheet %s\n", Me, Sprite.c_str());

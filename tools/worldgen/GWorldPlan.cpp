@@ -9,7 +9,6 @@
 
 #include "GCellSet.h"
 #include "GRandom.h"
-#include "support/GFiles.h"
 #include "tools/common/GBoxReach.h"
 #include "world/GArea.h"
 #include "world/GWorldLayout.h"
@@ -589,14 +588,4 @@ GWorldPlan GWorldPlan::Build() {
     GWorldPlan World;
     World.Grid = Resolve(P);
     return World;
-}
-
-bool GWorldPlan::Write(const std::string& outDir) const {
-    for (int Row = 0; Row < Size; Row++) {
-        for (int Col = 0; Col < Size; Col++) {
-            const std::string File = outDir + "/" + GWorldLayout::MapName(Row, Col);
-            if (!GFiles::Write(File, GMapWriter::Text(GMapWriter::Cut(Grid, Tiles, Row, Col)))) return false;
-        }
-    }
-    return GFiles::Write(outDir + "/" + GWorldLayout::AreaName, GWorldLayout::AreaText(Size));
 }
