@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Maps/m.map:2:5: error: cell \"5:\" is misread as 5:1 (no kind after the colon: the game takes the next cell's index for it); the game reads the 1558 cells after it as empty (0:0)", 1},
         CheckCase{"NoColon", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "51")); }, "",
                   "Maps/m.map:2:5: error: cell \"51\" is misread as 51:0 (no colon after the tile index)", 1},
+        CheckCase{"KindIsALoneMinusSign", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "5:-")); }, "",
+                  "Maps/m.map:2:5: error: cell \"5:-\" is misread as 5:0 (the kind after the colon is not a number)", 1},
         CheckCase{"AreaFileWithByteOrderMark", [](const TempDir& D) { D.Write("Maps/test.area", "\xEF\xBB\xBFMaps/tiles.bmp\n1\nMaps/m.map\n"); }, "",
                   "./Maps/test.area:1:1: error: cannot open the tileset \"Maps/tiles.bmp\" (the area file starts with a UTF-8 byte-order mark, which the game reads as part of this path: save the file without it): " + Exits, 1},
         CheckCase{"KindNotANumber", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(39, 38, "1:y")); }, "",
@@ -191,14 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }));
                   },
                   "", "Maps/m.map:2:5: warning: 2 tiles of this map are empty (kind 0): the game never clears the screen, so an empty tile shows whatever was drawn there before", 0},
-        CheckCase{"OddKind", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "1:3")); }, "",
-                  "Maps/m.map:2:5: warning: tile kind 3 is not 0, 1 or 2: the game draws it as ordinary ground (walkable; 1 tile of this map)", 0},
-        CheckCase{"TilesetNotWholeCells", [](const TempDir& D) { D.WriteBitmap("Maps/tiles.bmp", 72, 40, 0x00FF00); }, "",
-                  "./Maps/test.area:1:1: warning: the tileset \"Maps/tiles.bmp\" is 72 x 40 pixels, not a multiple of 16: its right 8 pixels are never drawn and its last row of cells is 8 pixels high, so tiles drawn from it are cut short", 0},
-        CheckCase{"SpriteSheetSize", [](const TempDir& D) { D.WriteBitmap("Resource/ninja.bmp", 512, 75, 0xFF00FF); }, "",
-                  "./Resource/ninja.bmp:1:1: warning: the sprite sheet is 512 x 75 pixels, not 512 x 300 (8 frames of 64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same", 0},
-        CheckCase{"BlockedStartBox", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(19, 23, "1:2")); }, "",
-                  "Maps/m.map:20:93: warning: blocking tile under the player's start box (64 x 75 pixels at world (320, 240)): the player cannot move", 0},
+        CheckCase{"OddKind", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "1:3")); }, "", "Maps/m.map:2:5: warning: tile kind 3 is not 0, 1 or 2: the game draws it as ordinary ground (walkable; 1 tile of this map)", 0}, CheckCase{"TilesetNotWholeCells", [](const TempDir& D) { D.WriteBitmap("Maps/tiles.bmp", 72, 40, 0x00FF00); }, "", "./Maps/test.area:1:1: warning: the tileset \"Maps/tiles.bmp\" is 72 x 40 pixels, not a multiple of 16: its right 8 pixels are never drawn and its last row of cells is 8 pixels high, so tiles drawn from it are cut short", 0}, CheckCase{"SpriteSheetSize", [](const TempDir& D) { D.WriteBitmap("Resource/ninja.bmp", 512, 75, 0xFF00FF); }, "", "./Resource/ninja.bmp:1:1: warning: the sprite sheet is 512 x 75 pixels, not 512 x 300 (8 frames of 64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same", 0}, CheckCase{"BlockedStartBox", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(19, 23, "1:2")); }, "", "Maps/m.map:20:93: warning: blocking tile under the player's start box (64 x 75 pixels at world (320, 240)): the player cannot move", 0},
         // The top-left corner open and walled off, as a pocket for the first movement test.
         CheckCase{"OpenFirstFrameBox", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {

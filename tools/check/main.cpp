@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
 
     GAreaCheck Check;
     Check.Run(Area);
-    for (const std::string& Finding : Check.Findings()) std::printf("%s\n", Finding.c_str());
+    // The findings as compilers print theirs, one a line.
+    for (const GFinding& Finding : Check.Findings()) std::printf("%s\n", Finding.Format().c_str());
     std::printf("%s, %s\n", GWords::Plural(Check.Errors(), "error", "errors").c_str(), GWords::Plural(Check.Warnings(), "warning", "warnings").c_str());
 
     SDL_Quit();

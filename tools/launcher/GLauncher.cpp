@@ -52,26 +52,6 @@ void PassOnStopSignals() {
     }
 }
 
-// Splits a finding "file:line:column: error: message" into the file and the
-// rest (from the colon on); false for warnings.
-bool SplitError(const std::string& line, std::string& file, std::string& rest) {
-    for (size_t Colon = line.find(':'); Colon != std::string::npos; Colon = line.find(':', Colon + 1)) {
-        size_t At = Colon + 1;
-        for (int Number = 0; Number < 2; Number++) {
-            const size_t Digits = At;
-            while (At < line.size() && line[At] >= '0' && line[At] <= '9') At++;
-            if (At == Digits || At >= line.size() || line[At] != ':') break;
-            At++;
-            if (Number == 1 && line.compare(At, 8, " error: ") == 0) {
-                file = line.substr(0, Colon);
-                rest = line.substr(Colon);
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 // Read the way every tool reads its command line (GCommandLine), which prints
@@ -219,12 +199,11 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
     Check.Run(GWorldLayout::AreaFile);
     SDL_Quit();
 
-    // Findings read "file:line:column: error: message", with files named as
-    // the game names them; show the files the player knows.
+    // The errors, with their files named as the player knows them rather
+    // than as the game does.
     std::vector<std::string> Errors;
-    for (const std::string& Line : Check.Findings()) {
-        std::string File, Rest;
-        if (SplitError(Line, File, Rest)) Errors.push_back(folder.RealName(File) + Rest);
+    for (const GFinding& Finding : Check.Findings()) {
+        if (Finding.Level == GFinding::Error) Errors.push_back(Finding.Format(folder.RealName(Finding.File)));
     }
     if (Errors.empty()) {
         return {Start + "the display starts and wendrake-check finds no error in " + folder.WorldFolder() +
