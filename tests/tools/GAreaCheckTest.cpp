@@ -120,6 +120,31 @@ TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
          {{GFindingCode::StartBlocked, 1, "Maps/m.map", 23, 19},
           {GFindingCode::GroundUnreachable, 0, "", -1, -1},
           {GFindingCode::GapNarrow, 0, "", -1, -1}}},
+        // A walled world of four maps with a hole as wide as the player in
+        // its right wall beside each map row: beside the top row the next
+        // step looks up the bottom row's first column (the world's left
+        // wall), so only the bottom hole is a way out.
+        {"holes in the right edge, one a way out",
+         [](const TempDir& D) {
+             auto Map = [](bool leftWall, bool rightWall, bool top, bool bottom) {
+                 return GMapWriter::Text([&] {
+                     std::vector<GTile> T(1600, GTile{1, TileKindOrdinary});
+                     for (int I = 0; I < 40; I++) {
+                         if (leftWall) T[I * 40].TileKind = TileKindBlocking;
+                         if (rightWall && (I < 10 || I > 15)) T[I * 40 + 39].TileKind = TileKindBlocking;
+                         if (top) T[I].TileKind = TileKindBlocking;
+                         if (bottom) T[39 * 40 + I].TileKind = TileKindBlocking;
+                     }
+                     return T;
+                 }());
+             };
+             D.Write("Maps/0.map", Map(true, false, true, false));
+             D.Write("Maps/1.map", Map(false, true, true, false));
+             D.Write("Maps/2.map", Map(true, false, false, true));
+             D.Write("Maps/3.map", Map(false, true, false, true));
+             D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/0.map Maps/1.map Maps/2.map Maps/3.map\n");
+         },
+         {{GFindingCode::EdgeOpen, 1, "Maps/3.map", 79, 50}}},
         // 19 nooks in the wall above the bottom one and 3 in the wall below
         // the top: 20 listed, the other 2 in one line.
         {"twenty-two narrow gaps",

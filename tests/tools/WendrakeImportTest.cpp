@@ -21,7 +21,7 @@
 #include "support/GameFixture.h"
 #include "support/GameProcess.h"
 #include "tools/ToolProcess.h"
-#include "tools/common/GBoxReach.h"
+#include "analysis/GBoxReach.h"
 #include "world/GArea.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "entity/GEntityCol.h"
 #include "entity/GPlayer.h"
 #include "support/GameFixture.h"
-#include "tools/common/GBoxReach.h"
+#include "analysis/GBoxReach.h"
 #include "world/GArea.h"
 #include "world/GTile.h"
 

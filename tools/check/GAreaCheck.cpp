@@ -9,7 +9,7 @@
 
 #include "GCellDiagnosis.h"
 #include "entity/GPlayer.h"
-#include "tools/common/GBoxReach.h"
+#include "analysis/GBoxReach.h"
 #include "tools/common/GWords.h"
 #include "world/GMap.h"
 #include "world/GMapReader.h"
@@ -303,26 +303,30 @@ void GAreaCheck::CheckStartBoxes(const GLoadTrace& trace) {
     }
 }
 
-// The player's box walked from its start box (GBoxReach): what it can never
-// touch, where ground that looks open from where it walks is too narrow or
-// too low for it, and where it touches the world's outermost tiles, from
-// which it walks out of the world. Open corners walled off from the start are
-// not edges the player can use, so they are only unreached ground.
+// The player's box walked from its start box (GBoxReach): where it walks out
+// of the world (a reached box poking out across an edge, GWorldEdges), what
+// it can never touch, and where ground that looks open from where it walks is
+// too narrow or too low for it. Open corners walled off from the start are not
+// edges the player can use, so they are only unreached ground; nor is an edge
+// where the box stands flat against the world's side and the next step is
+// refused.
 void GAreaCheck::CheckReach(const GLoadTrace& trace) {
     GBoxReach Reach(PlayerWidth, PlayerHeight);
     if (Area.GetSize() <= 0 || !Reach.Run(StartX, StartY, Area)) return;  // a blocked start box is reported on its own
     const int Side = Reach.Side();
 
-    // Each edge, walked in reading order; a run of touched tiles within one map is one finding.
+    // Each edge, walked in reading order; a run of its ring's tiles that the
+    // box walks out across, within one map, is one finding.
     struct Edge {
         const char* Name;
+        GWorldEdges::Edge Side;
         int Col0, Row0, DCol, DRow;
     };
     const Edge Edges[] = {
-        {"top", 0, 0, 1, 0},
-        {"left", 0, 0, 0, 1},
-        {"right", Side - 1, 0, 0, 1},
-        {"bottom", 0, Side - 1, 1, 0},
+        {"top", GWorldEdges::Top, 0, 0, 1, 0},
+        {"left", GWorldEdges::Left, 0, 0, 0, 1},
+        {"right", GWorldEdges::Right, Side - 1, 0, 0, 1},
+        {"bottom", GWorldEdges::Bottom, 0, Side - 1, 1, 0},
     };
     for (const Edge& E : Edges) {
         int RunStart = -1;
@@ -336,7 +340,7 @@ void GAreaCheck::CheckReach(const GLoadTrace& trace) {
         };
         for (int I = 0; I < Side; I++) {
             if (I % MapTiles == 0) Flush();
-            if (Reach.Touches(E.Col0 + E.DCol * I, E.Row0 + E.DRow * I)) {
+            if (Reach.Exits(E.Side, I)) {
                 if (RunLength == 0) RunStart = I;
                 RunLength++;
             } else {

@@ -11,7 +11,7 @@
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
-#include "tools/common/GBoxReach.h"
+#include "analysis/GBoxReach.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GMap.h"

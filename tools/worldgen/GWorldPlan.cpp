@@ -9,7 +9,7 @@
 
 #include "GCellSet.h"
 #include "GRandom.h"
-#include "tools/common/GBoxReach.h"
+#include "analysis/GBoxReach.h"
 #include "world/GArea.h"
 #include "world/GWorldLayout.h"
 #include "world/GMap.h"
