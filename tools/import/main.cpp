@@ -66,7 +66,7 @@ std::string DefaultSprite() {
 // The sprite sheet's bytes, once SDL's own reader (the game's) takes it.
 std::string ReadSprite(const std::string& file) {
     std::string Why;
-    if (!GTiledReader::IsReadable(file, Why)) throw GToolError(file, "cannot read the sprite sheet: " + Why);
+    if (!GTiledFiles::Disk().Readable(file, Why)) throw GToolError(file, "cannot read the sprite sheet: " + Why);
     SDL_Surface* Sheet = SDL_LoadBMP(file.c_str());
     if (Sheet == nullptr) throw GToolError(file, "the sprite sheet is not a BMP the game loads (" + std::string(SDL_GetError()) + ")");
     SDL_FreeSurface(Sheet);
