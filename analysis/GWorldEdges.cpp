@@ -1,5 +1,5 @@
 // GWorldEdges.cpp -- a box against the world's four edges.
-#include "GWorldEdges.h"
+#include "analysis/GWorldEdges.h"
 
 int GWorldEdges::Crossed(int x, int y, int w, int h, int worldPixels) {
     int Edges = 0;

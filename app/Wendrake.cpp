@@ -80,7 +80,7 @@ bool Wendrake::Init() {
     }
 
     theEntities.push_back(&Player);
-    theCamera.TargetMode = 1;  // centred; the first entity update aims the camera
+    theCamera.TargetMode = GCamera::Centred;  // the first entity update aims the camera
     return true;
 }
 

@@ -1,5 +1,5 @@
 // BenchWorld.cpp -- the generated benchmark worlds: their pictures and their maps.
-#include "BenchWorld.h"
+#include "bench/BenchWorld.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // VisibleBlits.cpp -- which tiles a view shows, as bare blits.
-#include "VisibleBlits.h"
+#include "bench/VisibleBlits.h"
 
 #include "view/GCamera.h"
 #include "world/GMap.h"

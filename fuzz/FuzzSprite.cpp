@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "support/GFiles.h"
 #include "entity/GPlayer.h"
 #include "world/GWorldLayout.h"

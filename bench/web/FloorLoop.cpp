@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "VisibleBlits.h"
+#include "bench/VisibleBlits.h"
 #include "app/Wendrake.h"
 #include "platform/GBrowser.h"
 #include "view/GCamera.h"

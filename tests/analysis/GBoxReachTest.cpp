@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entity/GPlayer.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "analysis/GBoxReach.h"
 #include "analysis/GWorldEdges.h"
 #include "world/GArea.h"

@@ -1,5 +1,5 @@
 // WorldPicture.cpp -- the world's colours, tile by tile, from the game's loader.
-#include "WorldPicture.h"
+#include "tests/shotcheck/WorldPicture.h"
 
 #include "world/GWorldLayout.h"
 #include "support/GPixels.h"

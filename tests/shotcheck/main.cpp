@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "RgbImage.h"
-#include "WorldPicture.h"
+#include "tests/shotcheck/RgbImage.h"
+#include "tests/shotcheck/WorldPicture.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "view/GCamera.h"

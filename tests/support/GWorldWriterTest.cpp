@@ -10,7 +10,7 @@
 
 #include "support/GFiles.h"
 #include "support/GToolError.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GWorldLayout.h"

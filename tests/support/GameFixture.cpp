@@ -1,5 +1,5 @@
 // GameFixture.cpp -- shared test fixtures.
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // GAreaCheckTest.cpp -- the checker in the test's own process: it loads through the game's loader into an area of its own, leaves the game's globals alone, and gives its findings as data: which, where and how many.
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
-#include "GAreaCheck.h"
+#include "tools/check/GAreaCheck.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "entity/GEntity.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GMapWriter.h"

@@ -1,13 +1,13 @@
 // GCellDiagnosisTest.cpp -- what the game's reader makes of a map file's cells: each misread cell with the cell at fault, a file short or long of cells, and the tiles counted.
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
-#include "GCellDiagnosis.h"
+#include "tools/check/GCellDiagnosis.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "world/GArea.h"
 
 namespace {

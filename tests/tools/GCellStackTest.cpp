@@ -1,14 +1,14 @@
 // GCellStackTest.cpp -- the stacking rule for one map cell: what the game's cell is for the tiles Tiled draws there, and which stacks share a composite.
 // Built only with the importer (WENDRAKE_TOOLS, and its libraries found).
 #ifdef WENDRAKE_HAVE_IMPORT
-#include "GCellStack.h"
+#include "tools/import/GCellStack.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "GTiledMap.h"
+#include "tools/import/GTiledMap.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // GCompositorTest.cpp -- tiles drawn into one cell as Tiled draws them: Tiled's flips, and each pixel's alpha times its layer's opacity over black.
 // Built only with the importer (WENDRAKE_TOOLS, and its libraries found).
 #ifdef WENDRAKE_HAVE_IMPORT
-#include "GCompositor.h"
+#include "tools/import/GCompositor.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "GTiledMap.h"
+#include "tools/import/GTiledMap.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // GLoadTraceTest.cpp -- one load through the game's loader, recorded: where each path and cell lies, each map file read once, and a load that stops where the game stops.
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
-#include "GLoadTrace.h"
+#include "tools/check/GLoadTrace.h"
 
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"

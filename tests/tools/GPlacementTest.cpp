@@ -1,7 +1,7 @@
 // GPlacementTest.cpp -- where a Tiled map lies in the game's world: moved for its start object, the world's size, and the blocking fill around a smaller map.
 // Built only with the importer (WENDRAKE_TOOLS, and its libraries found).
 #ifdef WENDRAKE_HAVE_IMPORT
-#include "GPlacement.h"
+#include "tools/import/GPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // GTiledLayersTest.cpp -- one layer walk for both formats: the same map as JSON and as TMX reads the same, and imports from memory as from a folder.
 // Built only with the importer (WENDRAKE_TOOLS, and its libraries found).
 #ifdef WENDRAKE_HAVE_IMPORT
-#include "GTiledLayers.h"
+#include "tools/import/GTiledLayers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "GTiledMemoryFiles.h"
-#include "GTiledReader.h"
-#include "GWorldBuilder.h"
+#include "tools/import/GTiledMemoryFiles.h"
+#include "tools/import/GTiledReader.h"
+#include "tools/import/GWorldBuilder.h"
 #include "support/GFiles.h"
 #include "support/GToolError.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

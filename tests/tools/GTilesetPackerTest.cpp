@@ -1,7 +1,7 @@
 // GTilesetPackerTest.cpp -- the game's tileset image: as wide as the widest tileset, no wider than its cells, and never taller than the game's largest bitmap.
 // Built only with the importer (WENDRAKE_TOOLS, and its libraries found).
 #ifdef WENDRAKE_HAVE_IMPORT
-#include "GTilesetPacker.h"
+#include "tools/import/GTilesetPacker.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
-#include "tools/ToolProcess.h"
+#include "tests/support/GameFixture.h"
+#include "tests/tools/ToolProcess.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
-#include "support/GameFixture.h"
-#include "support/GameProcess.h"
-#include "tools/ToolProcess.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameProcess.h"
+#include "tests/tools/ToolProcess.h"
 #include "analysis/GBoxReach.h"
 #include "world/GArea.h"
 
@@ -896,8 +896,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         std::vector<Uint32> Colours(8, 0x808080);
         Case.WriteTileset("tiles.bmp", 4, 2, Colours);
         // A PNG header that claims 100000 x 100000 pixels, and nothing more.
-        Case.Write("huge.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0d" "IHDR", 8) +
-                                   std::string("\0\x01\x86\xa0" "\0\x01\x86\xa0", 8) + std::string("\x08\x02\0\0\0", 5));
+        Case.Write("huge.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
+                                   std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8) + std::string("\x08\x02\0\0\0", 5));
         TiledCase Map;
         R.Change(Map);
         const std::string File = R.MapFile;

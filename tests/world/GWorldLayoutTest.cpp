@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/GFiles.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 

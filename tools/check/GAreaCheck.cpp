@@ -1,5 +1,5 @@
 // GAreaCheck.cpp -- every check the map maker is told about, in the order the game reads its files.
-#include "GAreaCheck.h"
+#include "tools/check/GAreaCheck.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <map>
 
-#include "GCellDiagnosis.h"
+#include "tools/check/GCellDiagnosis.h"
 #include "entity/GPlayer.h"
 #include "analysis/GBoxReach.h"
 #include "tools/common/GWords.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "GFinding.h"
-#include "GFindings.h"
-#include "GLoadTrace.h"
+#include "tools/check/GFinding.h"
+#include "tools/check/GFindings.h"
+#include "tools/check/GLoadTrace.h"
 #include "world/GArea.h"
 #include "world/GWorldLayout.h"
 

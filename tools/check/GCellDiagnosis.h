@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GLoadTrace.h"
+#include "tools/check/GLoadTrace.h"
 #include "world/GTile.h"
 
 // The facts, without the words: the checker and the exporter each say what

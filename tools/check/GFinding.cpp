@@ -1,5 +1,5 @@
 // GFinding.cpp -- a finding as one line of text, and the stable names of the codes.
-#include "GFinding.h"
+#include "tools/check/GFinding.h"
 
 std::string GFinding::Format(const std::string& file) const {
     return file + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " +

@@ -1,5 +1,5 @@
 // GFindings.cpp -- keeping each finding once.
-#include "GFindings.h"
+#include "tools/check/GFindings.h"
 
 void GFindings::Add(GFinding place, GFinding::Severity level, GFindingCode code, const std::string& text) {
     place.Level = level;

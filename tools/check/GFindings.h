@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GFinding.h"
+#include "tools/check/GFinding.h"
 
 class GFindings {
 public:

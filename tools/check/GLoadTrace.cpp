@@ -1,5 +1,5 @@
 // GLoadTrace.cpp -- recording GArea::Load's steps, and reading each map file's cells once with the game's map reader.
-#include "GLoadTrace.h"
+#include "tools/check/GLoadTrace.h"
 
 #include "world/GMap.h"
 #include "world/GMapReader.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GFinding.h"
+#include "tools/check/GFinding.h"
 #include "tools/common/GSourceText.h"
 #include "world/GArea.h"
 #include "world/GAreaLoadObserver.h"

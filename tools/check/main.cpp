@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GAreaCheck.h"
+#include "tools/check/GAreaCheck.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "tools/common/GWords.h"

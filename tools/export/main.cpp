@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "GCellDiagnosis.h"
-#include "GFindings.h"
-#include "GLoadTrace.h"
-#include "GTiledWriter.h"
+#include "tools/check/GCellDiagnosis.h"
+#include "tools/check/GFindings.h"
+#include "tools/check/GLoadTrace.h"
+#include "tools/export/GTiledWriter.h"
 #include "support/GCommandLine.h"
+#include "support/GFiles.h"
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
 #include "tools/common/GImageWriter.h"
@@ -42,10 +43,6 @@ const std::string Help = std::string("usage: wendrake-export [AREA] -o FILE.tmj|
                          "  --version          the version\n"
                          "What the game reads that a Tiled map cannot hold is reported as file:line:column: warning:\n" +
                          "lines. Exit status: 0 when the map was written, 1 when it was refused, 2 on a usage error.\n";
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // What the area's paths do that a single Tiled map cannot keep.
 void WarnAboutPaths(const GLoadTrace& trace, int size, GFindings& found) {
@@ -254,8 +251,8 @@ int main(int argc, char** argv) {
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
     const std::string Area = Operands.empty() ? GWorldLayout::AreaFile : Operands[0];
     if (Output.empty()) return Line.UsageError("-o FILE.tmj or -o FILE.tmx is needed");
-    const bool Json = EndsWith(Output, ".tmj") || EndsWith(Output, ".json");
-    if (!Json && !EndsWith(Output, ".tmx")) {
+    const bool Json = GFiles::HasExtension(Output, ".tmj") || GFiles::HasExtension(Output, ".json");
+    if (!Json && !GFiles::HasExtension(Output, ".tmx")) {
         return Line.UsageError("the output " + GWords::Quoted(Output) + " must end in .tmj, .json or .tmx");
     }
 

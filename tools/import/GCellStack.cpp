@@ -1,5 +1,5 @@
 // GCellStack.cpp -- a cell's stack of tiles to the game's kind and index.
-#include "GCellStack.h"
+#include "tools/import/GCellStack.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // GCompositor.cpp -- flipped pixels, and a stack blended over black.
-#include "GCompositor.h"
+#include "tools/import/GCompositor.h"
 
 #include <utility>
 
-#include "GTiledMap.h"
-#include "GTilesetCutter.h"
+#include "tools/import/GTiledMap.h"
+#include "tools/import/GTilesetCutter.h"
 #include "world/GTile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GCellStack.h"
+#include "tools/import/GCellStack.h"
 
 class GCompositor {
 public:

@@ -1,7 +1,7 @@
 // GImportReport.cpp -- the importer's warnings and notes about the cells it stacked and the map's place.
-#include "GImportReport.h"
+#include "tools/import/GImportReport.h"
 
-#include "GImportWords.h"
+#include "tools/import/GImportWords.h"
 #include "tools/common/GWords.h"
 
 void GImportReport::Tally::Add(long long x, long long y, const std::string& layer) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GPlacement.h"
+#include "tools/import/GPlacement.h"
 
 // The builder counts cells as it stacks them; the report words them, one
 // line for each kind of cell however many there are, naming the first (in

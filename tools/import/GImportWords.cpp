@@ -1,5 +1,5 @@
 // GImportWords.cpp -- the game's tile size, largest world and tile positions in words.
-#include "GImportWords.h"
+#include "tools/import/GImportWords.h"
 
 #include "world/GArea.h"
 #include "world/GMap.h"

@@ -1,9 +1,10 @@
 // GOutputFolder.cpp -- the old world in an output folder, read with the game's area reader.
-#include "GOutputFolder.h"
+#include "tools/import/GOutputFolder.h"
 
 #include <algorithm>
 #include <filesystem>
 
+#include "support/GFiles.h"
 #include "world/GArea.h"
 #include "world/GAreaReader.h"
 #include "world/GWorldLayout.h"
@@ -21,7 +22,7 @@ bool IsRegular(const fs::path& path) {
 // directly in the folder's Maps/; "" otherwise.
 std::string MapInMaps(const std::string& path) {
     const fs::path Normal = fs::path(path).lexically_normal();
-    if (Normal.is_absolute() || Normal.parent_path() != "Maps" || Normal.extension() != ".map") return "";
+    if (Normal.is_absolute() || Normal.parent_path() != GWorldLayout::MapsFolder || !GFiles::HasExtension(path, ".map")) return "";
     return Normal.string();
 }
 

@@ -1,10 +1,10 @@
 // GPlacement.cpp -- the start object's tile to the map's place, the world's size, and the fill.
-#include "GPlacement.h"
+#include "tools/import/GPlacement.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "GImportWords.h"
+#include "tools/import/GImportWords.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 #include "world/GArea.h"

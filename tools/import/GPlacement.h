@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GTiledMap.h"
+#include "tools/import/GTiledMap.h"
 #include "world/GTile.h"
 
 // The player always begins with its box's top-left at one world tile

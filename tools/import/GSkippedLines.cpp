@@ -1,5 +1,5 @@
 // GSkippedLines.cpp -- the lines for objects, image layers, properties, offsets and tints the game has no use for.
-#include "GSkippedLines.h"
+#include "tools/import/GSkippedLines.h"
 
 #include "tools/common/GWords.h"
 

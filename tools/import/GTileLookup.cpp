@@ -1,7 +1,7 @@
 // GTileLookup.cpp -- global tile ids to tilesets, cells and kinds.
-#include "GTileLookup.h"
+#include "tools/import/GTileLookup.h"
 
-#include "GTiledValues.h"
+#include "tools/import/GTiledValues.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 #include "world/GTile.h"

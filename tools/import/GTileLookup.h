@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GTilesetCutter.h"
+#include "tools/import/GTilesetCutter.h"
 
 // Built on the cut tilesets; a tile's kind is its "kind" property (0, 1 or
 // 2, refused otherwise with a GToolError naming the tileset's file), or

@@ -1,7 +1,7 @@
 // GTileProperties.cpp -- a tile's "kind" kept, its other properties counted.
-#include "GTileProperties.h"
+#include "tools/import/GTileProperties.h"
 
-#include "GSkippedLines.h"
+#include "tools/import/GSkippedLines.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 

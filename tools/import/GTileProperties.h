@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GTiledMap.h"
+#include "tools/import/GTiledMap.h"
 
 // A "kind" property is kept as written, for the builder to judge (GTileLookup);
 // every other property is counted by name, for one line each.

@@ -1,5 +1,5 @@
 // GTiledFields.cpp -- a field's refusal, naming the file and the part of it.
-#include "GTiledFields.h"
+#include "tools/import/GTiledFields.h"
 
 #include "support/GToolError.h"
 

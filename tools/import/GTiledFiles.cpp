@@ -1,5 +1,5 @@
 // GTiledFiles.cpp -- reading the files a Tiled map names from the disk, as regular files of a bounded size.
-#include "GTiledFiles.h"
+#include "tools/import/GTiledFiles.h"
 
 #include <SDL_image.h>
 

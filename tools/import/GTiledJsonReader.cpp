@@ -1,16 +1,16 @@
 // GTiledJsonReader.cpp -- Tiled's JSON map and tileset formats, read with nlohmann-json.
-#include "GTiledJsonReader.h"
+#include "tools/import/GTiledJsonReader.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "GLayerData.h"
-#include "GSkippedLines.h"
-#include "GTileProperties.h"
-#include "GTiledFiles.h"
-#include "GTiledLayers.h"
-#include "GTiledReader.h"
-#include "GTiledValues.h"
+#include "tools/import/GLayerData.h"
+#include "tools/import/GSkippedLines.h"
+#include "tools/import/GTileProperties.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledLayers.h"
+#include "tools/import/GTiledReader.h"
+#include "tools/import/GTiledValues.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GTiledFiles.h"
-#include "GTiledMap.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledMap.h"
 
 // Parses with nlohmann-json; every failure is a GToolError naming `file`.
 class GTiledJsonReader {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GTiledFields.h"
-#include "GTiledMap.h"
+#include "tools/import/GTiledFields.h"
+#include "tools/import/GTiledMap.h"
 
 // The walk (GTiledLayers) reads what both formats hold alike through the
 // layer's Fields (its size, visibility, offset, tint; an object's name and

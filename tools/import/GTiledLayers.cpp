@@ -1,9 +1,9 @@
 // GTiledLayers.cpp -- groups flattened, tile layers kept, start objects found, the rest said to be skipped.
-#include "GTiledLayers.h"
+#include "tools/import/GTiledLayers.h"
 
 #include <cctype>
 
-#include "GSkippedLines.h"
+#include "tools/import/GSkippedLines.h"
 #include "tools/common/GWords.h"
 
 void GTiledLayers::Walk(const GTiledLayerSource& map, GTiledMap& out) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GTiledLayerSource.h"
-#include "GTiledMap.h"
+#include "tools/import/GTiledLayerSource.h"
+#include "tools/import/GTiledMap.h"
 
 // Group layers pass their visibility and opacity on to the layers in them and
 // are flattened away; tile layers go to map.Layers in drawing order, start

@@ -1,5 +1,5 @@
 // GTiledMemoryFiles.cpp -- files by path, from memory.
-#include "GTiledMemoryFiles.h"
+#include "tools/import/GTiledMemoryFiles.h"
 
 #include <SDL_image.h>
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "GTiledFiles.h"
+#include "tools/import/GTiledFiles.h"
 
 // A map, its tilesets and their images given as bytes under the paths the
 // map names them by (after GTiledFiles::Resolve: "maps/../tiles.png" is

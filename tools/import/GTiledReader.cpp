@@ -1,10 +1,10 @@
 // GTiledReader.cpp -- the choice between the JSON and the TMX parser.
-#include "GTiledReader.h"
+#include "tools/import/GTiledReader.h"
 
 #include <cctype>
 
-#include "GTiledJsonReader.h"
-#include "GTiledTmxReader.h"
+#include "tools/import/GTiledJsonReader.h"
+#include "tools/import/GTiledTmxReader.h"
 #include "support/GToolError.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "GTiledFields.h"
-#include "GTiledFiles.h"
-#include "GTiledMap.h"
+#include "tools/import/GTiledFields.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledMap.h"
 
 // The readers' entry point: it reads a file through GTiledFiles and hands
 // its text to the parser of its format (GTiledJsonReader, GTiledTmxReader),

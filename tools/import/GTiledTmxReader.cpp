@@ -1,5 +1,5 @@
 // GTiledTmxReader.cpp -- Tiled's XML map and tileset formats, read with tinyxml2.
-#include "GTiledTmxReader.h"
+#include "tools/import/GTiledTmxReader.h"
 
 #include <tinyxml2.h>
 
@@ -8,13 +8,13 @@
 #include <map>
 #include <vector>
 
-#include "GLayerData.h"
-#include "GSkippedLines.h"
-#include "GTileProperties.h"
-#include "GTiledFiles.h"
-#include "GTiledLayers.h"
-#include "GTiledReader.h"
-#include "GTiledValues.h"
+#include "tools/import/GLayerData.h"
+#include "tools/import/GSkippedLines.h"
+#include "tools/import/GTileProperties.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledLayers.h"
+#include "tools/import/GTiledReader.h"
+#include "tools/import/GTiledValues.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "GTiledFiles.h"
-#include "GTiledMap.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledMap.h"
 
 // Parses with tinyxml2. Layer data must be CSV (Tiled's default) or the old
 // one-element-per-tile XML; every failure is a GToolError naming `file`.

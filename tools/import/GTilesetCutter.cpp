@@ -1,5 +1,5 @@
 // GTilesetCutter.cpp -- the tilesets' checks, their images' sizes read from their headers before decoding, and each tile's pixels with its see-through ones.
-#include "GTilesetCutter.h"
+#include "tools/import/GTilesetCutter.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "GImportWords.h"
+#include "tools/import/GImportWords.h"
 #include "platform/GSurface.h"
 #include "support/GPixels.h"
 #include "support/GToolError.h"

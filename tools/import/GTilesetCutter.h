@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "GTiledFiles.h"
-#include "GTiledMap.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledMap.h"
 
 // Everything about a tileset the game cannot use is refused with a GToolError
 // naming its file: tiles other than 16 x 16, an image collection, negative

@@ -1,5 +1,5 @@
 // GTilesetPacker.cpp -- the tileset's columns and rows, and each cell copied into place.
-#include "GTilesetPacker.h"
+#include "tools/import/GTilesetPacker.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,21 +1,21 @@
 // GWorldBuilder.cpp -- the map's checks, then its cells stacked layer by layer into the game's cells, the game's tileset packed, the map placed and its files made.
-#include "GWorldBuilder.h"
+#include "tools/import/GWorldBuilder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <unordered_map>
 
-#include "GCellStack.h"
-#include "GCompositor.h"
-#include "GImportReport.h"
-#include "GImportWords.h"
-#include "GPlacement.h"
-#include "GTiledReader.h"
-#include "GTileLookup.h"
-#include "GTilesetCutter.h"
-#include "GTilesetPacker.h"
-#include "GWorldFiles.h"
+#include "tools/import/GCellStack.h"
+#include "tools/import/GCompositor.h"
+#include "tools/import/GImportReport.h"
+#include "tools/import/GImportWords.h"
+#include "tools/import/GPlacement.h"
+#include "tools/import/GTiledReader.h"
+#include "tools/import/GTileLookup.h"
+#include "tools/import/GTilesetCutter.h"
+#include "tools/import/GTilesetPacker.h"
+#include "tools/import/GWorldFiles.h"
 #include "platform/GSurface.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"

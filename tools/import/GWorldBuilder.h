@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "GTiledFiles.h"
-#include "GTiledMap.h"
-#include "GWorld.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledMap.h"
+#include "tools/import/GWorld.h"
 
 // Everything the game cannot show is refused with a GToolError, before a
 // single file is written; what it shows otherwise (empty cells, animated

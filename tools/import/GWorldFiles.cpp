@@ -1,5 +1,5 @@
 // GWorldFiles.cpp -- the world's grid of cells cut into map files, and its area file.
-#include "GWorldFiles.h"
+#include "tools/import/GWorldFiles.h"
 
 #include "world/GMap.h"
 #include "world/GMapWriter.h"

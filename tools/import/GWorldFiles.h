@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "GWorld.h"
+#include "tools/import/GWorld.h"
 #include "world/GTile.h"
 
 // Named as GWorldLayout names a world the tools write; the texts are

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "GOutputFolder.h"
-#include "GTiledReader.h"
-#include "GWorldBuilder.h"
+#include "tools/import/GOutputFolder.h"
+#include "tools/import/GTiledReader.h"
+#include "tools/import/GWorldBuilder.h"
 #include "support/GCommandLine.h"
 #include "support/GFiles.h"
 #include "support/GToolError.h"

@@ -1,5 +1,5 @@
 // GLauncher.cpp -- the launcher's command line, running the game as a child process, and the explanation of a failed start.
-#include "GLauncher.h"
+#include "tools/launcher/GLauncher.h"
 
 #include <SDL.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "GAreaCheck.h"
+#include "tools/check/GAreaCheck.h"
 #include "app/WendrakeVersion.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"

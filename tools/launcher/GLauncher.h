@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GPlayFolder.h"
+#include "tools/launcher/GPlayFolder.h"
 
 // The game itself takes no arguments and prints nothing; this is what a
 // player starts instead. It finds the game and the shipped world from its own

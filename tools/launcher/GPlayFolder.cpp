@@ -1,5 +1,5 @@
 // GPlayFolder.cpp -- choosing the game's working folder, and the temporary folder of links for a world without a sprite sheet.
-#include "GPlayFolder.h"
+#include "tools/launcher/GPlayFolder.h"
 
 #include <stdlib.h>
 #include <unistd.h>

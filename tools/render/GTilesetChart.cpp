@@ -1,5 +1,5 @@
 // GTilesetChart.cpp -- the chart's layout, its digits (a 3 x 5 pixel font of our own, drawn twice as large) and its frames.
-#include "GTilesetChart.h"
+#include "tools/render/GTilesetChart.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GTilesetChart.h"
+#include "tools/render/GTilesetChart.h"
 #include "tools/common/GImageWriter.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
@@ -40,6 +40,13 @@ constexpr int QuietMaps = 4;
 
 const char* const DefaultChart = "tileset.png";
 
+// "#808080": a colour as the help text names it.
+std::string Hex(std::uint32_t rgb) {
+    char Text[8];
+    std::snprintf(Text, sizeof Text, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return Text;
+}
+
 const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start] [--reach]\n") +
                          "       wendrake-render --tileset [AREA] [-o FILE] [--blocking]\n" +
                          "Draws the whole area (default " + DefaultArea + ") as the game draws it into FILE\n" +
@@ -48,13 +55,18 @@ const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [-
                          "  --blocking         tint blocking tiles red (with --tileset: frame the cells the world\n"
                          "                     uses as blocking, red where every use is, orange where some are)\n"
                          "  --start            outline the player's start box (yellow) and first-frame box (cyan)\n"
-                         "  --reach            tint blue every tile the player's 64 x 75 box can touch walking\n"
+                         "  --reach            tint blue every tile the player's " +
+                         std::to_string(PlayerWidth) + " x " +
+                         std::to_string(PlayerHeight) + " box can touch walking\n" +
                          "                     from its start; walkable ground left untinted is out of its reach\n"
-                         "  --tileset          draw the area's tileset instead, 3 times as large, each cell with\n" +
-                         "                     its index (default FILE " + DefaultChart + ")\n" +
+                         "  --tileset          draw the area's tileset instead, " +
+                         std::to_string(GTilesetChart::Scale) +
+                         " times as large, each cell with\n" + "                     its index (default FILE " + DefaultChart +
+                         ")\n" +
                          "  -h, --help         this text\n"
                          "  --version          the version\n"
-                         "Empty tiles, which the game leaves undrawn, are shown mid grey (#808080).\n";
+                         "Empty tiles, which the game leaves undrawn, are shown mid grey (" +
+                         Hex(EmptyColour) + ").\n";
 
 struct Options {
     std::string Area = DefaultArea;

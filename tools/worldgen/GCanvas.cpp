@@ -1,5 +1,5 @@
 // GCanvas.cpp -- an RGB picture: setting, reading and copying its pixels.
-#include "GCanvas.h"
+#include "tools/worldgen/GCanvas.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 // GPngFile.cpp -- a PNG file's chunks, its zlib stream of stored blocks, and their checksums.
-#include "GPngFile.h"
+#include "tools/worldgen/GPngFile.h"
 
 #include <cstdio>
 

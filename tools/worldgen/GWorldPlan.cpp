@@ -1,5 +1,5 @@
 // GWorldPlan.cpp -- the shipped world: meadows, paths, a lake with a bridge, a brook, a forest, a ruin, rocks, and the start.
-#include "GWorldPlan.h"
+#include "tools/worldgen/GWorldPlan.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "GCellSet.h"
-#include "GRandom.h"
+#include "tools/worldgen/GCellSet.h"
+#include "tools/worldgen/GRandom.h"
 #include "analysis/GBoxReach.h"
 #include "world/GArea.h"
 #include "world/GWorldLayout.h"

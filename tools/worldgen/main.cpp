@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "GIconArt.h"
-#include "GNinjaArt.h"
-#include "GPngFile.h"
-#include "GTilesetArt.h"
-#include "GWorldPlan.h"
+#include "tools/worldgen/GIconArt.h"
+#include "tools/worldgen/GNinjaArt.h"
+#include "tools/worldgen/GPngFile.h"
+#include "tools/worldgen/GTilesetArt.h"
+#include "tools/worldgen/GWorldPlan.h"
 #include "support/GCommandLine.h"
 #include "support/GStagedFolder.h"
 #include "support/GToolError.h"
