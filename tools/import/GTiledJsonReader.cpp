@@ -110,18 +110,10 @@ std::string NameOf(const json& object) {
 
 GTiledTileset ReadTileset(const json& object, const std::string& file, long long firstGid,
                           std::vector<std::string>& skipped) {
-    GTiledTileset Tileset;
-    Tileset.File = file;
-    Tileset.FirstGid = firstGid;
-    Tileset.Name = NameOf(object);
-    const std::string What = "tileset " + GWords::Quoted(Tileset.Name);
+    const std::string TilesetName = NameOf(object);
+    const std::string What = "tileset " + GWords::Quoted(TilesetName);
     const Fields F(object, file, What);
-    Tileset.TileWidth = F.Whole("tilewidth");
-    Tileset.TileHeight = F.Whole("tileheight");
-    Tileset.Margin = F.Whole("margin", 0);
-    Tileset.Spacing = F.Whole("spacing", 0);
-    Tileset.Columns = F.Whole("columns", 0);
-    Tileset.TileCount = F.Whole("tilecount", 0);
+    GTiledTileset Tileset = GTiledReader::ReadTilesetGrid(F, TilesetName, file, firstGid);
     const std::string Image = F.Text("image", "");
     if (!Image.empty()) Tileset.Image = GTiledFiles::Resolve(file, Image);
     const std::string Transparent = F.Text("transparentcolor", "");

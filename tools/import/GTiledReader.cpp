@@ -69,3 +69,18 @@ GTiledTileset GTiledReader::ReadTilesetEntry(const GTiledFields& entry, GTiledMa
     if (Source.empty()) return embedded(FirstGid);
     return ReadTilesetFile(GTiledFiles::Resolve(map.File, Source), FirstGid, map.Skipped, files);
 }
+
+GTiledTileset GTiledReader::ReadTilesetGrid(const GTiledFields& fields, const std::string& name, const std::string& file,
+                                            long long firstGid) {
+    GTiledTileset Tileset;
+    Tileset.File = file;
+    Tileset.FirstGid = firstGid;
+    Tileset.Name = name;
+    Tileset.TileWidth = fields.Whole("tilewidth");
+    Tileset.TileHeight = fields.Whole("tileheight");
+    Tileset.Margin = fields.Whole("margin", 0);
+    Tileset.Spacing = fields.Whole("spacing", 0);
+    Tileset.Columns = fields.Whole("columns", 0);
+    Tileset.TileCount = fields.Whole("tilecount", 0);
+    return Tileset;
+}

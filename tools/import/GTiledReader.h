@@ -35,6 +35,11 @@ public:
     // layer of it is read.
     static bool ReadGrid(const GTiledFields& fields, GTiledMap& map);
 
+    // What both formats read alike from a tileset's own fields: its tile size,
+    // margin, spacing, columns and tile count, with its name, file and firstgid.
+    static GTiledTileset ReadTilesetGrid(const GTiledFields& fields, const std::string& name, const std::string& file,
+                                         long long firstGid);
+
     // One of the map's tileset entries (`entry`: its fields, firstgid and
     // source): the external tileset it names, read through `files`, or the
     // one `embedded(firstGid)` reads from the entry itself.

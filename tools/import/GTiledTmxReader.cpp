@@ -100,18 +100,10 @@ std::vector<std::string> PropertyNames(const XMLElement* owner) {
 
 GTiledTileset ReadTileset(const XMLElement* element, const std::string& file, long long firstGid,
                           std::vector<std::string>& skipped) {
-    GTiledTileset Tileset;
-    Tileset.File = file;
-    Tileset.FirstGid = firstGid;
-    Tileset.Name = NameOf(element);
-    const std::string Whose = "tileset " + GWords::Quoted(Tileset.Name);
+    const std::string TilesetName = NameOf(element);
+    const std::string Whose = "tileset " + GWords::Quoted(TilesetName);
     const Attributes A(element, file, Whose);
-    Tileset.TileWidth = A.Whole("tilewidth");
-    Tileset.TileHeight = A.Whole("tileheight");
-    Tileset.Margin = A.Whole("margin", 0);
-    Tileset.Spacing = A.Whole("spacing", 0);
-    Tileset.Columns = A.Whole("columns", 0);
-    Tileset.TileCount = A.Whole("tilecount", 0);
+    GTiledTileset Tileset = GTiledReader::ReadTilesetGrid(A, TilesetName, file, firstGid);
     if (const XMLElement* Image = element->FirstChildElement("image")) {
         const std::string Source = Attributes(Image, file, Whose + ": image").Text("source", "");
         if (Source.empty()) A.Fail("the image has no \"source\"");
