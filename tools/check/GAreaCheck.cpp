@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "tools/check/GCellDiagnosis.h"
 #include "entity/GPlayer.h"

@@ -2,7 +2,6 @@
 #ifndef WENDRAKE_TOOLS_CHECK_GAREACHECK_H
 #define WENDRAKE_TOOLS_CHECK_GAREACHECK_H
 
-#include <set>
 #include <string>
 #include <vector>
 
