@@ -32,6 +32,7 @@ missed=0
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
+# The world folder's names are owned by world/GWorldLayout.h.
 if [ -f Maps/test.area ] && [ -f Resource/ninja.bmp ]; then
   small=.
   small_name="the shipped world"

@@ -20,7 +20,8 @@ if [ -x ./build-release/games/wendrake ]; then
 fi
 # Without the map tools' libraries there is no launcher: the same choice of
 # drivers here, then the game itself from the repository root, where
-# ./Maps/test.area and ./Resource/ninja.bmp resolve.
+# ./Maps/test.area and ./Resource/ninja.bmp resolve (the world folder's names
+# are owned by world/GWorldLayout.h).
 if [ -z "${SDL_VIDEODRIVER:-}" ]; then
   if [ -n "${DISPLAY:-}" ]; then export SDL_VIDEODRIVER=x11
   elif [ -n "${WAYLAND_DISPLAY:-}" ]; then export SDL_VIDEODRIVER=wayland

@@ -83,6 +83,7 @@ remove_pack_tmp() { if [ -n "$pack_tmp" ]; then rm -rf -- "$pack_tmp"; pack_tmp=
 build_site() {
   local world="$1" site="$2" check="$3" tmp
   [ -d "$world" ] || fail "no world folder '$world'"
+  # The world folder's names are owned by world/GWorldLayout.h.
   tmp="$(mktemp -d "$bin/pack.XXXXXX")"
   pack_tmp="$tmp"
   trap remove_pack_tmp EXIT

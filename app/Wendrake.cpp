@@ -7,6 +7,7 @@
 #include "platform/GQuitSignal.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
+#include "world/GWorldLayout.h"
 
 namespace {
 
@@ -69,14 +70,17 @@ bool Wendrake::Init() {
     Display = SDL_SetVideoMode(GCamera::DisplayWidth, GCamera::DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (Display == nullptr) return false;
 
-    if (!theArea.Load(AreaFile)) return false;
+    if (!theArea.Load(GWorldLayout::AreaFile)) return false;
 
     SDL_EnableKeyRepeat(1, 10);  // a held key repeats after 1 ms, then every 10 ms
 
-    if (!Player.Load(SpriteSheetFile, PlayerFrameWidth, PlayerFrameHeight, GPlayer::WalkFrames)) return false;
+    if (!Player.Load(GWorldLayout::SpriteSheetFile, GWorldLayout::PlayerFrameWidth, GWorldLayout::PlayerFrameHeight,
+                     GPlayer::WalkFrames)) {
+        return false;
+    }
 
     theEntities.push_back(&Player);
-    theCamera.TargetMode = 1;  // centred; the first entity update aims the camera
+    theCamera.TargetMode = GCamera::Centred;  // the first entity update aims the camera
     return true;
 }
 

@@ -13,13 +13,8 @@
 class Wendrake : public GEvent {
 public:
     // The video mode: GCamera::DisplayWidth x DisplayHeight pixels at this depth.
+    // The files the game reads and the player's frame are GWorldLayout's.
     static constexpr int DisplayBits = 32;  // bits per pixel
-    // The data the game reads, relative to its working folder (the map tools
-    // read the same files).
-    static constexpr const char* AreaFile = "./Maps/test.area";
-    static constexpr const char* SpriteSheetFile = "./Resource/ninja.bmp";
-    static constexpr int PlayerFrameWidth = 64;   // pixels
-    static constexpr int PlayerFrameHeight = 75;  // pixels
 
     Wendrake();
     ~Wendrake() override;

@@ -1,15 +1,12 @@
 // BenchWorld.cpp -- the generated benchmark worlds: their pictures and their maps.
-#include "BenchWorld.h"
+#include "bench/BenchWorld.h"
 
 #include <cstdint>
-#include <filesystem>
 
-#include "app/Wendrake.h"
-#include "support/GBitmapWriter.h"
-#include "support/GFiles.h"
-#include "world/GAreaWriter.h"
+#include "support/GToolError.h"
+#include "support/GWorldWriter.h"
 #include "world/GMap.h"
-#include "world/GMapWriter.h"
+#include "world/GWorldLayout.h"
 
 namespace {
 
@@ -23,18 +20,18 @@ std::uint32_t TilesetColour(int x, int y) {
 
 // Sprite sheet: a filled figure in each frame, black (transparent) around it.
 std::uint32_t SpriteColour(int x, int y) {
-    const int FrameX = x % Wendrake::PlayerFrameWidth;
-    const int FrameY = y % Wendrake::PlayerFrameHeight;
+    const int FrameX = x % GWorldLayout::PlayerFrameWidth;
+    const int FrameY = y % GWorldLayout::PlayerFrameHeight;
     const bool Inside = FrameX >= 16 && FrameX < 48 && FrameY >= 8 && FrameY < 70;
-    return Inside ? 0xC03020u + static_cast<std::uint32_t>((x / Wendrake::PlayerFrameWidth) * 0x001810) : 0u;
+    return Inside ? 0xC03020u + static_cast<std::uint32_t>((x / GWorldLayout::PlayerFrameWidth) * 0x001810) : 0u;
 }
 
-bool SavePicture(const std::string& file, int w, int h, std::uint32_t (*colour)(int x, int y)) {
+std::vector<std::uint32_t> Picture(int w, int h, std::uint32_t (*colour)(int x, int y)) {
     std::vector<std::uint32_t> Pixels(static_cast<size_t>(w) * h);
     for (int Y = 0; Y < h; Y++) {
         for (int X = 0; X < w; X++) Pixels[static_cast<size_t>(Y) * w + X] = colour(X, Y);
     }
-    return GBitmapWriter::Save(file, w, h, Pixels);
+    return Pixels;
 }
 
 }  // namespace
@@ -54,24 +51,21 @@ std::vector<GTile> BenchWorld::MapTiles(int mapRow, int mapCol) {
     return Tiles;
 }
 
-std::string BenchWorld::FirstMap() { return "./Maps/" + GAreaWriter::MapFileName(0, 0); }
+std::string BenchWorld::FirstMap() { return GWorldLayout::MapPaths(1).front(); }
 
 bool BenchWorld::Write(const std::string& dir, int size) {
-    std::error_code Ec;
-    std::filesystem::create_directories(dir + "/Maps", Ec);
-    std::filesystem::create_directories(dir + "/Resource", Ec);
-    if (!SavePicture(dir + "/Maps/tileset.bmp", TilesetColumns * TileSize, TilesetRows * TileSize, TilesetColour) ||
-        !SavePicture(dir + "/Resource/ninja.bmp", GPlayer::WalkFrames * Wendrake::PlayerFrameWidth,
-                     4 * Wendrake::PlayerFrameHeight, SpriteColour)) {
+    try {
+        GWorldWriter World(dir);
+        for (int Row = 0; Row < size; Row++) {
+            for (int Col = 0; Col < size; Col++) World.StageMap(Row, Col, MapTiles(Row, Col));
+        }
+        const int TilesetW = TilesetColumns * TileSize, TilesetH = TilesetRows * TileSize;
+        World.StageTileset(TilesetW, TilesetH, Picture(TilesetW, TilesetH, TilesetColour));
+        World.StageSpriteSheet(GWorldLayout::SheetWidth, GWorldLayout::SheetHeight,
+                               Picture(GWorldLayout::SheetWidth, GWorldLayout::SheetHeight, SpriteColour));
+        World.Commit(size);
+        return true;
+    } catch (const GToolError&) {
         return false;
     }
-    for (int Row = 0; Row < size; Row++) {
-        for (int Col = 0; Col < size; Col++) {
-            if (!GFiles::Write(dir + "/Maps/" + GAreaWriter::MapFileName(Row, Col), GMapWriter::Text(MapTiles(Row, Col)))) {
-                return false;
-            }
-        }
-    }
-    return GFiles::Write(dir + "/Maps/test.area",
-                         GAreaWriter::Text("./Maps/tileset.bmp", size, GAreaWriter::MapPaths("./Maps/", size)));
 }

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchWorld.h"
-#include "VisibleBlits.h"
+#include "bench/BenchWorld.h"
+#include "bench/VisibleBlits.h"
 #include "app/Wendrake.h"
 #include "platform/GClock.h"
 #include "support/GCommandLine.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchWorld.h"
+#include "bench/BenchWorld.h"
 #include "support/GCommandLine.h"
 #include "world/GArea.h"
 

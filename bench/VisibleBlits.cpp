@@ -1,5 +1,5 @@
 // VisibleBlits.cpp -- which tiles a view shows, as bare blits.
-#include "VisibleBlits.h"
+#include "bench/VisibleBlits.h"
 
 #include "view/GCamera.h"
 #include "world/GMap.h"
@@ -7,7 +7,7 @@
 std::vector<Blit> VisibleBlits(GArea& area, int viewX, int viewY) {
     std::vector<Blit> Out;
     const int Columns = area.Tileset->w / TileSize;
-    const int CellRows = (area.Tileset->h + TileSize - 1) / TileSize;
+    const int Cells = GMap::TilesetCells(area.Tileset);
     const int Size = area.GetSize();
     for (int Id = 0; Id < static_cast<int>(area.Maps.size()); Id++) {
         const int MapX = (Id % Size) * MapPixels - viewX;  // screen pixels
@@ -19,10 +19,7 @@ std::vector<Blit> VisibleBlits(GArea& area, int viewX, int viewY) {
         const GMap& Map = area.Maps[Id];
         for (int T = 0; T < MapTiles * MapTiles; T++) {
             const GTile& Tile = Map.Tiles[T];
-            if (Tile.TileKind == TileKindEmpty || Tile.TileIndex < 0 ||
-                Tile.TileIndex / Columns >= CellRows) {
-                continue;
-            }
+            if (!Tile.Drawn(Cells)) continue;
             const int X = MapX + (T % MapTiles) * TileSize;
             const int Y = MapY + (T / MapTiles) * TileSize;
             if (X >= GCamera::DisplayWidth || Y >= GCamera::DisplayHeight || X + TileSize <= 0 ||

@@ -215,7 +215,7 @@ bool GEntity::CanOccupy(int newX, int newY) {
 // Positions outside the world are not walls: where no tile is found, the way is free.
 bool GEntity::TileAllows(GTile* tile) {
     if (tile == nullptr) return true;
-    return tile->TileKind != TileKindBlocking;
+    return !tile->Blocks();
 }
 
 // Deliberate: the rectangle handed to Overlaps is one pixel narrower and

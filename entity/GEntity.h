@@ -12,7 +12,11 @@ class GArea;
 
 // An entity's X and Y are view-origin coordinates: its sprite's top-left in
 // world pixels is X + theCamera.OffsetX(), Y + theCamera.OffsetY() (320 and 240
-// while the camera is centred on it). Speeds are pixels per 1/32 second.
+// while the camera is centred on it). Speeds are pixels per 1/32 second. The
+// seven virtual operations keep the order they are declared in (destructor,
+// Load, Update, Render, Cleanup, Animate, Collide): subclasses such as
+// GPlayer override single ones of this table and extend them by calling the
+// base, so add nothing between them and reorder nothing.
 class GEntity {
 public:
     static constexpr int FlagGravity = 1;      // vertical acceleration forced to 0.75
@@ -20,16 +24,16 @@ public:
     static constexpr int FlagTilesOnly = 4;    // own tests skip other entities
 
     GEntity();
-    virtual ~GEntity();  // slot 0: does not free Image
+    virtual ~GEntity();  // does not free Image
 
     // Load the sprite sheet (black transparent) and set the frame size in
     // pixels and the frame count. False, with nothing changed, on failure.
-    virtual bool Load(const char* file, int width, int height, int frameCount);  // slot 1
-    virtual void Update();                                                       // slot 2: one frame of motion
-    virtual void Render(SDL_Surface* display);                                   // slot 3
-    virtual void Cleanup();                                                      // slot 4: free the sprite sheet
-    virtual void Animate();                                                      // slot 5: facing row, then a step
-    virtual bool Collide(GEntity* other);                                        // slot 6: tell other in turn?
+    virtual bool Load(const char* file, int width, int height, int frameCount);
+    virtual void Update();  // one frame of motion
+    virtual void Render(SDL_Surface* display);
+    virtual void Cleanup();                // free the sprite sheet
+    virtual void Animate();                // facing row, then a step
+    virtual bool Collide(GEntity* other);  // tell other in turn?
 
     void Brake();
     // Walk a displacement (speeds, scaled here by the speed factor) in steps

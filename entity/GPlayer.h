@@ -3,13 +3,14 @@
 #define WENDRAKE_ENTITY_GPLAYER_H
 
 #include "entity/GEntity.h"
+#include "world/GWorldLayout.h"
 
 // A plain entity (no flags, collision box = whole frame) that ticks the frame
 // timer at the start of its update and walks its 8-frame cycle only while it
 // has any speed.
 class GPlayer : public GEntity {
 public:
-    static constexpr int WalkFrames = 8;  // frames in the walk cycle
+    static constexpr int WalkFrames = GWorldLayout::SheetColumns;  // frames in the walk cycle: a row of the sheet
 
     GPlayer();
     ~GPlayer() override;

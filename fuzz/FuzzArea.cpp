@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "support/GFiles.h"
 #include "support/GPixels.h"
 #include "support/GTestImages.h"

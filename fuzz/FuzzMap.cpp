@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "support/GFiles.h"
 #include "support/GPixels.h"
 #include "support/GTestImages.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "app/Wendrake.h"
+#include "fuzz/FuzzSupport.h"
 #include "support/GFiles.h"
-#include "entity/GEntity.h"
+#include "entity/GPlayer.h"
+#include "world/GWorldLayout.h"
 
 namespace {
 SDL_Surface* Display = nullptr;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     FUZZ_CHECK(GFiles::Write(SheetPath, std::string(reinterpret_cast<const char*>(Data), Size)));
 
     GEntity Entity;
-    if (!Entity.Load(SheetPath.c_str(), Wendrake::PlayerFrameWidth, Wendrake::PlayerFrameHeight, GPlayer::WalkFrames)) {
+    if (!Entity.Load(SheetPath.c_str(), GWorldLayout::PlayerFrameWidth, GWorldLayout::PlayerFrameHeight, GPlayer::WalkFrames)) {
         FUZZ_CHECK(Entity.Image == nullptr && Entity.Width == 0 && Entity.Anim.FrameCount == 0);
         return 0;
     }

@@ -1,5 +1,5 @@
 // FuzzSupport.cpp -- SDL start-up and the scratch folder for the fuzz targets.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <filesystem>
 #include <memory>

@@ -10,12 +10,12 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "FuzzSupport.h"
-#include "GTiledReader.h"
-#include "GWorldBuilder.h"
+#include "fuzz/FuzzSupport.h"
+#include "tools/import/GTiledReader.h"
+#include "tools/import/GWorldBuilder.h"
 #include "support/GFiles.h"
 #include "support/GTestImages.h"
-#include "tools/common/GToolError.h"
+#include "support/GToolError.h"
 
 namespace {
 

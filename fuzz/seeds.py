@@ -181,6 +181,21 @@ put("tiled", "layers.tmx", tmx_map(12, 10, [
     ' <objectgroup name="o"><object name="start" x="400" y="30"><point/></object></objectgroup>\n',
     ' <imagelayer name="sky"><image source="sky.png"/></imagelayer>\n'],
     TMX_TILESET + ' <tileset firstgid="9" source="x.tsx"/>\n'))
+# The one layer walk of both formats: groups in groups with properties, a
+# tinted layer, a layer of a type the game does not know, a start by its
+# class, a tile layer with one cell more than the map.
+put("tiled", "groups.tmj", json_map(12, 10, [
+    '{"type": "group", "name": "outer", "visible": true, "properties": [{"name": "p", "value": 1}], "layers": ['
+    '{"type": "group", "name": "inner", "opacity": 0.5, "layers": [' +
+    json_layer("deco", 12, 10, [1, 2] * 60, extra=', "tintcolor": "#ff000080"') + "]}, " +
+    '{"type": "objectgroup", "name": "o", "objects": [{"name": "", "class": "Start", "x": 30, "y": 20}]}]}',
+    '{"type": "sprites", "name": "odd"}',
+    json_layer("ground", 12, 10, [3] * 121)]))
+put("tiled", "groups.tmx", tmx_map(12, 10, [
+    ' <group name="outer"><properties><property name="p" value="1"/></properties>\n'
+    '  <group name="inner" opacity="0.5">\n' + tmx_layer("deco", 12, 10, [1, 2] * 60, extra=' tintcolor="#ff000080"') +
+    '  </group>\n  <objectgroup name="o"><object type="start" x="30" y="20"/></objectgroup>\n </group>\n',
+    tmx_layer("ground", 12, 10, [3] * 121)]))
 put("tiled", "odd-size.tmj", json_map(23, 7, [json_layer("ground", 23, 7, [2] * 161)]))
 put("tiled", "infinite.tmx", tmx_map(40, 40, [], attributes=' infinite="1"').replace(' infinite="0"', "", 1))
 put("tiled", "isometric.tmj", json_map(4, 4, [json_layer("ground", 4, 4, [1] * 16)]).replace("orthogonal", "isometric"))
@@ -199,6 +214,7 @@ def shipped(path):
 for name in sorted(os.listdir(os.path.join(root, "Maps"))):
     if name.endswith(".map"):
         put("map", "shipped-" + name, shipped(os.path.join("Maps", name)))
+# The shipped world's file names are owned by world/GWorldLayout.h.
 put("area", "shipped-test.area", shipped("Maps/test.area"))
 # The shipped area's layout at a size the area target tries, drawing the
 # shipped map from the shipped tileset (as f.map and f.bmp).

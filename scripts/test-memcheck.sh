@@ -16,6 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 data="${1:-$root}"
+# The world folder's names are owned by world/GWorldLayout.h.
 [ -f "$data/Maps/test.area" ] && [ -f "$data/Resource/ninja.bmp" ] || {
   echo "test-memcheck: no Maps/test.area and Resource/ninja.bmp under $data" >&2
   exit 1

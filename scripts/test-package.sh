@@ -132,6 +132,7 @@ wait_for_game() {
 # folder $2 and the sprite sheet $want_sheet (the unpacked one unless set), and
 # quit with status 0 on SIGTERM to the launcher. The remaining arguments go to
 # the launcher.
+# The sprite sheet's name in a world folder is owned by world/GWorldLayout.h.
 sheet="$usr/share/games/wendrake/Resource/ninja.bmp"
 want_sheet=""
 play() {

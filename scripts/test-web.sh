@@ -51,6 +51,7 @@ bad_site() {
 }
 mkdir -p "$out/sites/bad"
 cp -R "$out/world" "$out/broken"
+# The sprite sheet's name is owned by world/GWorldLayout.h.
 printf 'not a bitmap\n' >"$out/broken/Resource/ninja.bmp"
 bad_site broken
 cp -R "$out/world" "$out/no-tileset"

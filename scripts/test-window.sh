@@ -21,6 +21,7 @@ source scripts/xsession.sh
 for f in "$XS_GAME" "$build/games/wendrake" "$build/wendrake-xclose" "$build/wendrake-xicon" "$build/wendrake-shotcheck"; do
   if [ ! -x "$f" ]; then echo "window test: $f is missing; build first" >&2; exit 1; fi
 done
+# The world folder's names are owned by world/GWorldLayout.h.
 for f in Maps/test.area Resource/ninja.bmp; do
   if [ ! -f "$data/$f" ]; then echo "window test: $data/$f is missing" >&2; exit 1; fi
 done

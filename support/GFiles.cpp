@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -33,6 +34,15 @@ bool GFiles::Write(const std::string& path, const std::string& bytes) {
     bool Ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), Out) == bytes.size();
     if (std::fclose(Out) != 0) Ok = false;
     return Ok;
+}
+
+bool GFiles::HasExtension(const std::string& path, const std::string& extension) {
+    if (path.size() < extension.size()) return false;
+    for (size_t I = 0; I < extension.size(); I++) {
+        const char C = path[path.size() - extension.size() + I];
+        if (std::tolower(static_cast<unsigned char>(C)) != extension[I]) return false;
+    }
+    return true;
 }
 
 bool GFiles::MakeParents(const std::string& path) {

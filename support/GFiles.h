@@ -1,4 +1,4 @@
-// GFiles.h -- whole files in and out as bytes, and the folders on the way to them.
+// GFiles.h -- whole files in and out as bytes, the folders on the way to them, and what a file name ends in.
 #ifndef WENDRAKE_SUPPORT_GFILES_H
 #define WENDRAKE_SUPPORT_GFILES_H
 
@@ -21,6 +21,10 @@ public:
 
     // Make the folders that `path` would lie in; false when that fails.
     static bool MakeParents(const std::string& path);
+
+    // Whether `path` ends in `extension` (lower case, with its dot: ".png"),
+    // in any case: "World.PNG" does.
+    static bool HasExtension(const std::string& path, const std::string& extension);
 
     // The folder this program's executable lies in, through any symbolic
     // links to it (from /proc/self/exe); empty, with `why` set, when the

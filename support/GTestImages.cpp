@@ -12,7 +12,7 @@ std::uint32_t GTestImages::SheetColour(int column, int row) {
     return (std::uint32_t(0x40 + column * 0x18) << 16) | (std::uint32_t(0x40 + row * 0x30) << 8) | 0xC0u;
 }
 
-bool GTestImages::WriteTileset(const std::string& file, int columns, int rows, const std::vector<std::uint32_t>& colours) {
+std::vector<std::uint32_t> GTestImages::Tileset(int columns, int rows, const std::vector<std::uint32_t>& colours) {
     const int W = columns * TileSize, H = rows * TileSize;
     std::vector<std::uint32_t> Pixels(static_cast<size_t>(W) * H, 0);
     for (int Y = 0; Y < H; Y++) {
@@ -21,13 +21,21 @@ bool GTestImages::WriteTileset(const std::string& file, int columns, int rows, c
             if (Cell < colours.size()) Pixels[static_cast<size_t>(Y) * W + X] = colours[Cell];
         }
     }
-    return GBitmapWriter::Save(file, W, H, Pixels);
+    return Pixels;
+}
+
+std::vector<std::uint32_t> GTestImages::Tileset(int columns, int rows) {
+    std::vector<std::uint32_t> Colours;
+    for (int N = 0; N < columns * rows; N++) Colours.push_back(CellColour(N));
+    return Tileset(columns, rows, Colours);
+}
+
+bool GTestImages::WriteTileset(const std::string& file, int columns, int rows, const std::vector<std::uint32_t>& colours) {
+    return GBitmapWriter::Save(file, columns * TileSize, rows * TileSize, Tileset(columns, rows, colours));
 }
 
 bool GTestImages::WriteTileset(const std::string& file, int columns, int rows) {
-    std::vector<std::uint32_t> Colours;
-    for (int N = 0; N < columns * rows; N++) Colours.push_back(CellColour(N));
-    return WriteTileset(file, columns, rows, Colours);
+    return GBitmapWriter::Save(file, columns * TileSize, rows * TileSize, Tileset(columns, rows));
 }
 
 bool GTestImages::WriteFilled(const std::string& file, int w, int h, std::uint32_t rgb) {

@@ -16,10 +16,13 @@ public:
     // and never a CellColour (its blue is 0xC0, theirs below).
     static std::uint32_t SheetColour(int column, int row);
 
-    // `columns` x `rows` cells of 16 x 16 pixels, cell n (row-major) filled
-    // with colours[n]; cells past the list are black.
-    static bool WriteTileset(const std::string& file, int columns, int rows, const std::vector<std::uint32_t>& colours);
+    // The pixels of `columns` x `rows` cells of 16 x 16 pixels, cell n
+    // (row-major) filled with colours[n]; cells past the list are black.
+    static std::vector<std::uint32_t> Tileset(int columns, int rows, const std::vector<std::uint32_t>& colours);
     // The same with cell n in CellColour(n).
+    static std::vector<std::uint32_t> Tileset(int columns, int rows);
+    // Those tilesets as files.
+    static bool WriteTileset(const std::string& file, int columns, int rows, const std::vector<std::uint32_t>& colours);
     static bool WriteTileset(const std::string& file, int columns, int rows);
     // w x h pixels of one colour.
     static bool WriteFilled(const std::string& file, int w, int h, std::uint32_t rgb);

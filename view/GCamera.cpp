@@ -8,11 +8,11 @@ GCamera theCamera __attribute__((init_priority(1002)));
 GCamera::GCamera() : X(0), Y(0), TargetX(nullptr), TargetY(nullptr), TargetMode(0) {}
 
 float GCamera::OffsetX() {
-    return (TargetX != nullptr && TargetMode == 1) ? static_cast<float>(CentreX) : 0.0f;
+    return (TargetX != nullptr && TargetMode == Centred) ? static_cast<float>(CentreX) : 0.0f;
 }
 
 float GCamera::OffsetY() {
-    return (TargetY != nullptr && TargetMode == 1) ? static_cast<float>(CentreY) : 0.0f;
+    return (TargetY != nullptr && TargetMode == Centred) ? static_cast<float>(CentreY) : 0.0f;
 }
 
 float GCamera::GetRawX() {
@@ -25,12 +25,12 @@ float GCamera::GetRawY() {
 
 float GCamera::GetX() {
     if (TargetX == nullptr) return X;
-    return TargetMode == 1 ? *TargetX - CentreX : *TargetX;
+    return TargetMode == Centred ? *TargetX - CentreX : *TargetX;
 }
 
 float GCamera::GetY() {
     if (TargetY == nullptr) return Y;
-    return TargetMode == 1 ? *TargetY - CentreY : *TargetY;
+    return TargetMode == Centred ? *TargetY - CentreY : *TargetY;
 }
 
 void GCamera::SetPos(int x, int y) {

@@ -4,7 +4,7 @@
 
 // The camera either stands at its own position or follows two float variables
 // (normally an entity's X and Y). What it follows, or its own position, is the
-// raw view origin; in centred mode (TargetMode 1) each followed axis also gets
+// raw view origin; in centred mode (TargetMode Centred) each followed axis also gets
 // a centring offset of half the display (320, 240).
 //
 // Coordinate rule of the whole game: world pixel GetRawX() + sx is shown at
@@ -16,6 +16,8 @@ public:
     static constexpr int DisplayHeight = 480;
     static constexpr int CentreX = DisplayWidth / 2;  // the centring offsets, pixels
     static constexpr int CentreY = DisplayHeight / 2;
+    // The TargetMode that centres the view on what the camera follows.
+    static constexpr int Centred = 1;
 
     // The largest view origin that keeps the whole display inside theArea,
     // world pixels: Size x 640 - 640 and Size x 640 - 480, from the area's
@@ -25,8 +27,8 @@ public:
 
     GCamera();
 
-    float OffsetX();  // 320 when following on x in mode 1, else 0
-    float OffsetY();  // 240 when following on y in mode 1, else 0
+    float OffsetX();  // 320 when following on x in Centred mode, else 0
+    float OffsetY();  // 240 when following on y in Centred mode, else 0
     float GetRawX();  // the followed value, or X
     float GetRawY();
     float GetX();  // GetRawX() - OffsetX()
@@ -46,7 +48,7 @@ public:
     float X, Y;      ///< own position, world pixels
     float* TargetX;  ///< followed x, or null
     float* TargetY;  ///< followed y, or null
-    int TargetMode;  ///< 1 = centred; any other value = plain
+    int TargetMode;  ///< Centred, or any other value for plain
 };
 
 // The one camera: set to centred mode by the application's Init and aimed

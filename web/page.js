@@ -510,6 +510,7 @@ var WendrakePage = (function () {
       body.dataset.exitCode = String(code);
       if (code !== 0) {
         var file = game && game.openedLast();
+        // The world folder's names are owned by world/GWorldLayout.h.
         var what = 'Its world is missing a file or has one it cannot read: Maps/test.area, the tileset and maps it ' +
           'names, and Resource/ninja.bmp must all be there and be readable.';
         if (file) {

@@ -1,22 +1,10 @@
-// GAreaWriter.cpp -- area file text, and the names of generated map files.
+// GAreaWriter.cpp -- area file text, and what keeps a path or a Size from being read back as written.
 #include "world/GAreaWriter.h"
 
 #include <cassert>
 #include <cctype>
 
 #include "world/GArea.h"
-
-std::string GAreaWriter::MapFileName(int row, int column) {
-    return std::to_string(row) + "-" + std::to_string(column) + ".map";
-}
-
-std::vector<std::string> GAreaWriter::MapPaths(const std::string& folder, int size) {
-    std::vector<std::string> Paths;
-    for (int Row = 0; Row < size; Row++) {
-        for (int Column = 0; Column < size; Column++) Paths.push_back(folder + MapFileName(Row, Column));
-    }
-    return Paths;
-}
 
 namespace {
 // Why the reader would not give `path` back as one word, or "".

@@ -72,10 +72,10 @@ void GMap::Render(SDL_Surface* display, int mapX, int mapY) {
             const int Id = Row * MapTiles + Col;
             if (Id >= Count) return;
             const GTile& Tile = Tiles[Id];
-            if (Tile.TileKind == TileKindEmpty) continue;
-            // Indices that name no cell of the tileset (negative, or below its
-            // last row) are drawn as empty rather than from outside the image.
-            if (Tile.TileIndex < 0 || Tile.TileIndex >= Cells) continue;
+            // Empty tiles, and indices that name no cell of the tileset
+            // (negative, or below its last row), are drawn as nothing rather
+            // than from outside the image.
+            if (!Tile.Drawn(Cells)) continue;
 
             GSurface::DrawPart(display, Tileset, mapX + Col * TileSize, mapY + Row * TileSize,
                                (Tile.TileIndex % Columns) * TileSize, (Tile.TileIndex / Columns) * TileSize,

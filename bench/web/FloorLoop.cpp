@@ -11,17 +11,18 @@
 
 #include <vector>
 
-#include "VisibleBlits.h"
+#include "bench/VisibleBlits.h"
 #include "app/Wendrake.h"
 #include "platform/GBrowser.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
+#include "world/GWorldLayout.h"
 
 int main(int, char*[]) {
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) return -1;
     SDL_Surface* Display = SDL_SetVideoMode(GCamera::DisplayWidth, GCamera::DisplayHeight, Wendrake::DisplayBits,
                                             SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (Display == nullptr || !theArea.Load(Wendrake::AreaFile)) return -1;
+    if (Display == nullptr || !theArea.Load(GWorldLayout::AreaFile)) return -1;
 
     const std::vector<Blit> Blits = VisibleBlits(theArea, 0, 0);  // the view at start-up: origin (0, 0)
     for (;;) {

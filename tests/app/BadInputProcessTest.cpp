@@ -18,8 +18,8 @@
 #include <string>
 
 #include "support/GFiles.h"
-#include "support/GameFixture.h"
-#include "support/GameProcess.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/GClock.h"
-#include "support/GameFixture.h"
-#include "support/SpriteSheet.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/SpriteSheet.h"
 #include "view/GCamera.h"
 #include "view/GFrameTimer.h"
 #include "world/GArea.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "support/GFiles.h"
-#include "support/GameFixture.h"
-#include "support/GameProcess.h"
-#include "support/SpriteSheet.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/SpriteSheet.h"
 
 namespace {
 

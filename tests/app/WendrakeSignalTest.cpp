@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/GameFixture.h"
-#include "support/GameProcess.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameProcess.h"
 
 namespace {
 

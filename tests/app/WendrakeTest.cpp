@@ -6,8 +6,8 @@
 #include "entity/GEntity.h"
 #include "platform/GClock.h"
 #include "view/GFrameTimer.h"
-#include "support/GameFixture.h"
-#include "support/GameProcess.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameProcess.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 
@@ -73,7 +73,7 @@ TEST_F(WendrakeTest, InitRegistersThePlayerAndCentresTheCamera) {
     EXPECT_EQ(App.Player.Width, 64);
     EXPECT_EQ(App.Player.Height, 75);
     EXPECT_EQ(App.Player.Anim.FrameCount, 8);
-    EXPECT_EQ(theCamera.TargetMode, 1);
+    EXPECT_EQ(theCamera.TargetMode, GCamera::Centred);
     EXPECT_EQ(theCamera.TargetX, nullptr);  // aimed by the first update, not by Init
     App.Cleanup();
     EXPECT_TRUE(theEntities.empty());

@@ -5,7 +5,7 @@
 
 #include "app/Wendrake.h"
 #include "entity/GEntityCol.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "view/GCamera.h"
 #include "view/GFrameTimer.h"
 #include "world/GArea.h"
@@ -416,7 +416,7 @@ TEST_F(GEntityMotionTest, OverlapsComparesBoxesInclusively) {
 // entity tested against is placed by its stored X, Y without them.
 TEST_F(GEntityMotionTest, OnlyTheMoverIsShiftedByTheCameraOffsets) {
     float TargetX = 0, TargetY = 0;
-    theCamera.TargetMode = 1;
+    theCamera.TargetMode = GCamera::Centred;
     theCamera.SetTarget(&TargetX, &TargetY);
     GEntity Mover, Other;
     Place(Mover, -320, -240);  // world (0, 0)

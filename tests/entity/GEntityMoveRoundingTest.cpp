@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "view/GCamera.h"
 #include "view/GFrameTimer.h"
 #include "world/GArea.h"
@@ -46,7 +46,7 @@ TEST_F(GEntityMoveRoundingTest, AStepThatRoundsUpIntoAWallIsRefused) {
         E.X = C.StartX;
         E.Y = 0;
         theCamera = GCamera();
-        theCamera.TargetMode = 1;
+        theCamera.TargetMode = GCamera::Centred;
         theCamera.SetTarget(&E.X, &E.Y);  // offsets 320, 240
         theFrameTimer.SpeedFactor = C.StepFactor;
         E.SpeedX = 0.5f * C.StepFactor;
@@ -90,7 +90,7 @@ TEST_F(GEntityMoveRoundingTest, TheAxisNotSteppedIsTestedAtItsStoredPositionPlus
         E.Height = 80;  // box y 240..319 at Y just under 1, 241..320 at Y 1
         E.X = C.Vertical ? JustUnderOne : 0.0f;
         E.Y = C.Vertical ? 0.0f : JustUnderOne;
-        theCamera.TargetMode = 1;
+        theCamera.TargetMode = GCamera::Centred;
         theCamera.SetTarget(&E.X, &E.Y);  // offsets 320, 240
         theFrameTimer.SpeedFactor = 1;
         E.MoveBy(C.Vertical ? 0.0f : 1.0f, C.Vertical ? 1.0f : 0.0f);

@@ -2,8 +2,8 @@
 #include "entity/GEntity.h"
 
 #include "platform/GClock.h"
-#include "support/GameFixture.h"
-#include "support/SpriteSheet.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/SpriteSheet.h"
 #include "view/GCamera.h"
 
 namespace {
@@ -189,7 +189,7 @@ TEST_F(GEntityDrawTest, RenderDrawsTheCurrentFrameAtTheTruncatedScreenPosition) 
 TEST_F(GEntityDrawTest, ACentredSpriteCanLandOnePixelShortOfTheCentre) {
     GEntity E;
     ASSERT_TRUE(E.Load(Sheet.c_str(), FrameW, FrameH, 3));
-    theCamera.TargetMode = 1;
+    theCamera.TargetMode = GCamera::Centred;
     theCamera.SetTarget(&E.X, &E.Y);
     const struct {
         float X, Y;

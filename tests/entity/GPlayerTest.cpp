@@ -3,7 +3,7 @@
 
 #include "entity/GEntityCol.h"
 #include "platform/GClock.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "view/GCamera.h"
 #include "view/GFrameTimer.h"
 #include "world/GArea.h"
@@ -71,7 +71,7 @@ TEST_F(GPlayerTest, TheFirstUpdateAfterALongStartUpUsesTheLargeFactor) {
 // candidates are 320 pixels further right, clear of the column.
 TEST_F(GPlayerTest, TheFirstUpdateTestsWithoutTheCentringOffsets) {
     BuildColumnArea();
-    theCamera.TargetMode = 1;
+    theCamera.TargetMode = GCamera::Centred;
     GPlayer P;
     SizeAsLoaded(P);
     P.X = 96.5f;
@@ -167,7 +167,7 @@ TEST_F(GPlayerTest, HeldAgainstAWallKeepsCyclingFrames) {
 // tiles: EntityAllows always skips the mover itself.
 TEST_F(GPlayerTest, ThePlayerAloneNeverRecordsAContact) {
     BuildColumnArea();
-    theCamera.TargetMode = 1;
+    theCamera.TargetMode = GCamera::Centred;
     GPlayer P;
     SizeAsLoaded(P);
     theEntities = {&P};

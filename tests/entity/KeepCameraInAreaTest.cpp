@@ -1,7 +1,7 @@
 // KeepCameraInAreaTest.cpp -- the entity's area-bounding step: where the view origin and the sprite end up.
 #include "entity/GEntity.h"
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 
@@ -53,7 +53,7 @@ TEST_F(KeepCameraInAreaTest, ViewOriginAndSpritePositionForEachCase) {
     for (const auto& C : Cases) {
         theArea.Size = C.Size;
         theCamera = GCamera();
-        theCamera.TargetMode = 1;
+        theCamera.TargetMode = GCamera::Centred;
         GEntity E;
         E.X = C.X;
         E.Y = C.Y;
@@ -73,7 +73,7 @@ TEST_F(KeepCameraInAreaTest, ViewOriginAndSpritePositionForEachCase) {
 // on an axis held at the edge it does not.
 TEST_F(KeepCameraInAreaTest, AFollowedAxisTracksTheEntityAHeldOneStays) {
     theArea.Size = 2;
-    theCamera.TargetMode = 1;
+    theCamera.TargetMode = GCamera::Centred;
     GEntity E;
     E.X = 700;
     E.Y = 400;

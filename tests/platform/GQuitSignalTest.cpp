@@ -3,7 +3,7 @@
 
 #include <signal.h>
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

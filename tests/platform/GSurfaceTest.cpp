@@ -2,7 +2,7 @@
 #include "platform/GSurface.h"
 
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

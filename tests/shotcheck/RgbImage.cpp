@@ -1,5 +1,5 @@
 // RgbImage.cpp -- reading a BMP into 0xRRGGBB pixels.
-#include "RgbImage.h"
+#include "tests/shotcheck/RgbImage.h"
 
 #include "support/GPixels.h"
 

@@ -1,6 +1,6 @@
 // RgbImage.h -- a BMP read into plain 0xRRGGBB pixels, whatever its depth or palette.
-#ifndef WENDRAKE_TOOLS_SHOTCHECK_RGBIMAGE_H
-#define WENDRAKE_TOOLS_SHOTCHECK_RGBIMAGE_H
+#ifndef WENDRAKE_TESTS_SHOTCHECK_RGBIMAGE_H
+#define WENDRAKE_TESTS_SHOTCHECK_RGBIMAGE_H
 
 #include <SDL.h>
 

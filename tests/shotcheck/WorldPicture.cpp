@@ -1,12 +1,12 @@
 // WorldPicture.cpp -- the world's colours, tile by tile, from the game's loader.
-#include "WorldPicture.h"
+#include "tests/shotcheck/WorldPicture.h"
 
-#include "app/Wendrake.h"
+#include "world/GWorldLayout.h"
 #include "support/GPixels.h"
 
 bool WorldPicture::Load() {
-    if (!World.Load(Wendrake::AreaFile) || World.GetSize() < 1) {
-        Error = std::string(Wendrake::AreaFile) + ": the game does not load it, or it has no maps";
+    if (!World.Load(GWorldLayout::AreaFile) || World.GetSize() < 1) {
+        Error = std::string(GWorldLayout::AreaFile) + ": the game does not load it, or it has no maps";
         return false;
     }
     return true;

@@ -27,24 +27,24 @@
 #include <string>
 #include <vector>
 
-#include "RgbImage.h"
-#include "WorldPicture.h"
-#include "app/Wendrake.h"
+#include "tests/shotcheck/RgbImage.h"
+#include "tests/shotcheck/WorldPicture.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "view/GCamera.h"
+#include "world/GWorldLayout.h"
 
 namespace {
 
 // The window and the sprite sheet as the game makes them (the constants are
 // the game's; the pictures compared are read from the data files alone).
-constexpr int ScreenWidth = GCamera::DisplayWidth;        // pixels
-constexpr int ScreenHeight = GCamera::DisplayHeight;      // pixels
-constexpr int FrameWidth = Wendrake::PlayerFrameWidth;    // pixels, one sprite frame
-constexpr int FrameHeight = Wendrake::PlayerFrameHeight;  // pixels
-constexpr int FramesPerRow = GPlayer::WalkFrames;
-constexpr int SheetRows = 4;               // facing down, left, right, up
-constexpr int CentreX = GCamera::CentreX;  // screen pixels: where a centred sprite's top-left lands
+constexpr int ScreenWidth = GCamera::DisplayWidth;            // pixels
+constexpr int ScreenHeight = GCamera::DisplayHeight;          // pixels
+constexpr int FrameWidth = GWorldLayout::PlayerFrameWidth;    // pixels, one sprite frame
+constexpr int FrameHeight = GWorldLayout::PlayerFrameHeight;  // pixels
+constexpr int FramesPerRow = GWorldLayout::SheetColumns;
+constexpr int SheetRows = GWorldLayout::SheetRows;  // facing down, left, right, up
+constexpr int CentreX = GCamera::CentreX;           // screen pixels: where a centred sprite's top-left lands
 constexpr int CentreY = GCamera::CentreY;
 constexpr int SeveralTiles = 3 * WorldPicture::TilePixels;  // the default least walk, pixels
 
@@ -299,7 +299,7 @@ int main(int argc, char* argv[]) {
     if (GHeadless::StartVideo() == nullptr) {
         return std::fprintf(stderr, "wendrake-shotcheck: cannot start SDL: %s\n", SDL_GetError()), 2;
     }
-    if (!Sheet.Load(Wendrake::SpriteSheetFile))
+    if (!Sheet.Load(GWorldLayout::SpriteSheetFile))
         return std::fprintf(stderr, "wendrake-shotcheck: %s\n", Sheet.Error.c_str()), 2;
     WorldPicture World;
     if (!World.Load()) return std::fprintf(stderr, "wendrake-shotcheck: %s\n", World.Error.c_str()), 2;

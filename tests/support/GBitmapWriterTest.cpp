@@ -10,7 +10,7 @@
 
 #include "support/GFiles.h"
 #include "support/GPixels.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // GameFixture.cpp -- shared test fixtures.
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 #include <unistd.h>
 
@@ -8,6 +8,8 @@
 #include "platform/GClock.h"
 #include "support/GFiles.h"
 #include "support/GHeadless.h"
+#include "support/GToolError.h"
+#include "support/GWorldWriter.h"
 #include "view/GCamera.h"
 #include "view/GFrameTimer.h"
 #include "world/GArea.h"
@@ -62,6 +64,20 @@ std::string TempDir::WriteTileset(const std::string& name, int columns, int rows
 std::string TempDir::WriteBitmap(const std::string& name, int w, int h, Uint32 rgb) const {
     const std::string Full = File(name);
     EXPECT_TRUE(GFiles::MakeParents(Full) && GTestImages::WriteFilled(Full, w, h, rgb)) << "cannot write " << Full;
+    return Full;
+}
+
+std::string TempDir::WriteWorld(const std::string& folder, int size, int columns, int rows,
+                                const std::function<std::vector<GTile>(int id)>& tiles) const {
+    const std::string Full = File(folder);
+    try {
+        GWorldWriter World(Full);
+        for (int Id = 0; Id < size * size; Id++) World.StageMap(Id / size, Id % size, tiles(Id));
+        World.StageTileset(columns * TileSize, rows * TileSize, GTestImages::Tileset(columns, rows));
+        World.Commit(size);
+    } catch (const GToolError& Error) {
+        ADD_FAILURE() << Error.File << ": " << Error.what();
+    }
     return Full;
 }
 

@@ -5,12 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/GPixels.h"
 #include "support/GTempDir.h"
 #include "support/GTestImages.h"
+#include "world/GTile.h"
 
 // Puts every process-wide object back in its empty state and freezes the
 // clock at 0 before each test, and undoes both after it.
@@ -52,6 +54,12 @@ public:
                              const std::vector<Uint32>& cellColours) const;
     // A BMP of w x h pixels of one colour.
     std::string WriteBitmap(const std::string& name, int w, int h, Uint32 rgb) const;
+    // A world of size x size maps in `folder` (relative; "." for this one),
+    // written as the tools write one (GWorldWriter): map `id` (row-major)
+    // holding tiles(id), a tileset of columns x rows cells in CellColour(n),
+    // no sprite sheet. Returns the folder's full path.
+    std::string WriteWorld(const std::string& folder, int size, int columns, int rows,
+                           const std::function<std::vector<GTile>(int id)>& tiles) const;
 };
 
 // Changes the working directory for the scope's lifetime.

@@ -1,5 +1,5 @@
 // GameProcess.cpp -- starting the built game as a child process.
-#include "support/GameProcess.h"
+#include "tests/support/GameProcess.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

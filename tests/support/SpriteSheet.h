@@ -5,7 +5,7 @@
 #include <string>
 
 #include "support/GFiles.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 // The colour of frame (column, row) of a test sheet, 0xRRGGBB: never black and
 // never one of CellColour's tile colours.

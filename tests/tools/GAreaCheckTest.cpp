@@ -1,15 +1,18 @@
-// GAreaCheckTest.cpp -- the checker in the test's own process: it loads through the game's loader into an area of its own and leaves the game's globals alone.
+// GAreaCheckTest.cpp -- the checker in the test's own process: it loads through the game's loader into an area of its own, leaves the game's globals alone, and gives its findings as data: which, where and how many.
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
-#include "GAreaCheck.h"
+#include "tools/check/GAreaCheck.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "entity/GEntity.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
+#include "world/GMapWriter.h"
 
 namespace {
 
@@ -24,7 +27,8 @@ TEST_F(GAreaCheckTest, FindsWhatTheGameLoadsWithoutTouchingTheGamesGlobals) {
 
     GAreaCheck Check;
     Check.Run("Maps/test.area");
-    const std::vector<std::string>& Found = Check.Findings();
+    std::vector<std::string> Found;
+    for (const GFinding& F : Check.Findings()) Found.push_back(F.Format());
     EXPECT_EQ(Check.Errors(), 2) << ::testing::PrintToString(Found);  // the reuse, the missing sheet
     EXPECT_EQ(Found.front(),
               "Maps/m.map:1:1: warning: tile kind 7 is not 0, 1 or 2: the game draws it as ordinary ground (walkable; "
@@ -38,6 +42,141 @@ TEST_F(GAreaCheckTest, FindsWhatTheGameLoadsWithoutTouchingTheGamesGlobals) {
     EXPECT_EQ(theArea.Tileset, nullptr);
     EXPECT_TRUE(theEntities.empty());
     EXPECT_EQ(theCamera.TargetX, nullptr);
+}
+
+// A map walled all round (which also blocks the first-frame box), open
+// inside, with `change` applied to its tiles (row-major).
+std::string WalledMap(const std::function<void(std::vector<GTile>&)>& change = nullptr) {
+    std::vector<GTile> Tiles;
+    for (int Row = 0; Row < 40; Row++) {
+        for (int Col = 0; Col < 40; Col++) {
+            const bool Edge = Row == 0 || Row == 39 || Col == 0 || Col == 39;
+            Tiles.push_back(GTile{1, Edge ? TileKindBlocking : TileKindOrdinary});
+        }
+    }
+    if (change) change(Tiles);
+    return GMapWriter::Text(Tiles);
+}
+
+// The findings for the world `write` makes in a folder that already holds a
+// 64 x 64 tileset of 16 cells (Maps/tiles.bmp) and a sprite sheet of the
+// game's size.
+std::vector<GFinding> FindingsFor(const std::function<void(const TempDir&)>& write) {
+    TempDir Dir;
+    Dir.WriteTileset("Maps/tiles.bmp", 4, 4, {});
+    Dir.WriteBitmap("Resource/ninja.bmp", 512, 300, 0xFF00FF);
+    write(Dir);
+    ScopedChdir Here(Dir.Path());
+    GAreaCheck Check;
+    Check.Run("Maps/test.area");
+    return Check.Findings();
+}
+
+std::vector<GFinding> WithCode(const std::vector<GFinding>& found, GFindingCode code) {
+    std::vector<GFinding> Kept;
+    std::copy_if(found.begin(), found.end(), std::back_inserter(Kept), [code](const GFinding& F) { return F.Code == code; });
+    return Kept;
+}
+
+// Each row counts the findings of some codes that a world must give: the
+// problems after one that fails the load are still found and placed in the
+// right file, and what is said once is said once.
+TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
+    struct Expect {
+        GFindingCode Code;
+        size_t Count;
+        const char* File;  ///< of the first, when Count > 0
+        int TileX, TileY;  ///< its world tile; -1 for none
+    };
+    struct Row {
+        const char* Name;
+        std::function<void(const TempDir&)> Write;
+        std::vector<Expect> Expected;
+    };
+    const std::vector<Row> Rows = {
+        {"a tileset that does not load, and a map's odd kind",
+         [](const TempDir& D) {
+             D.Write("Maps/tiles.bmp", "not a bitmap");
+             D.Write("Maps/m.map", WalledMap([](std::vector<GTile>& T) { T[41].TileKind = 7; }));
+             D.Write("Maps/test.area", "Maps/tiles.bmp 1 Maps/m.map\n");
+         },
+         {{GFindingCode::TilesetNotBmp, 1, "Maps/test.area", -1, -1}, {GFindingCode::KindOdd, 1, "Maps/m.map", 1, 1}}},
+        {"after a map that did not open, the next maps' findings name their own files",
+         [](const TempDir& D) {
+             D.Write("Maps/a.map", WalledMap([](std::vector<GTile>& T) { T[41].TileKind = 7; }));
+             D.Write("Maps/b.map", WalledMap([](std::vector<GTile>& T) { T[42].TileKind = 9; }));
+             D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/gone.map Maps/a.map Maps/b.map Maps/b.map\n");
+         },
+         {{GFindingCode::MapMissing, 1, "Maps/test.area", -1, -1},
+          {GFindingCode::KindOdd, 2, "Maps/a.map", 41, 1}}},
+        {"a missing map named four times",
+         [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/gone.map Maps/gone.map Maps/gone.map Maps/gone.map\n"); },
+         {{GFindingCode::MapMissing, 1, "Maps/test.area", -1, -1}}},
+        {"a blocked start box, and nothing said of the reach it then has not",
+         [](const TempDir& D) {
+             D.Write("Maps/m.map", WalledMap([](std::vector<GTile>& T) { T[19 * 40 + 23].TileKind = TileKindBlocking; }));
+             D.Write("Maps/test.area", "Maps/tiles.bmp 1 Maps/m.map\n");
+         },
+         {{GFindingCode::StartBlocked, 1, "Maps/m.map", 23, 19},
+          {GFindingCode::GroundUnreachable, 0, "", -1, -1},
+          {GFindingCode::GapNarrow, 0, "", -1, -1}}},
+        // A walled world of four maps with a hole as wide as the player in
+        // its right wall beside each map row: beside the top row the next
+        // step looks up the bottom row's first column (the world's left
+        // wall), so only the bottom hole is a way out.
+        {"holes in the right edge, one a way out",
+         [](const TempDir& D) {
+             auto Map = [](bool leftWall, bool rightWall, bool top, bool bottom) {
+                 return GMapWriter::Text([&] {
+                     std::vector<GTile> T(1600, GTile{1, TileKindOrdinary});
+                     for (int I = 0; I < 40; I++) {
+                         if (leftWall) T[I * 40].TileKind = TileKindBlocking;
+                         if (rightWall && (I < 10 || I > 15)) T[I * 40 + 39].TileKind = TileKindBlocking;
+                         if (top) T[I].TileKind = TileKindBlocking;
+                         if (bottom) T[39 * 40 + I].TileKind = TileKindBlocking;
+                     }
+                     return T;
+                 }());
+             };
+             D.Write("Maps/0.map", Map(true, false, true, false));
+             D.Write("Maps/1.map", Map(false, true, true, false));
+             D.Write("Maps/2.map", Map(true, false, false, true));
+             D.Write("Maps/3.map", Map(false, true, false, true));
+             D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/0.map Maps/1.map Maps/2.map Maps/3.map\n");
+         },
+         {{GFindingCode::EdgeOpen, 1, "Maps/3.map", 79, 50}}},
+        // 19 nooks in the wall above the bottom one and 3 in the wall below
+        // the top: 20 listed, the other 2 in one line.
+        {"twenty-two narrow gaps",
+         [](const TempDir& D) {
+             D.Write("Maps/m.map", WalledMap([](std::vector<GTile>& T) {
+                         for (int Col = 1; Col <= 38; Col++) {
+                             T[1 * 40 + Col].TileKind = Col == 2 || Col == 4 || Col == 6 ? TileKindOrdinary : TileKindBlocking;
+                             T[38 * 40 + Col].TileKind = Col % 2 == 0 ? TileKindOrdinary : TileKindBlocking;
+                         }
+                     }));
+             D.Write("Maps/test.area", "Maps/tiles.bmp 1 Maps/m.map\n");
+         },
+         {{GFindingCode::GapNarrow, 20, "Maps/m.map", 2, 1}, {GFindingCode::GapsMore, 1, "Maps/m.map", 36, 38}}},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const std::vector<GFinding> Found = FindingsFor(R.Write);
+        std::vector<std::string> Lines;
+        for (const GFinding& F : Found) Lines.push_back(F.Format());
+        for (const Expect& E : R.Expected) {
+            SCOPED_TRACE(GFinding::Name(E.Code));
+            const std::vector<GFinding> Coded = WithCode(Found, E.Code);
+            ASSERT_EQ(Coded.size(), E.Count) << ::testing::PrintToString(Lines);
+            if (E.Count == 0) continue;
+            EXPECT_EQ(Coded[0].File, E.File);
+            EXPECT_EQ(Coded[0].HasTile, E.TileX >= 0);
+            if (E.TileX >= 0) {
+                EXPECT_EQ(Coded[0].TileX, E.TileX);
+                EXPECT_EQ(Coded[0].TileY, E.TileY);
+            }
+        }
+    }
 }
 
 }  // namespace

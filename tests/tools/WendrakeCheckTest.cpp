@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
-#include "tools/ToolProcess.h"
+#include "tests/support/GameFixture.h"
+#include "tests/tools/ToolProcess.h"
 
 namespace {
 
@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Maps/m.map:2:5: error: cell \"5:\" is misread as 5:1 (no kind after the colon: the game takes the next cell's index for it); the game reads the 1558 cells after it as empty (0:0)", 1},
         CheckCase{"NoColon", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "51")); }, "",
                   "Maps/m.map:2:5: error: cell \"51\" is misread as 51:0 (no colon after the tile index)", 1},
+        CheckCase{"KindIsALoneMinusSign", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(1, 1, "5:-")); }, "",
+                  "Maps/m.map:2:5: error: cell \"5:-\" is misread as 5:0 (the kind after the colon is not a number)", 1},
         CheckCase{"AreaFileWithByteOrderMark", [](const TempDir& D) { D.Write("Maps/test.area", "\xEF\xBB\xBFMaps/tiles.bmp\n1\nMaps/m.map\n"); }, "",
                   "./Maps/test.area:1:1: error: cannot open the tileset \"Maps/tiles.bmp\" (the area file starts with a UTF-8 byte-order mark, which the game reads as part of this path: save the file without it): " + Exits, 1},
         CheckCase{"KindNotANumber", [](const TempDir& D) { D.Write("Maps/m.map", MapWith(39, 38, "1:y")); }, "",

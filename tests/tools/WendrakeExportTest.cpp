@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "support/GFiles.h"
-#include "support/GameFixture.h"
-#include "tools/PngImage.h"
-#include "tools/ToolProcess.h"
+#include "tests/support/GameFixture.h"
+#include "tests/tools/PngImage.h"
+#include "tests/tools/ToolProcess.h"
 #include "world/GArea.h"
-#include "world/GAreaWriter.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"
 
@@ -33,15 +32,11 @@ RunResult RunTo(const std::string& tool, const std::string& cwd, const std::stri
 // cell(id, i) at its tile i.
 void WriteWorld(const TempDir& dir, const std::string& folder, int size, int columns, int rows,
                 const std::function<GTile(int, int)>& cell) {
-    std::vector<Uint32> Colours;
-    for (int N = 0; N < columns * rows; N++) Colours.push_back(CellColour(N));
-    dir.WriteTileset(folder + "/Maps/tileset.bmp", columns, rows, Colours);
-    dir.Write(folder + "/Maps/test.area", GAreaWriter::Text("./Maps/tileset.bmp", size, GAreaWriter::MapPaths("./Maps/", size)));
-    for (int Id = 0; Id < size * size; Id++) {
+    dir.WriteWorld(folder, size, columns, rows, [&cell](int id) {
         std::vector<GTile> Tiles;
-        for (int I = 0; I < MapTiles * MapTiles; I++) Tiles.push_back(cell(Id, I));
-        dir.Write(folder + "/Maps/" + GAreaWriter::MapFileName(Id / size, Id % size), GMapWriter::Text(Tiles));
-    }
+        for (int I = 0; I < MapTiles * MapTiles; I++) Tiles.push_back(cell(id, I));
+        return Tiles;
+    });
 }
 
 // The world in `folder` as the game loads it: every map's tiles, and the
@@ -215,6 +210,42 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
     EXPECT_EQ(Back.Maps[1][80].TileKind, 2);
     EXPECT_EQ(Back.Maps[1][81].TileKind, 0);
     EXPECT_EQ(Back.TilesetH, 48);
+}
+
+// The exporter says of a map's cells what the checker's diagnosis finds:
+// the cell at fault, each misread one, and where the cells stop.
+TEST_F(ExportTest, MisreadAndMissingCellsAreTheCheckersCells) {
+    const struct {
+        const char* Name;
+        std::function<void(std::string&)> Change;  ///< of a map of 1600 "2:1" cells, 40 to a line
+        std::string Err;
+    } Rows[] = {
+        {"nothing after a colon: the cell before is at fault",
+         [](std::string& T) { T.replace(41 * 4, 3, "5: "); },
+         "./Maps/0-0.map:2:5: warning: cell \"5:\" is misread as 5:2 and the 1558 cells after it as empty (0:0): Tiled "
+         "gets what the game reads\n"},
+        {"two cells without a colon, each its own",
+         [](std::string& T) {
+             T.replace(41 * 4, 3, "51 ");
+             T.replace(90 * 4, 3, "52 ");
+         },
+         "./Maps/0-0.map:2:5: warning: cell \"51\" is misread as 51:0: Tiled gets what the game reads\n"
+         "./Maps/0-0.map:3:41: warning: cell \"52\" is misread as 52:0: Tiled gets what the game reads\n"},
+        {"the file ends early", [](std::string& T) { T.resize(T.size() - 4); },
+         "./Maps/0-0.map:40:156: warning: the map has 1599 cells, fewer than 1600: the game reads the rest as empty (0:0), "
+         "and so does Tiled\n"},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const std::string Name = "m" + std::to_string(&R - Rows);
+        WriteWorld(Dir, Name, 1, 4, 2, [](int, int) { return GTile{2, 1}; });
+        std::string Text = GFiles::Read(Dir.File(Name + "/Maps/0-0.map"));
+        R.Change(Text);
+        Dir.Write(Name + "/Maps/0-0.map", Text);
+        const RunResult Export = RunTo("wendrake-export", Dir.File(Name), "-o ../" + Name + ".tmj");
+        EXPECT_EQ(Export.Status, 0);
+        EXPECT_EQ(Export.Err, R.Err);
+    }
 }
 
 TEST_F(ExportTest, RefusalsWriteNothing) {

@@ -18,10 +18,10 @@
 
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
-#include "support/GameFixture.h"
-#include "support/GameProcess.h"
-#include "tools/ToolProcess.h"
-#include "tools/common/GBoxReach.h"
+#include "tests/support/GameFixture.h"
+#include "tests/support/GameProcess.h"
+#include "tests/tools/ToolProcess.h"
+#include "analysis/GBoxReach.h"
 #include "world/GArea.h"
 
 namespace fs = std::filesystem;

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "GPlayFolder.h"
+#include "tools/launcher/GPlayFolder.h"
 #include "support/GFiles.h"
 #include "support/GProcess.h"
 #include "support/GameFixture.h"

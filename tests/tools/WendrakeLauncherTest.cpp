@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "GLauncher.h"
-#include "GPlayFolder.h"
-#include "support/GameFixture.h"
+#include "tools/launcher/GLauncher.h"
+#include "tools/launcher/GPlayFolder.h"
+#include "tests/support/GameFixture.h"
 #include "support/GFiles.h"
-#include "support/GameProcess.h"
+#include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,9 @@
 
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
-#include "support/GameFixture.h"
-#include "tools/PngImage.h"
-#include "tools/ToolProcess.h"
+#include "tests/support/GameFixture.h"
+#include "tests/tools/PngImage.h"
+#include "tests/tools/ToolProcess.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"

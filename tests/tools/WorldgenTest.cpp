@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "support/GFiles.h"
-#include "support/GameFixture.h"
-#include "tools/ToolProcess.h"
+#include "tests/support/GameFixture.h"
+#include "tests/tools/ToolProcess.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // GCameraTest.cpp -- the camera's readers in both modes, with and without targets, and its setters.
 #include "view/GCamera.h"
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "world/GArea.h"
 
 namespace {
@@ -59,7 +59,7 @@ TEST_F(GCameraTest, ReadersFollowTheModeAndTheTargets) {
 TEST_F(GCameraTest, FollowedVariablesAreReadLive) {
     float TX = 100, TY = 50;
     GCamera Camera;
-    Camera.TargetMode = 1;
+    Camera.TargetMode = GCamera::Centred;
     Camera.SetTarget(&TX, &TY);
     TX = 333.5f;
     TY = -12.25f;
@@ -72,7 +72,7 @@ TEST_F(GCameraTest, FollowedVariablesAreReadLive) {
 TEST_F(GCameraTest, FollowAndHoldPointAtTheCamerasOwnPosition) {
     float TX = 100, TY = 50;
     GCamera Camera;
-    Camera.TargetMode = 1;
+    Camera.TargetMode = GCamera::Centred;
     Camera.SetPos(640, 800);
 
     Camera.FollowX(&TX);

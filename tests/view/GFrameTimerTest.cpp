@@ -2,7 +2,7 @@
 #include "view/GFrameTimer.h"
 
 #include "platform/GClock.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

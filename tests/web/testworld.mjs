@@ -1,7 +1,8 @@
 // testworld.mjs -- the browser test's small generated world, and the 24-bit BMP writer its pictures and canvas shots go through.
 //
 // As a program: node tests/web/testworld.mjs FOLDER writes the world into FOLDER
-// (FOLDER/Maps/test.area, its tileset and maps, FOLDER/Resource/ninja.bmp).
+// (FOLDER/Maps/test.area, its tileset and maps, FOLDER/Resource/ninja.bmp;
+// the world folder's names are owned by world/GWorldLayout.h).
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

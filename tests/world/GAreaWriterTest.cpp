@@ -1,40 +1,14 @@
-// GAreaWriterTest.cpp -- area files written by the tools: the game loads them as given, and what cannot be written is said.
+// GAreaWriterTest.cpp -- area files written by the tools: what the game's reader would not read back as given is said.
 #include "world/GAreaWriter.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
 #include "world/GArea.h"
 
 namespace {
-
-using GAreaWriterTest = DisplayTest;
-
-// Four maps told apart by their tiles' index, named as the tools name them:
-// the game must load them in reading order.
-TEST_F(GAreaWriterTest, TheGameLoadsTheNamedMapsInReadingOrder) {
-    TempDir Dir;
-    Dir.WriteTileset("Maps/tileset.bmp", 4, 1, {CellColour(0), CellColour(1), CellColour(2), CellColour(3)});
-    for (int Row = 0; Row < 2; Row++) {
-        for (int Col = 0; Col < 2; Col++) Dir.Write("Maps/" + GAreaWriter::MapFileName(Row, Col), UniformMapText(Row * 2 + Col, 1));
-    }
-    const std::string Text = GAreaWriter::Text("./Maps/tileset.bmp", 2, GAreaWriter::MapPaths("./Maps/", 2));
-    EXPECT_EQ(Text, "./Maps/tileset.bmp\n2\n./Maps/0-0.map ./Maps/0-1.map\n./Maps/1-0.map ./Maps/1-1.map\n");
-    Dir.Write("Maps/test.area", Text);
-
-    ScopedChdir Here(Dir.Path());
-    ASSERT_TRUE(theArea.Load("./Maps/test.area"));
-    ASSERT_EQ(theArea.GetSize(), 2);
-    ASSERT_EQ(theArea.Maps.size(), 4u);
-    for (int Id = 0; Id < 4; Id++) EXPECT_EQ(theArea.Maps[Id].Tiles[0].TileIndex, Id) << "map " << Id;
-}
-
-TEST(GAreaWriterNames, MapFileNamesAreRowDashColumn) {
-    EXPECT_EQ(GAreaWriter::MapFileName(0, 0), "0-0.map");
-    EXPECT_EQ(GAreaWriter::MapFileName(2, 11), "2-11.map");
-    EXPECT_EQ(GAreaWriter::MapPaths("Maps/", 1), std::vector<std::string>{"Maps/0-0.map"});
-}
 
 // What the game's reader would not give back as written.
 TEST(GAreaWriterNames, ProblemSaysWhatTheReaderWouldNotReadBack) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 #include "world/GMap.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/GSurface.h"
-#include "support/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "entity/GEntity.h"
 #include "entity/GEntityCol.h"
 #include "entity/GPlayer.h"
-#include "support/GameFixture.h"
-#include "tools/common/GBoxReach.h"
+#include "tests/support/GameFixture.h"
+#include "analysis/GBoxReach.h"
 #include "world/GArea.h"
 #include "world/GTile.h"
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "GAreaCheck.h"
-#include "app/Wendrake.h"
+#include "tools/check/GAreaCheck.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "tools/common/GWords.h"
+#include "world/GWorldLayout.h"
 
 int main(int argc, char** argv) {
     const std::string Help = std::string("usage: wendrake-check [AREA]\n") +
-                             "Checks an area file (default " + Wendrake::AreaFile + "), its tileset and maps, and " +
+                             "Checks an area file (default " + GWorldLayout::AreaFile + "), its tileset and maps, and " +
                              GAreaCheck::SpriteSheetFile + ", reading\n" +
                              "them exactly as the game does; paths resolve against the working directory.\n" +
                              "Prints file:line:column: error|warning: message lines, then a summary.\n" +
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     GCommandLine Line("wendrake-check", Help);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
-    const std::string Area = Operands.empty() ? Wendrake::AreaFile : Operands[0];
+    const std::string Area = Operands.empty() ? GWorldLayout::AreaFile : Operands[0];
 
     // Tilesets load through SDL_DisplayFormat, which needs a video mode; the
     // dummy driver gives one without a display.
@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
 
     GAreaCheck Check;
     Check.Run(Area);
-    for (const std::string& Finding : Check.Findings()) std::printf("%s\n", Finding.c_str());
+    // The findings as compilers print theirs, one a line.
+    for (const GFinding& Finding : Check.Findings()) std::printf("%s\n", Finding.Format().c_str());
     std::printf("%s, %s\n", GWords::Plural(Check.Errors(), "error", "errors").c_str(), GWords::Plural(Check.Warnings(), "warning", "warnings").c_str());
 
     SDL_Quit();

@@ -1,25 +1,13 @@
 // GImageWriter.cpp -- PNG through libpng; BMP through the shared 24-bit writer.
-#include "GImageWriter.h"
+#include "tools/common/GImageWriter.h"
 
 #include <png.h>
 
-#include <cctype>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
 
-namespace {
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-    if (s.size() < tail.size()) return false;
-    for (size_t I = 0; I < tail.size(); I++) {
-        const char C = s[s.size() - tail.size() + I];
-        if (std::tolower(static_cast<unsigned char>(C)) != tail[I]) return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "support/GFiles.h"
 
 GImageWriter::~GImageWriter() {
     if (Png != nullptr) {
@@ -36,12 +24,12 @@ bool GImageWriter::Fail(const std::string& message) {
 }
 
 bool GImageWriter::Writes(const std::string& file) {
-    return EndsWith(file, ".bmp") || EndsWith(file, ".png");
+    return GFiles::HasExtension(file, ".bmp") || GFiles::HasExtension(file, ".png");
 }
 
 bool GImageWriter::Open(const std::string& file, int width, int height) {
     if (!Writes(file)) return Fail("cannot write " + file + ": the image is written as a PNG (.png) or a BMP (.bmp)");
-    Bmp = EndsWith(file, ".bmp");
+    Bmp = GFiles::HasExtension(file, ".bmp");
     if (Bmp) {
         if (!GBitmapWriter::Fits(width, height)) {
             Bmp = false;

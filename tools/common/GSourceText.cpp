@@ -1,5 +1,5 @@
 // GSourceText.cpp -- file offsets to lines and columns.
-#include "GSourceText.h"
+#include "tools/common/GSourceText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // GWords.cpp -- quoting and counting for the map tools' messages.
-#include "GWords.h"
+#include "tools/common/GWords.h"
 
 std::string GWords::Quoted(const std::string& text) {
     return "\"" + text + "\"";

@@ -1,5 +1,5 @@
 // GTiledWriter.cpp -- Tiled's JSON and TMX map formats, written by hand so that the layout (one row of cells a line) stays readable and fixed.
-#include "GTiledWriter.h"
+#include "tools/export/GTiledWriter.h"
 
 #include <cstdio>
 

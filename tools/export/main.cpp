@@ -5,24 +5,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "GAreaSource.h"
-#include "GTiledWriter.h"
-#include "app/Wendrake.h"
+#include "tools/check/GCellDiagnosis.h"
+#include "tools/check/GFindings.h"
+#include "tools/check/GLoadTrace.h"
+#include "tools/export/GTiledWriter.h"
 #include "support/GCommandLine.h"
+#include "support/GFiles.h"
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
 #include "tools/common/GImageWriter.h"
-#include "tools/common/GStagedFolder.h"
-#include "tools/common/GToolError.h"
+#include "support/GStagedFolder.h"
+#include "support/GToolError.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GMapReader.h"
 #include "tools/common/GWords.h"
+#include "world/GWorldLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +33,7 @@ namespace {
 const char* const Me = "wendrake-export";
 
 const std::string Help = std::string("usage: wendrake-export [AREA] -o FILE.tmj|FILE.tmx [--force]\n") +
-                         "Writes the area (default " + Wendrake::AreaFile + ") as one Tiled map of the whole world,\n" +
+                         "Writes the area (default " + GWorldLayout::AreaFile + ") as one Tiled map of the whole world,\n" +
                          "JSON for .tmj (or .json), TMX for .tmx, with its tileset as FILE-tiles.png beside it;\n" +
                          "wendrake-import of that map gives the same map cells back. Paths resolve against the\n" +
                          "working directory, as the game resolves them.\n" +
@@ -42,102 +44,83 @@ const std::string Help = std::string("usage: wendrake-export [AREA] -o FILE.tmj|
                          "What the game reads that a Tiled map cannot hold is reported as file:line:column: warning:\n" +
                          "lines. Exit status: 0 when the map was written, 1 when it was refused, 2 on a usage error.\n";
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The warnings, once each, in the order found.
-class Warnings {
-public:
-    void Add(const std::string& where, const std::string& message) {
-        const std::string Line = where + ": warning: " + message;
-        if (Seen.insert(Line).second) Lines.push_back(Line);
-    }
-    void Print() const {
-        for (const std::string& Line : Lines) std::fprintf(stderr, "%s\n", Line.c_str());
-    }
-
-private:
-    std::vector<std::string> Lines;
-    std::set<std::string> Seen;
-};
-
 // What the area's paths do that a single Tiled map cannot keep.
-void WarnAboutPaths(const GAreaSource& source, int size, Warnings& warnings) {
-    const std::vector<GAreaSource::MapPath>& Paths = source.Paths();
+void WarnAboutPaths(const GLoadTrace& trace, int size, GFindings& found) {
     std::map<std::string, int> FirstId;
     int Reused = 0;
-    for (size_t Id = 0; Id < Paths.size(); Id++) {
-        const GAreaSource::MapPath& P = Paths[Id];
-        if (P.Reused) {
+    for (size_t Id = 0; Id < trace.Maps.size(); Id++) {
+        const GLoadTrace::MapStep& P = trace.Maps[Id];
+        if (P.Result == GAreaReader::PathReused) {
             Reused++;
             continue;
         }
         const auto Found = FirstId.emplace(P.Path, static_cast<int>(Id));
         if (!Found.second) {
-            warnings.Add(source.InArea(P.At), "the map " + GWords::Quoted(P.Path) + " is named again here (map " +
-                                                  std::to_string(Id) + ", as map " + std::to_string(Found.first->second) +
-                                                  "): Tiled gets a copy, which importing writes as a map file of its own");
+            found.Add(trace.InArea(P.At), GFinding::Warning, GFindingCode::MapNamedAgain,
+                      "the map " + GWords::Quoted(P.Path) + " is named again here (map " + std::to_string(Id) +
+                          ", as map " + std::to_string(Found.first->second) +
+                          "): Tiled gets a copy, which importing writes as a map file of its own");
         }
     }
     if (Reused > 0) {
-        const GAreaSource::MapPath& Last = Paths.back();
-        warnings.Add(source.InArea(Last.At),
-                     "the area file has " + GWords::Plural(size * size - Reused, "map path", "map paths") + " where Size " +
-                         std::to_string(size) + " needs " + std::to_string(size * size) + ": the game loads " +
-                         GWords::Quoted(Last.Path) + " again for the other " + GWords::Plural(Reused, "map", "maps") +
-                         ", and Tiled gets copies of it, which importing writes as map files of their own");
+        const GLoadTrace::MapStep& Last = trace.Maps.back();
+        found.Add(trace.InArea(Last.At), GFinding::Warning, GFindingCode::MapPathsShort,
+                  "the area file has " + GWords::Plural(size * size - Reused, "map path", "map paths") + " where Size " +
+                      std::to_string(size) + " needs " + std::to_string(size * size) + ": the game loads " +
+                      GWords::Quoted(Last.Path) + " again for the other " + GWords::Plural(Reused, "map", "maps") +
+                      ", and Tiled gets copies of it, which importing writes as map files of their own");
     }
 }
 
-// What a map file holds that a Tiled map cannot give back as it is: cells
-// the game misreads, empty cells with an index, indices outside the tileset.
-void WarnAboutCells(const GAreaSource& source, const std::string& path, const std::vector<GTile>& tiles, int tilesetCells,
-                    Warnings& warnings) {
-    const std::vector<GAreaSource::CellRead>& Cells = source.Cells(path);
-    for (size_t I = 0; I < Cells.size(); I++) {
-        if (Cells[I].Result == 2) continue;
-        long long After = 0;
-        for (size_t J = I + 1; J < Cells.size(); J++) After += Cells[J].Result != 2;
-        if (Cells[I].Result == EOF) {
-            warnings.Add(source.InMap(path, Cells[I].At),
-                         "the map has " + GWords::Plural(static_cast<long long>(I), "cell", "cells") + ", fewer than " +
-                             std::to_string(GMapReader::CellCount) + ": the game reads the rest as empty (0:0), and so does Tiled");
-        } else {
-            warnings.Add(source.InMap(path, Cells[I].At),
-                         "cell " + GWords::Quoted(source.CellText(path, Cells[I])) + " is misread as " +
-                             std::to_string(tiles[I].TileIndex) + ":" + std::to_string(tiles[I].TileKind) +
-                             (After > 0 ? " and the " + GWords::Plural(After, "cell", "cells") + " after it as empty (0:0)" : "") +
-                             ": Tiled gets what the game reads");
-        }
-        break;
+// What a map file holds that a Tiled map cannot give back as it is (from the
+// checker's diagnosis of its cells): cells the game misreads, empty cells
+// with an index, indices outside the tileset.
+void WarnAboutCells(const GLoadTrace& trace, const GLoadTrace::MapFile& map, const GCellDiagnosis& cells,
+                    GFindings& found) {
+    const int TilesetCells = trace.Tileset.Cells;
+    for (const GCellDiagnosis::Misread& M : cells.Misreads) {
+        found.Add(trace.InMap(map, M.At, M.Cell), GFinding::Warning, GFindingCode::CellMisread,
+                  "cell " + GWords::Quoted(M.Written) + " is misread as " + std::to_string(M.Reads.TileIndex) + ":" +
+                      std::to_string(M.Reads.TileKind) +
+                      (M.EmptyAfter > 0 ? " and the " + GWords::Plural(M.EmptyAfter, "cell", "cells") + " after it as empty (0:0)"
+                                        : "") +
+                      ": Tiled gets what the game reads");
     }
-    std::map<int, std::pair<size_t, long long>> Outside;    // index -> first cell, tiles
-    std::pair<long long, long long> EmptyWithIndex{-1, 0};  // first cell, tiles
-    for (size_t I = 0; I < tiles.size(); I++) {
-        const GTile& T = tiles[I];
-        if (T.TileKind == TileKindEmpty) {
-            // A misread cell is reported as such above.
-            if (T.TileIndex != 0 && Cells[I].Result == 2 && EmptyWithIndex.second++ == 0) EmptyWithIndex.first = static_cast<long long>(I);
-        } else if (T.TileIndex < 0 || T.TileIndex >= tilesetCells) {
-            auto& O = Outside.emplace(T.TileIndex, std::make_pair(I, 0)).first->second;
-            O.second++;
-        }
+    if (cells.CellsBeforeEnd >= 0) {
+        found.Add(trace.InMap(map, cells.EndOfCells, cells.CellsBeforeEnd), GFinding::Warning, GFindingCode::MapShort,
+                  "the map has " + GWords::Plural(cells.CellsBeforeEnd, "cell", "cells") + ", fewer than " +
+                      std::to_string(GMapReader::CellCount) + ": the game reads the rest as empty (0:0), and so does Tiled");
     }
-    if (EmptyWithIndex.second > 0) {
-        const GTile& T = tiles[static_cast<size_t>(EmptyWithIndex.first)];
-        warnings.Add(source.InMap(path, Cells[static_cast<size_t>(EmptyWithIndex.first)].At),
-                     "empty tile (kind 0) with index " + std::to_string(T.TileIndex) +
-                         ": Tiled gets an empty cell, which importing gives back as 0:0 (" +
-                         GWords::Plural(EmptyWithIndex.second, "empty tile", "empty tiles") + " with an index in this map)");
+    const GCellDiagnosis::Count& Indexed = cells.EmptyWithIndex;
+    if (Indexed.Tiles > 0) {
+        found.Add(trace.InMap(map, Indexed.At, Indexed.Cell), GFinding::Warning, GFindingCode::EmptyWithIndex,
+                  "empty tile (kind 0) with index " + std::to_string(map.Cells[static_cast<size_t>(Indexed.Cell)].Tile.TileIndex) +
+                      ": Tiled gets an empty cell, which importing gives back as 0:0 (" +
+                      GWords::Plural(Indexed.Tiles, "empty tile", "empty tiles") + " with an index in this map)");
     }
-    for (const auto& [Index, Where] : Outside) {
-        warnings.Add(source.InMap(path, Cells[Where.first].At),
-                     "tile index " + std::to_string(Index) + " is outside the tileset's " + std::to_string(tilesetCells) +
-                         " cells: the game draws nothing there, and Tiled gets an empty cell (blocking ones stay "
-                         "blocking in the \"collision\" layer), which importing gives back with index 0 (" +
-                         GWords::Plural(Where.second, "tile", "tiles") + " of this map)");
+    for (const auto& [Index, Where] : cells.Outside) {
+        found.Add(trace.InMap(map, Where.At, Where.Cell), GFinding::Warning, GFindingCode::IndexOutside,
+                  "tile index " + std::to_string(Index) + " is outside the tileset's " + std::to_string(TilesetCells) +
+                      " cells: the game draws nothing there, and Tiled gets an empty cell (blocking ones stay "
+                      "blocking in the \"collision\" layer), which importing gives back with index 0 (" +
+                      GWords::Plural(Where.Tiles, "tile", "tiles") + " of this map)");
     }
+}
+
+// A kind other than 0, 1 and 2 is ordinary ground to the game, but nothing in
+// a Tiled map gives it back: the first in the file is refused.
+void RefuseOddKinds(const GLoadTrace& trace, const GLoadTrace::MapFile& map, const GCellDiagnosis& cells) {
+    const std::pair<const int, GCellDiagnosis::Count>* First = nullptr;
+    for (const auto& Kind : cells.OddKinds) {
+        if (First == nullptr || Kind.second.At < First->second.At) First = &Kind;
+    }
+    if (First == nullptr) return;
+    const GFinding Place = trace.InMap(map, First->second.At);
+    throw GToolError(Place.File + ":" + std::to_string(Place.Line) + ":" + std::to_string(Place.Column),
+                     "tile kind " + std::to_string(First->first) +
+                         " (ordinary ground to the game) cannot go into a Tiled map that importing gives "
+                         "back: the importer knows kinds 0, 1 and 2; make it 1 (" +
+                         GWords::Plural(First->second.Tiles, "tile", "tiles") + " of this map)");
 }
 
 // The tileset as Tiled's image: whole 16 x 16 cells, the game's own pixels
@@ -162,57 +145,46 @@ void StageTilesetImage(GStagedFolder& out, const std::string& name, SDL_Surface*
     if (!Ok) throw GToolError(out.PathOf(name), "cannot write: " + Png.Error());
 }
 
-int Export(const std::string& area, const std::string& output, bool json, bool force) {
+int Export(const GLoadTrace& trace, const std::string& output, bool json, bool force) {
     const int Size = theArea.GetSize();
     const int Side = Size * MapTiles;  // tiles
     SDL_Surface* Tileset = theArea.Tileset;
     const int Columns = Tileset->w / TileSize;
     const int Rows = (Tileset->h + TileSize - 1) / TileSize;
     const int TilesetCells = GMap::TilesetCells(Tileset);
-    const GAreaSource Source(area);
-    if (static_cast<int>(Source.Paths().size()) != Size * Size) {
-        throw GToolError(area, "the area file changed while it was read");
-    }
-    Warnings Found;
+    GFindings Found;
     if (Tileset->w % TileSize != 0) {
-        Found.Add(Source.InArea(Source.TilesetAt()),
+        Found.Add(trace.InArea(trace.Tileset.At), GFinding::Warning, GFindingCode::TilesetRagged,
                   "the tileset is " + std::to_string(Tileset->w) +
                       " pixels wide, not a multiple of 16: Tiled's image "
                       "leaves out its right " +
                       GWords::Plural(Tileset->w % TileSize, "pixel", "pixels") + ", which the game never draws");
     }
     if (Tileset->h % TileSize != 0) {
-        Found.Add(Source.InArea(Source.TilesetAt()),
+        Found.Add(trace.InArea(trace.Tileset.At), GFinding::Warning, GFindingCode::TilesetRagged,
                   "the tileset's last row of cells is " + std::to_string(Tileset->h % TileSize) +
                       " pixels high: Tiled's image pads it with black to whole cells, which importing gives back whole");
     }
-    WarnAboutPaths(Source, Size, Found);
+    WarnAboutPaths(trace, Size, Found);
 
-    // Each tile in world order. A kind other than 0, 1 and 2 is ordinary
-    // ground to the game, but nothing in a Tiled map gives it back.
+    // Each tile in world order; each map file's cells once.
     std::vector<const GTile*> World(static_cast<size_t>(Side) * Side);
     std::vector<int> KindsOfIndex(static_cast<size_t>(TilesetCells), 0);  // bit 1: ordinary, bit 2: blocking
-    std::set<std::string> Checked;
     for (int Id = 0; Id < Size * Size; Id++) {
         const std::vector<GTile>& Tiles = theArea.Maps[static_cast<size_t>(Id)].Tiles;
-        const std::string& Path = Source.Paths()[static_cast<size_t>(Id)].Path;
-        if (Checked.insert(Path).second) WarnAboutCells(Source, Path, Tiles, TilesetCells, Found);
+        const GLoadTrace::MapFile& File = *trace.Maps[static_cast<size_t>(Id)].File;
+        if (File.FirstId == Id) {
+            const GCellDiagnosis Cells = GCellDiagnosis::Of(File, trace.Tileset.Cells);
+            WarnAboutCells(trace, File, Cells, Found);
+            RefuseOddKinds(trace, File, Cells);
+        }
         for (int Cell = 0; Cell < MapTiles * MapTiles; Cell++) {
             const GTile& T = Tiles[static_cast<size_t>(Cell)];
-            if (T.TileKind != TileKindEmpty && T.TileKind != TileKindOrdinary && T.TileKind != TileKindBlocking) {
-                long long Count = 0;
-                for (const GTile& Other : Tiles) Count += Other.TileKind == T.TileKind;
-                throw GToolError(Source.InMap(Path, Source.Cells(Path)[static_cast<size_t>(Cell)].At),
-                                 "tile kind " + std::to_string(T.TileKind) +
-                                     " (ordinary ground to the game) cannot go into a Tiled map that importing gives "
-                                     "back: the importer knows kinds 0, 1 and 2; make it 1 (" +
-                                     GWords::Plural(Count, "tile", "tiles") + " of this map)");
-            }
             const int Column = (Id % Size) * MapTiles + Cell % MapTiles;
             const int Row = (Id / Size) * MapTiles + Cell / MapTiles;
             World[static_cast<size_t>(Row) * Side + Column] = &T;
-            if (T.TileKind != TileKindEmpty && T.TileIndex >= 0 && T.TileIndex < TilesetCells) {
-                KindsOfIndex[static_cast<size_t>(T.TileIndex)] |= T.TileKind == TileKindBlocking ? 2 : 1;
+            if (T.Drawn(TilesetCells)) {
+                KindsOfIndex[static_cast<size_t>(T.TileIndex)] |= T.Blocks() ? 2 : 1;
             }
         }
     }
@@ -228,8 +200,8 @@ int Export(const std::string& area, const std::string& output, bool json, bool f
     Map.ImageHeight = Rows * TileSize;
     Map.Columns = Columns;
     Map.TileCount = TilesetCells;
-    Map.StartX = GCamera::CentreX;
-    Map.StartY = GCamera::CentreY;
+    Map.StartX = GWorldLayout::StartX;
+    Map.StartY = GWorldLayout::StartY;
     for (int Index = 0; Index < TilesetCells; Index++) {
         if (KindsOfIndex[static_cast<size_t>(Index)] == 2) Map.BlockingTiles.push_back(Index);
     }
@@ -238,10 +210,10 @@ int Export(const std::string& area, const std::string& output, bool json, bool f
     bool NeedsCollision = false;
     for (size_t I = 0; I < World.size(); I++) {
         const GTile& T = *World[I];
-        const bool Drawable = T.TileKind != TileKindEmpty && T.TileIndex >= 0 && T.TileIndex < TilesetCells;
+        const bool Drawable = T.Drawn(TilesetCells);
         if (Drawable) Map.Ground[I] = static_cast<std::uint32_t>(T.TileIndex) + 1;
         const bool ByProperty = Drawable && KindsOfIndex[static_cast<size_t>(T.TileIndex)] == 2;
-        if (T.TileKind == TileKindBlocking && !ByProperty) {
+        if (T.Blocks() && !ByProperty) {
             Collision[I] = Drawable ? Map.Ground[I] : 1;
             NeedsCollision = true;
         }
@@ -261,7 +233,7 @@ int Export(const std::string& area, const std::string& output, bool json, bool f
     Staged.StageText(Name, json ? GTiledWriter::Json(Map) : GTiledWriter::Tmx(Map));
     Staged.Commit();
 
-    Found.Print();
+    for (const GFinding& Warning : Found.All()) std::fprintf(stderr, "%s\n", Warning.Format().c_str());
     std::printf("%s: wrote %s (%d x %d tiles: %d x %d maps) and %s (%d cells)\n", Me, output.c_str(), Side, Side, Size,
                 Size, Staged.PathOf(Map.Image).c_str(), TilesetCells);
     return 0;
@@ -277,10 +249,10 @@ int main(int argc, char** argv) {
     Line.Flag("force", 0, &Force);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
-    const std::string Area = Operands.empty() ? Wendrake::AreaFile : Operands[0];
+    const std::string Area = Operands.empty() ? GWorldLayout::AreaFile : Operands[0];
     if (Output.empty()) return Line.UsageError("-o FILE.tmj or -o FILE.tmx is needed");
-    const bool Json = EndsWith(Output, ".tmj") || EndsWith(Output, ".json");
-    if (!Json && !EndsWith(Output, ".tmx")) {
+    const bool Json = GFiles::HasExtension(Output, ".tmj") || GFiles::HasExtension(Output, ".json");
+    if (!Json && !GFiles::HasExtension(Output, ".tmx")) {
         return Line.UsageError("the output " + GWords::Quoted(Output) + " must end in .tmj, .json or .tmx");
     }
 
@@ -292,8 +264,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     int Status = 1;
-    // The game's own loader: what it cannot load, the game would not start with.
-    if (!theArea.Load(Area.c_str())) {
+    // The game's own loader, as the game loads (no reading on): what it
+    // cannot load, the game would not start with.
+    GLoadTrace Trace(Area, false);
+    if (!Trace.Load(theArea)) {
         std::fprintf(stderr, "%s: %s: cannot load the area (the game would exit with status 255); run wendrake-check %s to see why\n",
                      Me, Area.c_str(), Area.c_str());
     } else if (theArea.GetSize() <= 0 || static_cast<int>(theArea.Maps.size()) != theArea.GetSize() * theArea.GetSize()) {
@@ -301,7 +275,7 @@ int main(int argc, char** argv) {
                      theArea.GetSize());
     } else {
         try {
-            Status = Export(Area, Output, Json, Force);
+            Status = Export(Trace, Output, Json, Force);
         } catch (const GToolError& Error) {
             std::fprintf(stderr, "%s: %s: %s\n", Me, Error.File.c_str(), Error.what());
         } catch (const std::exception& Error) {

@@ -1,5 +1,5 @@
 // GLayerData.cpp -- CSV, base64, and zlib / gzip (through zlib) and zstd (through libzstd) layer data, bounded by the layer's size.
-#include "GLayerData.h"
+#include "tools/import/GLayerData.h"
 
 #include <zlib.h>
 #include <zstd.h>
@@ -8,8 +8,8 @@
 #include <cctype>
 #include <memory>
 
-#include "GTiledReader.h"
-#include "tools/common/GToolError.h"
+#include "tools/import/GTiledValues.h"
+#include "support/GToolError.h"
 #include "tools/common/GWords.h"
 
 namespace {
@@ -142,7 +142,7 @@ std::vector<std::uint32_t> GLayerData::Csv(const std::string& text, long long ce
         const size_t Comma = text.find(',', Start);
         const std::string Cell = text.substr(Start, Comma == std::string::npos ? std::string::npos : Comma - Start);
         long long Gid = 0;
-        if (!GTiledReader::ParseWhole(Cell, Gid) || Gid < 0 || Gid > 0xFFFFFFFFLL) {
+        if (!GTiledValues::ParseWhole(Cell, Gid) || Gid < 0 || Gid > 0xFFFFFFFFLL) {
             std::string Shown = Cell;
             Shown.erase(0, Shown.find_first_not_of(" \t\r\n"));
             const size_t Last = Shown.find_last_not_of(" \t\r\n");

@@ -1,12 +1,13 @@
 // GOutputFolder.cpp -- the old world in an output folder, read with the game's area reader.
-#include "GOutputFolder.h"
+#include "tools/import/GOutputFolder.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Wendrake.h"
+#include "support/GFiles.h"
 #include "world/GArea.h"
 #include "world/GAreaReader.h"
+#include "world/GWorldLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -21,16 +22,15 @@ bool IsRegular(const fs::path& path) {
 // directly in the folder's Maps/; "" otherwise.
 std::string MapInMaps(const std::string& path) {
     const fs::path Normal = fs::path(path).lexically_normal();
-    if (Normal.is_absolute() || Normal.parent_path() != "Maps" || Normal.extension() != ".map") return "";
+    if (Normal.is_absolute() || Normal.parent_path() != GWorldLayout::MapsFolder || !GFiles::HasExtension(path, ".map")) return "";
     return Normal.string();
 }
 
 }  // namespace
 
 GOutputFolder::GOutputFolder(const std::string& folder) : Folder(folder) {
-    // The game's own paths, without their "./".
-    const std::string Area = fs::path(Wendrake::AreaFile).lexically_normal().string();
-    const std::string Sprite = fs::path(Wendrake::SpriteSheetFile).lexically_normal().string();
+    const std::string Area = GWorldLayout::AreaName;
+    const std::string Sprite = GWorldLayout::SpriteSheetName;
     std::error_code Error;
     HasArea = fs::exists(fs::path(Folder) / Area, Error);
     SpritePresent = fs::exists(fs::path(Folder) / Sprite, Error);
@@ -52,7 +52,7 @@ GOutputFolder::GOutputFolder(const std::string& folder) : Folder(folder) {
 }
 
 std::string GOutputFolder::AreaName() const {
-    return (fs::path(Folder) / fs::path(Wendrake::AreaFile).lexically_normal()).string();
+    return (fs::path(Folder) / GWorldLayout::AreaName).string();
 }
 
 std::vector<std::string> GOutputFolder::OldMapsBeyond(const std::vector<std::string>& names) const {
@@ -65,7 +65,7 @@ std::vector<std::string> GOutputFolder::OldMapsBeyond(const std::vector<std::str
 
 std::string GOutputFolder::Refusal(const std::vector<std::string>& names, const std::vector<std::string>& stale) const {
     std::vector<std::string> Replaced;
-    const std::string Area = fs::path(Wendrake::AreaFile).lexically_normal().string();
+    const std::string Area = GWorldLayout::AreaName;
     for (const std::string& Name : names) {
         std::error_code Error;
         if (Name != Area && fs::exists(fs::path(Folder) / Name, Error)) Replaced.push_back(Name);

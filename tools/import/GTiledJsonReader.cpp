@@ -1,44 +1,50 @@
 // GTiledJsonReader.cpp -- Tiled's JSON map and tileset formats, read with nlohmann-json.
-#include "GTiledJsonReader.h"
+#include "tools/import/GTiledJsonReader.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "GLayerData.h"
-#include "GTiledReader.h"
-#include "tools/common/GToolError.h"
+#include "tools/import/GLayerData.h"
+#include "tools/import/GSkippedLines.h"
+#include "tools/import/GTileProperties.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledLayers.h"
+#include "tools/import/GTiledReader.h"
+#include "tools/import/GTiledValues.h"
+#include "support/GToolError.h"
+#include "tools/common/GWords.h"
 
 using nlohmann::json;
 
 namespace {
 
-// Reads fields of one JSON object; `Context` ("map", "layer \"ground\"", ...)
-// starts every message so the user can find the place in the file.
-class Fields {
+// Reads the keys of one JSON object; `Context` ("map", "layer \"ground\"",
+// ...) starts every message so the user can find the place in the file.
+class Fields : public GTiledFields {
 public:
     Fields(const json& object, const std::string& file, const std::string& context)
-        : Object(object), File(file), Context(context) {}
+        : GTiledFields(file, context), Object(object) {}
 
-    bool Has(const char* key) const { return Object.contains(key) && !Object[key].is_null(); }
+    bool Has(const char* key) const override { return Object.contains(key) && !Object[key].is_null(); }
 
-    long long Whole(const char* key) const {
+    long long Whole(const char* key) const override {
         if (!Has(key)) Fail(std::string("\"") + key + "\" is missing");
         return WholeValue(Object[key], key);
     }
-    long long Whole(const char* key, long long fallback) const {
+    long long Whole(const char* key, long long fallback) const override {
         return Has(key) ? WholeValue(Object[key], key) : fallback;
     }
-    std::string Text(const char* key, const std::string& fallback) const {
+    std::string Text(const char* key, const std::string& fallback) const override {
         if (!Has(key)) return fallback;
         if (!Object[key].is_string()) Fail(std::string("\"") + key + "\" is not a string");
         return Object[key].get<std::string>();
     }
-    double Number(const char* key, double fallback) const {
+    double Number(const char* key, double fallback) const override {
         if (!Has(key)) return fallback;
         if (!Object[key].is_number()) Fail(std::string("\"") + key + "\" is not a number");
         return Object[key].get<double>();
     }
-    bool Flag(const char* key, bool fallback = false) const {
+    bool Flag(const char* key, bool fallback) const override {
         if (!Has(key)) return fallback;
         if (!Object[key].is_boolean()) Fail(std::string("\"") + key + "\" is not true or false");
         return Object[key].get<bool>();
@@ -49,8 +55,6 @@ public:
         if (!Object[key].is_array()) Fail(std::string("\"") + key + "\" is not a list");
         return Object[key];
     }
-
-    [[noreturn]] void Fail(const std::string& what) const { throw GToolError(File, Context + ": " + what); }
 
 private:
     long long WholeValue(const json& value, const char* key) const {
@@ -63,8 +67,6 @@ private:
     }
 
     const json& Object;
-    const std::string& File;
-    std::string Context;
 };
 
 json Parse(const std::string& text, const std::string& file) {
@@ -92,152 +94,131 @@ std::string PropertyText(const json& value) {
     return value.dump();
 }
 
-// One line for each custom property of a map, layer or tileset: the game has
-// no use for any.
-void SkipProperties(const Fields& owner, const std::string& what, std::vector<std::string>& skipped) {
+// The names of the custom properties of a map, layer or tileset.
+std::vector<std::string> PropertyNames(const Fields& owner) {
+    std::vector<std::string> Names;
     for (const json& Property : owner.Array("properties")) {
         if (!Property.is_object()) owner.Fail("a property is not an object");
-        const std::string Name = Property.contains("name") && Property["name"].is_string() ? Property["name"].get<std::string>() : "";
-        skipped.push_back(GTiledReader::SkippedProperty(what, Name));
+        Names.push_back(Property.contains("name") && Property["name"].is_string() ? Property["name"].get<std::string>() : "");
     }
+    return Names;
+}
+
+std::string NameOf(const json& object) {
+    return object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : "";
 }
 
 GTiledTileset ReadTileset(const json& object, const std::string& file, long long firstGid,
                           std::vector<std::string>& skipped) {
-    GTiledTileset Tileset;
-    Tileset.File = file;
-    Tileset.FirstGid = firstGid;
-    Tileset.Name = object.contains("name") && object["name"].is_string() ? object["name"].get<std::string>() : "";
-    const Fields F(object, file, "tileset \"" + Tileset.Name + "\"");
-    Tileset.TileWidth = F.Whole("tilewidth");
-    Tileset.TileHeight = F.Whole("tileheight");
-    Tileset.Margin = F.Whole("margin", 0);
-    Tileset.Spacing = F.Whole("spacing", 0);
-    Tileset.Columns = F.Whole("columns", 0);
-    Tileset.TileCount = F.Whole("tilecount", 0);
+    const std::string TilesetName = NameOf(object);
+    const std::string What = "tileset " + GWords::Quoted(TilesetName);
+    const Fields F(object, file, What);
+    GTiledTileset Tileset = GTiledReader::ReadTilesetGrid(F, TilesetName, file, firstGid);
     const std::string Image = F.Text("image", "");
-    if (!Image.empty()) Tileset.Image = GTiledReader::Resolve(file, Image);
+    if (!Image.empty()) Tileset.Image = GTiledFiles::Resolve(file, Image);
     const std::string Transparent = F.Text("transparentcolor", "");
     if (!Transparent.empty()) {
-        if (!GTiledReader::ParseColour(Transparent, Tileset.TransparentColour)) {
+        if (!GTiledValues::ParseColour(Transparent, Tileset.TransparentColour)) {
             F.Fail("\"transparentcolor\" is not a colour");
         }
         Tileset.HasTransparentColour = true;
     }
-    std::map<std::string, int> OtherTileProperties;  // name -> tiles that have it
+    GTileProperties Properties(Tileset);
     for (const json& Tile : F.Array("tiles")) {
         if (!Tile.is_object()) F.Fail("an entry of \"tiles\" is not an object");
-        const Fields T(Tile, file, "tileset \"" + Tileset.Name + "\"");
+        const Fields T(Tile, file, What);
         const long long Id = T.Whole("id");
+        const std::string OfTile = What + ": tile " + std::to_string(Id);
         for (const json& Property : T.Array("properties")) {
             if (!Property.is_object()) F.Fail("tile " + std::to_string(Id) + ": a property is not an object");
-            const Fields P(Property, file, "tileset \"" + Tileset.Name + "\": tile " + std::to_string(Id));
+            const Fields P(Property, file, OfTile);
             const std::string Name = P.Text("name", "");
-            if (Name != "kind") {
-                OtherTileProperties[Name]++;
-                continue;
-            }
-            if (!P.Has("value")) P.Fail("property \"kind\" has no value");
-            Tileset.Kinds[Id] = PropertyText(Property["value"]);
+            const std::string Value = P.Has("value") ? PropertyText(Property["value"]) : "";
+            Properties.Add(Id, Name, P.Has("value") ? &Value : nullptr);
         }
         const json& Frames = T.Array("animation");
         if (!Frames.empty()) {
             if (!Frames[0].is_object()) T.Fail("tile " + std::to_string(Id) + ": an animation frame is not an object");
-            Tileset.FirstFrames[Id] = Fields(Frames[0], file, "tileset \"" + Tileset.Name + "\": tile " + std::to_string(Id) + ": animation").Whole("tileid");
+            Tileset.FirstFrames[Id] = Fields(Frames[0], file, OfTile + ": animation").Whole("tileid");
         }
     }
-    for (const auto& [Name, Tiles] : OtherTileProperties) {
-        skipped.push_back(GTiledReader::SkippedTileProperty(Tileset.Name, Name, Tiles));
-    }
-    SkipProperties(F, "tileset \"" + Tileset.Name + "\"", skipped);
+    Properties.Skipped(skipped);
+    for (const std::string& Name : PropertyNames(F)) skipped.push_back(GSkippedLines::Property(What, Name));
     return Tileset;
 }
 
-// Group layers pass their visibility and opacity on to the layers in them.
-struct Group {
-    bool Visible = true;
-    double Opacity = 1.0;
-};
+// A layer, or the map as the holder of its top layers, for the one walk.
+class JsonLayer : public GTiledLayerSource {
+public:
+    JsonLayer(const json& object, const std::string& file, bool isMap)
+        : Node(object), File(file), F(object, file, isMap ? "map" : "layer " + GWords::Quoted(NameOf(object))) {}
 
-void ReadLayers(const json& layers, const std::string& file, const Group& group, GTiledMap& map) {
-    for (const json& Layer : layers) {
-        if (!Layer.is_object()) throw GToolError(file, "map: an entry of \"layers\" is not an object");
-        const std::string Name =
-            Layer.contains("name") && Layer["name"].is_string() ? Layer["name"].get<std::string>() : "";
-        const std::string What = "layer \"" + Name + "\"";
-        const Fields F(Layer, file, What);
-        const std::string Type = F.Text("type", "");
-        Group Inner;
-        Inner.Visible = group.Visible && F.Flag("visible", true);
-        Inner.Opacity = group.Opacity * F.Number("opacity", 1.0);
-        if (Inner.Opacity < 0 || Inner.Opacity > 1) F.Fail("\"opacity\" is not from 0 to 1");
-        if (Type == "group") {
-            SkipProperties(F, "group " + What, map.Skipped);
-            ReadLayers(F.Array("layers"), file, Inner, map);
-            continue;
-        }
-        if (Type == "objectgroup") {
-            std::vector<GTiledReader::Object> Objects;
-            for (const json& Object : F.Array("objects")) {
-                if (!Object.is_object()) F.Fail("an entry of \"objects\" is not an object");
-                Objects.push_back(GTiledReader::ReadObject(Fields(Object, file, What + ": an object")));
-            }
-            GTiledReader::AddObjectLayer(map, Name, Objects);
-            continue;
-        }
-        if (Type == "imagelayer") {
-            map.Skipped.push_back(GTiledReader::SkippedImageLayer(Name));
-            continue;
-        }
-        if (Type != "tilelayer") {
-            map.Skipped.push_back("layer \"" + Name + "\" of type \"" + Type + "\": the game has no use for it");
-            continue;
-        }
+    Kind Type() const override {
+        const std::string T = TypeName();
+        if (T == "group") return Kind::Group;
+        if (T == "objectgroup") return Kind::Objects;
+        if (T == "imagelayer") return Kind::Image;
+        if (T == "tilelayer") return Kind::Tiles;
+        return Kind::Other;
+    }
+    std::string TypeName() const override { return F.Text("type", ""); }
+    std::string Name() const override { return NameOf(Node); }
+    const GTiledFields& Fields() const override { return F; }
+    double Opacity(double outer) const override {
+        const double Product = outer * F.Number("opacity", 1.0);
+        if (Product < 0 || Product > 1) F.Fail("\"opacity\" is not from 0 to 1");
+        return Product;
+    }
+    std::vector<std::string> Properties() const override { return PropertyNames(F); }
 
-        GTiledLayer Tiles;
-        Tiles.Name = Name;
-        Tiles.Width = F.Whole("width", map.Width);
-        Tiles.Height = F.Whole("height", map.Height);
-        Tiles.Visible = Inner.Visible;
-        Tiles.Opacity = Inner.Opacity;
-        SkipProperties(F, What, map.Skipped);
-        if (F.Number("offsetx", 0) != 0 || F.Number("offsety", 0) != 0) {
-            map.Skipped.push_back(GTiledReader::SkippedOffset(Name));
+    void ForEachLayer(const std::function<void(const GTiledLayerSource&)>& visit) const override {
+        for (const json& Layer : F.Array("layers")) {
+            if (!Layer.is_object()) throw GToolError(File, "map: an entry of \"layers\" is not an object");
+            visit(JsonLayer(Layer, File, false));
         }
-        if (F.Has("tintcolor")) map.Skipped.push_back(GTiledReader::SkippedTint(Name));
-        // An infinite map keeps its cells in chunks; the map's own "infinite"
-        // flag is reported before any layer is looked at. A layer of another
-        // size than the map's is reported without reading its cells.
-        if (F.Has("chunks") || Tiles.Width != map.Width || Tiles.Height != map.Height) {
-            map.Layers.push_back(Tiles);
-            continue;
+    }
+    void ForEachObject(const std::function<void(const GTiledFields&)>& visit) const override {
+        const std::string What = "layer " + GWords::Quoted(Name());
+        for (const json& One : F.Array("objects")) {
+            if (!One.is_object()) F.Fail("an entry of \"objects\" is not an object");
+            visit(::Fields(One, File, What + ": an object"));
         }
+    }
+    // An infinite map keeps its cells in chunks; the map's own "infinite"
+    // flag is reported before any layer is looked at. A layer of another size
+    // than the map's is reported without reading its cells.
+    void ReadCells(GTiledLayer& layer, const GTiledMap& map) const override {
+        if (F.Has("chunks") || layer.Width != map.Width || layer.Height != map.Height) return;
         const std::string Encoding = F.Text("encoding", "csv");
         const std::string Compression = F.Text("compression", "");
         if (!F.Has("data")) F.Fail("\"data\" is missing");
-        const long long Cells = Tiles.Width * Tiles.Height;
+        const long long Cells = layer.Width * layer.Height;
         if (Encoding == "csv" && Compression.empty()) {
             for (const json& Cell : F.Array("data")) {
                 if (!Cell.is_number_integer() || Cell.get<long long>() < 0 || Cell.get<long long>() > 0xFFFFFFFFLL) {
                     F.Fail(Cell.dump() + " is not a tile id");
                 }
-                Tiles.Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
+                layer.Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
                 // One more than the layer needs is enough to say it holds too many.
-                if (static_cast<long long>(Tiles.Gids.size()) > Cells) break;
+                if (static_cast<long long>(layer.Gids.size()) > Cells) break;
             }
         } else {
-            if (Encoding == "base64" && !Layer["data"].is_string()) F.Fail("\"data\" is not a base64 string");
-            Tiles.Gids = GLayerData::Decode(Layer["data"].is_string() ? Layer["data"].get<std::string>() : "", Encoding,
-                                            Compression, Cells, file, Name);
+            if (Encoding == "base64" && !Node["data"].is_string()) F.Fail("\"data\" is not a base64 string");
+            layer.Gids = GLayerData::Decode(Node["data"].is_string() ? Node["data"].get<std::string>() : "", Encoding,
+                                            Compression, Cells, File, layer.Name);
         }
-        Tiles.Decoded = true;
-        map.Layers.push_back(std::move(Tiles));
+        layer.Decoded = true;
     }
-}
+
+private:
+    const json& Node;
+    const std::string& File;
+    ::Fields F;
+};
 
 }  // namespace
 
-GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& file) {
+GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& file, const GTiledFiles& files) {
     const json Root = Parse(text, file);
     const Fields F(Root, file, "map");
     const std::string Type = F.Text("type", "map");
@@ -245,27 +226,13 @@ GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& 
 
     GTiledMap Map;
     Map.File = file;
-    Map.Orientation = F.Text("orientation", "orthogonal");
-    Map.Width = F.Whole("width");
-    Map.Height = F.Whole("height");
-    Map.TileWidth = F.Whole("tilewidth");
-    Map.TileHeight = F.Whole("tileheight");
-    Map.Infinite = F.Flag("infinite");
-    // What the importer refuses anyway, it refuses before reading any layer.
-    if (Map.Infinite || !GTiledReader::SizeReadable(Map)) return Map;
-    SkipProperties(F, "map", Map.Skipped);
-    ReadLayers(F.Array("layers"), file, Group(), Map);
-
+    if (!GTiledReader::ReadGrid(F, Map)) return Map;
+    GTiledLayers::Walk(JsonLayer(Root, file, true), Map);
     for (const json& Entry : F.Array("tilesets")) {
         if (!Entry.is_object()) F.Fail("an entry of \"tilesets\" is not an object");
-        const Fields T(Entry, file, "map: a tileset");
-        const long long FirstGid = T.Whole("firstgid");
-        const std::string Source = T.Text("source", "");
-        if (!Source.empty()) {
-            Map.Tilesets.push_back(GTiledReader::ReadTilesetFile(GTiledReader::Resolve(file, Source), FirstGid, Map.Skipped));
-        } else {
-            Map.Tilesets.push_back(ReadTileset(Entry, file, FirstGid, Map.Skipped));
-        }
+        Map.Tilesets.push_back(GTiledReader::ReadTilesetEntry(Fields(Entry, file, "map: a tileset"), Map, files, [&](long long firstGid) {
+            return ReadTileset(Entry, file, firstGid, Map.Skipped);
+        }));
     }
     return Map;
 }

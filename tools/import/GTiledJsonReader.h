@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "GTiledMap.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledMap.h"
 
 // Parses with nlohmann-json; every failure is a GToolError naming `file`.
 class GTiledJsonReader {
 public:
-    static GTiledMap ReadMap(const std::string& text, const std::string& file);
+    // `files`: where the map's external tilesets are read from.
+    static GTiledMap ReadMap(const std::string& text, const std::string& file, const GTiledFiles& files);
     // `skipped` gets a line for each property the game has no use for.
     static GTiledTileset ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid,
                                          std::vector<std::string>& skipped);

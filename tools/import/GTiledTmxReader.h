@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "GTiledMap.h"
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledMap.h"
 
 // Parses with tinyxml2. Layer data must be CSV (Tiled's default) or the old
 // one-element-per-tile XML; every failure is a GToolError naming `file`.
 class GTiledTmxReader {
 public:
-    static GTiledMap ReadMap(const std::string& text, const std::string& file);
+    // `files`: where the map's external tilesets are read from.
+    static GTiledMap ReadMap(const std::string& text, const std::string& file, const GTiledFiles& files);
     // `skipped` gets a line for each property the game has no use for.
     static GTiledTileset ReadTilesetFile(const std::string& text, const std::string& file, long long firstGid,
                                          std::vector<std::string>& skipped);

@@ -1,14 +1,20 @@
-// GWorldBuilder.h -- turn a Tiled map into the game's world: check it, cut its tileset, stack its layers, place it, write its cells.
+// GWorldBuilder.h -- turn a Tiled map into the game's world: check it, cut its tilesets, stack its layers, pack the game's tileset, place the map, make its files.
 #ifndef WENDRAKE_TOOLS_IMPORT_GWORLDBUILDER_H
 #define WENDRAKE_TOOLS_IMPORT_GWORLDBUILDER_H
 
-#include "GTiledMap.h"
-#include "GWorld.h"
+#include <cstdint>
 
-// Everything the game cannot show is refused here with a GToolError, before
-// a single file is written; what it shows otherwise (empty cells, animated
+#include "tools/import/GTiledFiles.h"
+#include "tools/import/GTiledMap.h"
+#include "tools/import/GWorld.h"
+
+// Everything the game cannot show is refused with a GToolError, before a
+// single file is written; what it shows otherwise (empty cells, animated
 // tiles, a start it cannot honour) becomes a warning in the result, and what
-// it has no use for a line in Skipped.
+// it has no use for a line in Skipped. The work is done by GTilesetCutter,
+// GTileLookup, GCellStack, GCompositor, GTilesetPacker, GPlacement,
+// GImportReport and GWorldFiles; this puts them in order. Nothing is read but
+// through `files`, and nothing is written.
 class GWorldBuilder {
 public:
     struct Options {
@@ -17,7 +23,8 @@ public:
         long long FillGid = 0;
     };
 
-    static GWorld Build(const GTiledMap& map, const Options& options);
+    // The world of `map`, its tileset images read through `files`.
+    static GWorld Build(const GTiledMap& map, const Options& options, const GTiledFiles& files = GTiledFiles::Disk());
 
     // The colour of the plain dark cell (0xRRGGBB).
     static constexpr std::uint32_t FillColour = 0x181818;

@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "GOutputFolder.h"
-#include "GTiledReader.h"
-#include "GWorldBuilder.h"
-#include "app/Wendrake.h"
+#include "tools/import/GOutputFolder.h"
+#include "tools/import/GTiledReader.h"
+#include "tools/import/GWorldBuilder.h"
 #include "support/GCommandLine.h"
 #include "support/GFiles.h"
-#include "tools/common/GStagedFolder.h"
-#include "tools/common/GToolError.h"
+#include "support/GToolError.h"
+#include "support/GWorldWriter.h"
 #include "tools/common/GWords.h"
+#include "world/GMap.h"
+#include "world/GWorldLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -25,11 +26,13 @@ namespace {
 
 const char* const Me = "wendrake-import";
 
-const char* const Help =
-    "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID]\n"
+const std::string Help =
+    std::string("usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID]\n") +
     "Reads a Tiled map (.tmj/.json or .tmx) and writes the world the game plays into FOLDER:\n"
-    "FOLDER/Maps/test.area, one FOLDER/Maps/ROW-COLUMN.map per 40 x 40 tiles, FOLDER/Maps/tileset.bmp\n"
-    "and, unless the folder has one, the sprite sheet FOLDER/Resource/ninja.bmp.\n"
+    "FOLDER/" +
+    GWorldLayout::AreaName + ", one FOLDER/" + GWorldLayout::MapsFolder + "/ROW-COLUMN.map per " +
+    std::to_string(MapTiles) + " x " + std::to_string(MapTiles) + " tiles, FOLDER/" + GWorldLayout::TilesetName + "\n" +
+    "and, unless the folder has one, the sprite sheet FOLDER/" + GWorldLayout::SpriteSheetName + ".\n" +
     "  -o, --output FOLDER  where to write the world (the folder the game runs in)\n"
     "  --force              replace the world FOLDER holds, or write into the working folder without -o\n"
     "  --sprite FILE        the sprite sheet to give the world (default: the game's own)\n"
@@ -55,15 +58,15 @@ std::string DefaultSprite() {
     if (Folder.empty()) return "";
     std::error_code Error;
     if (fs::equivalent(Folder, WENDRAKE_BUILD_DIR, Error)) {
-        return (fs::path(WENDRAKE_SOURCE_DIR) / Wendrake::SpriteSheetFile).lexically_normal().string();
+        return (fs::path(WENDRAKE_SOURCE_DIR) / GWorldLayout::SpriteSheetName).lexically_normal().string();
     }
-    return (Folder / WENDRAKE_DATA_FROM_BIN / Wendrake::SpriteSheetFile).lexically_normal().string();
+    return (Folder / WENDRAKE_DATA_FROM_BIN / GWorldLayout::SpriteSheetName).lexically_normal().string();
 }
 
 // The sprite sheet's bytes, once SDL's own reader (the game's) takes it.
 std::string ReadSprite(const std::string& file) {
     std::string Why;
-    if (!GTiledReader::IsReadable(file, Why)) throw GToolError(file, "cannot read the sprite sheet: " + Why);
+    if (!GTiledFiles::Disk().Readable(file, Why)) throw GToolError(file, "cannot read the sprite sheet: " + Why);
     SDL_Surface* Sheet = SDL_LoadBMP(file.c_str());
     if (Sheet == nullptr) throw GToolError(file, "the sprite sheet is not a BMP the game loads (" + std::string(SDL_GetError()) + ")");
     SDL_FreeSurface(Sheet);
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string> Stale = Out.OldMapsBeyond(Names);
         if (Out.HoldsWorld() && !Force) throw GToolError(Out.AreaName(), Out.Refusal(Names, Stale));
 
-        const std::string SpriteName = fs::path(Wendrake::SpriteSheetFile).lexically_normal().string();
+        const std::string SpriteName = GWorldLayout::SpriteSheetName;
         std::string SpriteBytes;
         const bool WriteSprite = !NoSprite && !Out.HasSprite();
         if (WriteSprite) {
@@ -134,16 +137,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s: skipped: %s\n", Me, MapFile.c_str(), Skipped.c_str());
         }
 
-        GStagedFolder Staged(Folder);
-        for (const GWorld::File& File : World.Maps) Staged.StageText(File.Name, File.Text);
-        Staged.StageBitmap(World.TilesetName, World.TilesetWidth, World.TilesetHeight, World.TilesetPixels);
-        if (WriteSprite) Staged.StageText(SpriteName, SpriteBytes);
+        GWorldWriter Staged(Folder);
+        for (size_t Id = 0; Id < World.Maps.size(); Id++) {
+            Staged.StageMapText(static_cast<int>(Id) / World.Size, static_cast<int>(Id) % World.Size, World.Maps[Id].Text);
+        }
+        Staged.StageTileset(World.TilesetWidth, World.TilesetHeight, World.TilesetPixels);
+        if (WriteSprite) Staged.StageSpriteSheetBytes(SpriteBytes);
         for (const std::string& Old : Stale) Staged.StageRemoval(Old);
-        Staged.StageText(World.Area.Name, World.Area.Text);
-        Staged.Commit();
+        Staged.Commit(World.Size);
 
         std::printf("%s: wrote %s: %d x %d maps, a tileset of %d cells (%d x %d pixels)\n", Me,
-                    Staged.PathOf(World.Area.Name).c_str(), World.Size, World.Size, World.CellCount,
+                    Staged.PathOf(GWorldLayout::AreaName).c_str(), World.Size, World.Size, World.CellCount,
                     World.TilesetWidth, World.TilesetHeight);
         for (const std::string& Note : World.Notes) std::printf("%s: %s\n", Me, Note.c_str());
         if (WriteSprite) std::printf("%s: gave the world the sprite sheet %s\n", Me, Sprite.c_str());

@@ -1,5 +1,5 @@
 // GLauncher.cpp -- the launcher's command line, running the game as a child process, and the explanation of a failed start.
-#include "GLauncher.h"
+#include "tools/launcher/GLauncher.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -15,13 +15,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "GAreaCheck.h"
-#include "app/Wendrake.h"
+#include "tools/check/GAreaCheck.h"
 #include "app/WendrakeVersion.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "view/GCamera.h"
 #include "tools/common/GWords.h"
+#include "world/GWorldLayout.h"
 
 extern char** environ;
 
@@ -79,26 +79,6 @@ private:
     bool Relayed[StopSignalCount];
 };
 
-// Splits a finding "file:line:column: error: message" into the file and the
-// rest (from the colon on); false for warnings.
-bool SplitError(const std::string& line, std::string& file, std::string& rest) {
-    for (size_t Colon = line.find(':'); Colon != std::string::npos; Colon = line.find(':', Colon + 1)) {
-        size_t At = Colon + 1;
-        for (int Number = 0; Number < 2; Number++) {
-            const size_t Digits = At;
-            while (At < line.size() && line[At] >= '0' && line[At] <= '9') At++;
-            if (At == Digits || At >= line.size() || line[At] != ':') break;
-            At++;
-            if (Number == 1 && line.compare(At, 8, " error: ") == 0) {
-                file = line.substr(0, Colon);
-                rest = line.substr(Colon);
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 // Read the way every tool reads its command line (GCommandLine), which prints
@@ -120,18 +100,22 @@ GLauncher::Command GLauncher::Parse(const std::vector<std::string>& args) {
     return Command{Command::Play, Operands.empty() ? "" : Operands[0], ""};
 }
 
-const char* GLauncher::Usage() {
-    return "usage: wendrake [FOLDER]\n"
-           "       wendrake --help | --version\n"
-           "Plays the world in FOLDER: its Maps/test.area, and its Resource/ninja.bmp or,\n"
-           "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
-           "  -h, --help  this text\n"
-           "  --version   the version\n"
-           "Plays on the X display DISPLAY names, or on Wayland; says \"no display\" with\n"
-           "neither (SDL_VIDEODRIVER chooses any other driver).\n"
-           "Exit status: 0 after the game is closed, 1 when it could not start (the reason\n"
-           "is printed), 2 on a usage error or a folder with no Maps/test.area, 128 + N\n"
-           "when the game was ended by signal N.\n";
+const std::string& GLauncher::Usage() {
+    static const std::string Text = std::string("usage: wendrake [FOLDER]\n") +
+                                    "       wendrake --help | --version\n"
+                                    "Plays the world in FOLDER: its " +
+                                    GWorldLayout::AreaName + ", and its " +
+                                    GWorldLayout::SpriteSheetName + " or,\n" +
+                                    "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
+                                    "  -h, --help  this text\n"
+                                    "  --version   the version\n"
+                                    "Plays on the X display DISPLAY names, or on Wayland; says \"no display\" with\n"
+                                    "neither (SDL_VIDEODRIVER chooses any other driver).\n"
+                                    "Exit status: 0 after the game is closed, 1 when it could not start (the reason\n"
+                                    "is printed), 2 on a usage error or a folder with no " +
+                                    GWorldLayout::AreaName + ", 128 + N\n" +
+                                    "when the game was ended by signal N.\n";
+    return Text;
 }
 
 GLauncher::GLauncher(const std::string& launcherFolder) {
@@ -143,10 +127,10 @@ GLauncher::GLauncher(const std::string& launcherFolder) {
 int GLauncher::Main(const std::vector<std::string>& args) {
     const Command C = Parse(args);
     switch (C.What) {
-    case Command::Help: std::fputs(Usage(), stdout); return Played;
+    case Command::Help: std::fputs(Usage().c_str(), stdout); return Played;
     case Command::Version: std::printf("%s %s\n", Me, WendrakeVersion); return Played;
     case Command::Bad:
-        std::fprintf(stderr, "%s: %s\n%s", Me, C.Problem.c_str(), Usage());
+        std::fprintf(stderr, "%s: %s\n%s", Me, C.Problem.c_str(), Usage().c_str());
         return UsageError;
     case Command::Play: break;
     }
@@ -178,11 +162,11 @@ std::string GLauncher::AsPrinted(const std::string& line) {
 
 int GLauncher::Play(const std::string& world) {
     const std::string Folder = world.empty() ? Data : world;
-    const fs::path Area = fs::path(Folder) / "Maps" / "test.area";
+    const fs::path Area = fs::path(Folder) / GWorldLayout::AreaName;
     struct stat Info;
     if (stat(Folder.c_str(), &Info) == 0 && !S_ISDIR(Info.st_mode)) {
-        std::fprintf(stderr, "%s: %s is not a folder: give the folder that holds a world's Maps/ and Resource/\n", Me,
-                     Folder.c_str());
+        std::fprintf(stderr, "%s: %s is not a folder: give the folder that holds a world's %s/ and %s/\n", Me,
+                     Folder.c_str(), GWorldLayout::MapsFolder, GWorldLayout::ResourceFolder);
         return UsageError;
     }
     if (stat(Area.c_str(), &Info) != 0) {
@@ -335,15 +319,14 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
         return {Start + "SDL starts, but not on the dummy driver that checks its world (SDL: " + SDL_GetError() + ")"};
     }
     GAreaCheck Check;
-    Check.Run(Wendrake::AreaFile);
+    Check.Run(GWorldLayout::AreaFile);
     SDL_Quit();
 
-    // Findings read "file:line:column: error: message", with files named as
-    // the game names them; show the files the player knows.
+    // The errors, with their files named as the player knows them rather
+    // than as the game does.
     std::vector<std::string> Errors;
-    for (const std::string& Line : Check.Findings()) {
-        std::string File, Rest;
-        if (SplitError(Line, File, Rest)) Errors.push_back(folder.RealName(File) + Rest);
+    for (const GFinding& Finding : Check.Findings()) {
+        if (Finding.Level == GFinding::Error) Errors.push_back(Finding.Format(folder.RealName(Finding.File)));
     }
     if (Errors.empty()) {
         return {Start + "the display starts and wendrake-check finds no error in " + folder.WorldFolder() +

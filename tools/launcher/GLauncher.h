@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GPlayFolder.h"
+#include "tools/launcher/GPlayFolder.h"
 
 // The game itself takes no arguments and prints nothing; this is what a
 // player starts instead. It finds the game and the shipped world from its own
@@ -32,7 +32,7 @@ public:
         std::string Problem;  ///< for Bad: what is wrong
     };
     static Command Parse(const std::vector<std::string>& args);
-    static const char* Usage();
+    static const std::string& Usage();
 
     // `launcherFolder`: the folder the launcher runs from; the game and the
     // shipped world are found from it.

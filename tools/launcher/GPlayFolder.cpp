@@ -1,5 +1,5 @@
 // GPlayFolder.cpp -- choosing the game's working folder, and the locked temporary folder of links for a world without a sprite sheet.
-#include "GPlayFolder.h"
+#include "tools/launcher/GPlayFolder.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -68,12 +68,14 @@ bool GPlayFolder::Prepare(const std::string& world, const std::string& installed
 
     if (!AreaPathsStayInside() || !MakeTemp()) return false;
 
-    const fs::path Resource = fs::path(world) / "Resource";
-    bool Ok = LinkEntries(world, Temp, "Resource", Why) && fs::create_directory(fs::path(Temp) / "Resource", Error);
-    if (Ok && fs::is_directory(Resource, Error)) Ok = LinkEntries(Resource, fs::path(Temp) / "Resource", "ninja.bmp", Why);
+    const fs::path SheetName(SheetInWorld);
+    const fs::path Resource = fs::path(world) / GWorldLayout::ResourceFolder;
+    const fs::path TempResource = fs::path(Temp) / GWorldLayout::ResourceFolder;
+    bool Ok = LinkEntries(world, Temp, GWorldLayout::ResourceFolder, Why) && fs::create_directory(TempResource, Error);
+    if (Ok && fs::is_directory(Resource, Error)) Ok = LinkEntries(Resource, TempResource, SheetName.filename().string(), Why);
     if (Ok) Ok = Link(Sheet, fs::path(Temp) / SheetInWorld, Why);
     if (!Ok) {
-        if (Why.empty()) Why = "cannot make " + Temp + "/Resource";
+        if (Why.empty()) Why = "cannot make " + TempResource.string();
         Cleanup();
     }
     return Ok;
@@ -100,7 +102,7 @@ bool GPlayFolder::AreaPathsStayInside() {
         }
     }
     std::error_code Error;
-    const bool ResourceIsLink = fs::is_symlink(fs::path(World) / "Resource", Error);
+    const bool ResourceIsLink = fs::is_symlink(fs::path(World) / GWorldLayout::ResourceFolder, Error);
     for (const std::string& P : Paths) {
         if (!LeadsElsewhere(P, ResourceIsLink)) continue;
         Why = Area + " names " + GWords::Quoted(P) + ", which leads out of " + World +
@@ -128,7 +130,7 @@ bool GPlayFolder::LeadsElsewhere(const std::string& path, bool resourceIsLink) {
             InResource = false;
             continue;
         }
-        if (InResource || Part != "Resource") return false;  // a link to one of the world's entries
+        if (InResource || Part != GWorldLayout::ResourceFolder) return false;  // a link to one of the world's entries
         InResource = true;
     }
     return false;

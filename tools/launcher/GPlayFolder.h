@@ -6,9 +6,10 @@
 #include <string>
 
 #include "support/GTempDir.h"
+#include "world/GWorldLayout.h"
 
-// The game reads ./Maps/test.area and ./Resource/ninja.bmp from its working
-// folder. A world folder with its own sprite sheet is used as it is. One
+// The game reads its area file and sprite sheet (GWorldLayout) from its
+// working folder. A world folder with its own sprite sheet is used as it is. One
 // without gets a temporary folder holding a symbolic link to each entry of
 // the world folder and, in Resource/, to the installed sheet: the area's
 // relative paths resolve as before, and nothing is written into the world.
@@ -22,7 +23,7 @@
 class GPlayFolder {
 public:
     // The sprite sheet inside a world folder, as the game names it.
-    static constexpr const char* SheetInWorld = "Resource/ninja.bmp";
+    static constexpr const char* SheetInWorld = GWorldLayout::SpriteSheetName;
     // The temporary folders are named TempPrefix-XXXXXX, in GTempDir::Base().
     static constexpr const char* TempPrefix = "wendrake-play";
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GLauncher.h"
+#include "tools/launcher/GLauncher.h"
 #include "support/GFiles.h"
 
 int main(int argc, char** argv) {

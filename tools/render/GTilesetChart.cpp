@@ -1,5 +1,5 @@
 // GTilesetChart.cpp -- the chart's layout, its digits (a 3 x 5 pixel font of our own, drawn twice as large) and its frames.
-#include "GTilesetChart.h"
+#include "tools/render/GTilesetChart.h"
 
 #include <string>
 
@@ -42,8 +42,8 @@ GTilesetChart::GTilesetChart(const GArea& area, bool blocking) {
     if (blocking) {
         for (const GMap& Map : area.Maps) {
             for (const GTile& T : Map.Tiles) {
-                if (T.TileKind == TileKindEmpty || T.TileIndex < 0 || T.TileIndex >= CellCount) continue;
-                Use[static_cast<size_t>(T.TileIndex)] |= T.TileKind == TileKindBlocking ? 2 : 1;
+                if (!T.Drawn(CellCount)) continue;
+                Use[static_cast<size_t>(T.TileIndex)] |= T.Blocks() ? 2 : 1;
             }
         }
     }

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "GTilesetChart.h"
+#include "tools/render/GTilesetChart.h"
 #include "tools/common/GImageWriter.h"
-#include "app/Wendrake.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
-#include "tools/common/GBoxReach.h"
+#include "analysis/GBoxReach.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
+#include "world/GWorldLayout.h"
 
 namespace {
 
-const char* const DefaultArea = Wendrake::AreaFile;  // the game's own area file
+const char* const DefaultArea = GWorldLayout::AreaFile;  // the game's own area file
 const char* const DefaultImage = "world.png";
 
 // Empty tiles (kind 0, and indices outside the tileset) are never drawn by the
@@ -31,15 +31,21 @@ constexpr std::uint32_t EmptyColour = 0x808080;
 constexpr std::uint32_t StartColour = 0xFFFF00;
 constexpr std::uint32_t FirstFrameColour = 0x00FFFF;
 constexpr int OutlinePixels = 2;
-constexpr int PlayerWidth = Wendrake::PlayerFrameWidth;  // pixels, the player's frame and collision box
-constexpr int PlayerHeight = Wendrake::PlayerFrameHeight;
-// --reach: the player's box starts here (world pixels: its view origin
-// (0, 0) plus the camera's centring offsets).
-constexpr int StartX = GCamera::CentreX, StartY = GCamera::CentreY;
+constexpr int PlayerWidth = GWorldLayout::PlayerFrameWidth;  // pixels, the player's frame and collision box
+constexpr int PlayerHeight = GWorldLayout::PlayerFrameHeight;
+// --reach: the player's box starts here (world pixels).
+constexpr int StartX = GWorldLayout::StartX, StartY = GWorldLayout::StartY;
 // A world of more maps than this tells how far it has got.
 constexpr int QuietMaps = 4;
 
 const char* const DefaultChart = "tileset.png";
+
+// "#808080": a colour as the help text names it.
+std::string Hex(std::uint32_t rgb) {
+    char Text[8];
+    std::snprintf(Text, sizeof Text, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return Text;
+}
 
 const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start] [--reach]\n") +
                          "       wendrake-render --tileset [AREA] [-o FILE] [--blocking]\n" +
@@ -49,13 +55,18 @@ const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [-
                          "  --blocking         tint blocking tiles red (with --tileset: frame the cells the world\n"
                          "                     uses as blocking, red where every use is, orange where some are)\n"
                          "  --start            outline the player's start box (yellow) and first-frame box (cyan)\n"
-                         "  --reach            tint blue every tile the player's 64 x 75 box can touch walking\n"
+                         "  --reach            tint blue every tile the player's " +
+                         std::to_string(PlayerWidth) + " x " +
+                         std::to_string(PlayerHeight) + " box can touch walking\n" +
                          "                     from its start; walkable ground left untinted is out of its reach\n"
-                         "  --tileset          draw the area's tileset instead, 3 times as large, each cell with\n" +
-                         "                     its index (default FILE " + DefaultChart + ")\n" +
+                         "  --tileset          draw the area's tileset instead, " +
+                         std::to_string(GTilesetChart::Scale) +
+                         " times as large, each cell with\n" + "                     its index (default FILE " + DefaultChart +
+                         ")\n" +
                          "  -h, --help         this text\n"
                          "  --version          the version\n"
-                         "Empty tiles, which the game leaves undrawn, are shown mid grey (#808080).\n";
+                         "Empty tiles, which the game leaves undrawn, are shown mid grey (" +
+                         Hex(EmptyColour) + ").\n";
 
 struct Options {
     std::string Area = DefaultArea;
@@ -91,7 +102,7 @@ void Tint(Strip& strip, int left, int top, int channel) {
 
 void TintBlocking(const GMap& map, Strip& strip, int x0) {
     for (size_t Id = 0; Id < map.Tiles.size(); Id++) {
-        if (map.Tiles[Id].TileKind != TileKindBlocking) continue;
+        if (!map.Tiles[Id].Blocks()) continue;
         Tint(strip, x0 + static_cast<int>(Id % MapTiles) * TileSize, strip.Top + static_cast<int>(Id / MapTiles) * TileSize, 0);
     }
 }

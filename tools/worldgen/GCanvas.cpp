@@ -1,7 +1,7 @@
-// GCanvas.cpp -- RGB picture and its BMP output.
-#include "GCanvas.h"
+// GCanvas.cpp -- an RGB picture: setting, reading and copying its pixels.
+#include "tools/worldgen/GCanvas.h"
 
-#include "support/GBitmapWriter.h"
+#include <cstddef>
 
 GCanvas::GCanvas(int width, int height, uint32_t fill)
     : W(width), H(height), Pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
@@ -19,10 +19,6 @@ uint32_t GCanvas::Get(int x, int y) const {
 void GCanvas::Blit(const GCanvas& src, int srcX, int srcY, int w, int h, int x, int y) {
     for (int Row = 0; Row < h; Row++)
         for (int Col = 0; Col < w; Col++) Set(x + Col, y + Row, src.Get(srcX + Col, srcY + Row));
-}
-
-bool GCanvas::SaveBmp(const std::string& path) const {
-    return GBitmapWriter::Save(path, W, H, Pixels);
 }
 
 uint32_t Rgb(int r, int g, int b) {

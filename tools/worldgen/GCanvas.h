@@ -1,9 +1,8 @@
-// GCanvas.h -- a plain RGB picture the generator paints into and saves as a 24-bit BMP.
+// GCanvas.h -- a plain RGB picture the generator paints into.
 #ifndef WENDRAKE_TOOLS_WORLDGEN_GCANVAS_H
 #define WENDRAKE_TOOLS_WORLDGEN_GCANVAS_H
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // Colours are 0xRRGGBB. Pixels outside the canvas are ignored on Set and read
@@ -19,8 +18,8 @@ public:
     // Copy a w x h block of `src` at (srcX, srcY) to (x, y) here.
     void Blit(const GCanvas& src, int srcX, int srcY, int w, int h, int x, int y);
 
-    // Save as a 24-bit BMP.
-    bool SaveBmp(const std::string& path) const;
+    // Every pixel, row-major, as a BMP or PNG writer takes them.
+    const std::vector<uint32_t>& Data() const { return Pixels; }
 
 private:
     int W, H;                      ///< pixels

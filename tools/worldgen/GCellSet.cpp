@@ -1,5 +1,5 @@
 // GCellSet.cpp -- the kind of ground each tileset cell stands for, and the edge sets' layout.
-#include "GCellSet.h"
+#include "tools/worldgen/GCellSet.h"
 
 #include "world/GTile.h"
 

@@ -1,10 +1,10 @@
 // GIconArt.cpp -- crops the ninja's standing frame and scales it, crisp where it grows, averaged where it shrinks.
-#include "GIconArt.h"
+#include "tools/worldgen/GIconArt.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "GNinjaArt.h"
+#include "tools/worldgen/GNinjaArt.h"
 
 namespace {
 

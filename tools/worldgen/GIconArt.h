@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GCanvas.h"
+#include "tools/worldgen/GCanvas.h"
 
 // The first frame of the sprite sheet (standing, facing down), pure black
 // being transparent as in the game and the shadow on the ground left out. Small icons show the head and shoulders,

@@ -1,10 +1,10 @@
 // GNinjaArt.cpp -- the ninja's sprite sheet: the figure built from shapes per frame, shaded and outlined.
-#include "GNinjaArt.h"
+#include "tools/worldgen/GNinjaArt.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "GPaintBuffer.h"
+#include "tools/worldgen/GPaintBuffer.h"
 
 namespace {
 

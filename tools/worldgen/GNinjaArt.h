@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "GCanvas.h"
+#include "tools/worldgen/GCanvas.h"
 
 // 8 columns x 4 rows of 64 x 75 pixel frames (512 x 300). Rows face down,
 // left, right, up; columns are the walk cycle, column 0 the standing pose.

@@ -1,5 +1,5 @@
 // GPaintBuffer.cpp -- shape rasterising in integer arithmetic, contours and outlines.
-#include "GPaintBuffer.h"
+#include "tools/worldgen/GPaintBuffer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "GCanvas.h"
+#include "tools/worldgen/GCanvas.h"
 
 // Shapes are painted one over another into a grid of (part, material, shade)
 // labels; only at the end are labels turned into colours. Keeping labels lets

@@ -1,5 +1,5 @@
 // GPngFile.cpp -- a PNG file's chunks, its filtered rows, their deflate stream (our own fixed-code compressor) and the checksums.
-#include "GPngFile.h"
+#include "tools/worldgen/GPngFile.h"
 
 #include <cstdio>
 #include <algorithm>

@@ -1,5 +1,5 @@
 // GRandom.cpp -- xorshift stream and coordinate hash.
-#include "GRandom.h"
+#include "tools/worldgen/GRandom.h"
 
 #include <cassert>
 

@@ -1,12 +1,12 @@
 // GTilesetArt.cpp -- the tileset's pixel art: ground textures, edge sets, plants, stone, water and the bridge.
-#include "GTilesetArt.h"
+#include "tools/worldgen/GTilesetArt.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "GCellSet.h"
-#include "GPaintBuffer.h"
-#include "GRandom.h"
+#include "tools/worldgen/GCellSet.h"
+#include "tools/worldgen/GPaintBuffer.h"
+#include "tools/worldgen/GRandom.h"
 #include "world/GTile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #ifndef WENDRAKE_TOOLS_WORLDGEN_GTILESETART_H
 #define WENDRAKE_TOOLS_WORLDGEN_GTILESETART_H
 
-#include "GCanvas.h"
+#include "tools/worldgen/GCanvas.h"
 
 // The tileset picture: GCellSet::Columns x GCellSet::Rows cells of 16 x 16
 // pixels, each at the place GCellSet gives it.

@@ -1,5 +1,5 @@
 // GWorldPlan.cpp -- the shipped world: meadows, paths, a lake with a bridge, a brook, a forest, a ruin, rocks, and the start.
-#include "GWorldPlan.h"
+#include "tools/worldgen/GWorldPlan.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,13 +7,11 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "GCellSet.h"
-#include "GRandom.h"
-#include "support/GFiles.h"
-#include "tools/common/GBoxReach.h"
-#include "view/GCamera.h"
+#include "tools/worldgen/GCellSet.h"
+#include "tools/worldgen/GRandom.h"
+#include "analysis/GBoxReach.h"
 #include "world/GArea.h"
-#include "world/GAreaWriter.h"
+#include "world/GWorldLayout.h"
 #include "world/GMap.h"
 #include "world/GMapWriter.h"
 
@@ -437,7 +435,7 @@ void SealOutOfReach(Plan& P, const std::vector<GTile>& grid) {
             theArea.Maps.push_back(tempMap);
         }
     GBoxReach Reach;
-    const bool Started = Reach.Run(GCamera::CentreX, GCamera::CentreY);
+    const bool Started = Reach.Run(GWorldLayout::StartX, GWorldLayout::StartY);
     assert(Started);
     (void)Started;
     for (int Y = 0; Y < N; Y++)
@@ -590,15 +588,4 @@ GWorldPlan GWorldPlan::Build() {
     GWorldPlan World;
     World.Grid = Resolve(P);
     return World;
-}
-
-bool GWorldPlan::Write(const std::string& outDir) const {
-    for (int Row = 0; Row < Size; Row++) {
-        for (int Col = 0; Col < Size; Col++) {
-            const std::string File = outDir + "/Maps/" + GAreaWriter::MapFileName(Row, Col);
-            if (!GFiles::Write(File, GMapWriter::Text(GMapWriter::Cut(Grid, Tiles, Row, Col)))) return false;
-        }
-    }
-    const std::string Area = GAreaWriter::Text("./Maps/tileset.bmp", Size, GAreaWriter::MapPaths("./Maps/", Size));
-    return GFiles::Write(outDir + "/Maps/test.area", Area);
 }

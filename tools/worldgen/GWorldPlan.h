@@ -1,14 +1,14 @@
-// GWorldPlan.h -- lays out the shipped world tile by tile and writes its area and map files.
+// GWorldPlan.h -- lays out the shipped world tile by tile.
 #ifndef WENDRAKE_TOOLS_WORLDGEN_GWORLDPLAN_H
 #define WENDRAKE_TOOLS_WORLDGEN_GWORLDPLAN_H
 
-#include <string>
 #include <vector>
 
 #include "world/GMap.h"
 #include "world/GTile.h"
 
-// The world as one grid of Size * 40 tiles a side; Write cuts it into maps.
+// The world as one grid of Size * 40 tiles a side, which GWorldWriter cuts
+// into its maps (GWorldLayout's names).
 class GWorldPlan {
 public:
     static constexpr int Size = 4;                 // maps per side
@@ -16,9 +16,8 @@ public:
 
     static GWorldPlan Build();
 
-    // OUTDIR/Maps/test.area naming ./Maps/tileset.bmp and the maps
-    // OUTDIR/Maps/ROW-COLUMN.map (GAreaWriter's names).
-    bool Write(const std::string& outDir) const;
+    // Every tile, row-major in world tile coordinates.
+    const std::vector<GTile>& AllTiles() const { return Grid; }
 
     const GTile& At(int tx, int ty) const { return Grid[static_cast<size_t>(ty * Tiles + tx)]; }
 

@@ -1,76 +1,70 @@
 // main.cpp -- wendrake-worldgen OUTDIR: write the shipped world, the player's sprite sheet and the game's icons under OUTDIR.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "GIconArt.h"
-#include "GNinjaArt.h"
-#include "GPngFile.h"
-#include "GTilesetArt.h"
-#include "GWorldPlan.h"
+#include "tools/worldgen/GIconArt.h"
+#include "tools/worldgen/GNinjaArt.h"
+#include "tools/worldgen/GPngFile.h"
+#include "tools/worldgen/GTilesetArt.h"
+#include "tools/worldgen/GWorldPlan.h"
 #include "support/GCommandLine.h"
+#include "support/GStagedFolder.h"
+#include "support/GToolError.h"
+#include "support/GWorldWriter.h"
+#include "world/GWorldLayout.h"
 
 namespace {
 
-const char* const Help =
-    "usage: wendrake-worldgen OUTDIR\n"
-    "Writes the shipped world under OUTDIR: Maps/tileset.bmp, Maps/test.area, the map\n"
-    "files it names, Resource/ninja.bmp, and the game's icons under packaging/icons/;\n"
-    "the same bytes on every run.\n"
-    "  -h, --help  this text\n"
-    "  --version   the version\n";
+const char* const Me = "wendrake-worldgen";
+
+const std::string Help = std::string("usage: wendrake-worldgen OUTDIR\n") +
+                         "Writes the shipped world under OUTDIR: " + GWorldLayout::TilesetName + ", " +
+                         GWorldLayout::AreaName + ", the map\n" + "files it names, " + GWorldLayout::SpriteSheetName +
+                         ", and the game's icons under packaging/icons/;\n" +
+                         "the same bytes on every run.\n"
+                         "  -h, --help  this text\n"
+                         "  --version   the version\n";
 
 // The desktop icons in the hicolor theme's layout, and the window's icon,
 // which the build compiles into the game.
-bool WriteIcons(const GCanvas& ninja, const std::string& out) {
-    const std::string Icons = out + "/packaging/icons";
+void StageIcons(const GCanvas& ninja, GStagedFolder& icons) {
     for (int Side : GIconArt::Sizes) {
         const std::string Size = std::to_string(Side) + "x" + std::to_string(Side);
-        const std::string Folder = Icons + "/hicolor/" + Size + "/apps";
-        std::error_code Error;
-        std::filesystem::create_directories(Folder, Error);
-        if (Error || !GPngFile::Save(Folder + "/wendrake.png", Side, Side, GIconArt::Paint(ninja, Side))) return false;
+        const std::string Name = "hicolor/" + Size + "/apps/wendrake.png";
+        if (!GPngFile::Save(icons.StageFile(Name), Side, Side, GIconArt::Paint(ninja, Side))) {
+            throw GToolError(icons.PathOf(Name), "cannot write");
+        }
     }
-    return GIconArt::PaintKeyed(ninja, GIconArt::WindowSize).SaveBmp(Icons + "/wendrake-window.bmp");
+    const GCanvas Window = GIconArt::PaintKeyed(ninja, GIconArt::WindowSize);
+    icons.StageBitmap("wendrake-window.bmp", Window.Width(), Window.Height(), Window.Data());
 }
 
 }  // namespace
 
-// Writes OUTDIR/Maps/tileset.bmp, OUTDIR/Maps/test.area, the map files it
-// names, OUTDIR/Resource/ninja.bmp and the icons under OUTDIR/packaging/icons.
-// Every byte depends only on this program: no clock, no system random
-// numbers, no floating point in the art.
+// Writes the world (GWorldLayout's files) under OUTDIR, all or nothing, then
+// the icons under OUTDIR/packaging/icons. Every byte depends only on this
+// program: no clock, no system random numbers, no floating point in the art.
 int main(int argc, char** argv) {
-    GCommandLine Line("wendrake-worldgen", Help);
+    GCommandLine Line(Me, Help);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();
     const std::string Out = Operands[0];
 
-    std::error_code Error;
-    std::filesystem::create_directories(Out + "/Maps", Error);
-    std::filesystem::create_directories(Out + "/Resource", Error);
-    if (Error) {
-        std::fprintf(stderr, "wendrake-worldgen: cannot create folders under %s\n", Out.c_str());
-        return 1;
-    }
+    try {
+        const GCanvas Tileset = GTilesetArt::Paint();
+        const GCanvas Ninja = GNinjaArt::Paint();
+        GWorldWriter World(Out);
+        World.StageMaps(GWorldPlan::Build().AllTiles(), GWorldPlan::Size);
+        World.StageTileset(Tileset.Width(), Tileset.Height(), Tileset.Data());
+        World.StageSpriteSheet(Ninja.Width(), Ninja.Height(), Ninja.Data());
+        World.Commit(GWorldPlan::Size);
 
-    if (!GTilesetArt::Paint().SaveBmp(Out + "/Maps/tileset.bmp")) {
-        std::fprintf(stderr, "wendrake-worldgen: cannot write the tileset\n");
-        return 1;
-    }
-    const GWorldPlan World = GWorldPlan::Build();
-    if (!World.Write(Out)) {
-        std::fprintf(stderr, "wendrake-worldgen: cannot write the area or its maps\n");
-        return 1;
-    }
-    const GCanvas Ninja = GNinjaArt::Paint();
-    if (!Ninja.SaveBmp(Out + "/Resource/ninja.bmp")) {
-        std::fprintf(stderr, "wendrake-worldgen: cannot write the sprite sheet\n");
-        return 1;
-    }
-    if (!WriteIcons(Ninja, Out)) {
-        std::fprintf(stderr, "wendrake-worldgen: cannot write the icons\n");
+        GStagedFolder Icons(Out + "/packaging/icons");
+        StageIcons(Ninja, Icons);
+        Icons.Commit();
+    } catch (const GToolError& Error) {
+        std::fprintf(stderr, "%s: %s: %s\n", Me, Error.File.c_str(), Error.what());
         return 1;
     }
     return 0;

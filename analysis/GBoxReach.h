@@ -1,12 +1,13 @@
 // GBoxReach.h -- where the player's collision box can walk from its start box, worked out exactly with the game's own tile test.
-#ifndef WENDRAKE_TOOLS_COMMON_GBOXREACH_H
-#define WENDRAKE_TOOLS_COMMON_GBOXREACH_H
+#ifndef WENDRAKE_ANALYSIS_GBOXREACH_H
+#define WENDRAKE_ANALYSIS_GBOXREACH_H
 
 #include <vector>
 
-#include "app/Wendrake.h"
+#include "analysis/GWorldEdges.h"
 #include "entity/GPlayer.h"
 #include "world/GArea.h"
+#include "world/GWorldLayout.h"
 
 // Walks a box over an area the way the game moves the player: one axis at a
 // time, in steps as small as a pixel, each position tested with the tile half
@@ -34,7 +35,7 @@ public:
     };
 
     // The player's box: its whole frame, as the game's player has it.
-    GBoxReach() : GBoxReach(Wendrake::PlayerFrameWidth, Wendrake::PlayerFrameHeight) {}
+    GBoxReach() : GBoxReach(GWorldLayout::PlayerFrameWidth, GWorldLayout::PlayerFrameHeight) {}
     GBoxReach(int width, int height);
 
     // Walk from the box at world (startX, startY) over `area` (the game's
@@ -59,9 +60,13 @@ public:
     // Every stretch of ground a tile-by-tile walk from the box's ground gets
     // to but the box does not, in reading order of their first tiles.
     std::vector<Gap> Gaps() const;
-    // A reached box that is not wholly inside the world, as (x, y) of one of
-    // its positions; false when every reached box is inside.
+    // A reached box that is not wholly inside the world (GWorldEdges), as
+    // (x, y) of one of its positions; false when every reached box is inside.
     bool LeavesWorld(int& x, int& y) const;
+    // Whether a reached box that pokes out across `edge` tests tile `i` of
+    // the world's outermost ring on that side: column i of the top or bottom
+    // row, row i of the left or right column. There the player walks out.
+    bool Exits(GWorldEdges::Edge edge, int i) const;
 
 private:
     // A run of box positions along one axis that test the same tiles.
@@ -71,6 +76,10 @@ private:
     };
 
     static std::vector<Band> MakeBands(int first, int last, int inset, int extent);
+    // The edges some box of band pair (bx, by) pokes out across, and (x, y)
+    // of one that does (the pair's first position when none does).
+    int Crossing(size_t bx, size_t by, int& x, int& y) const;
+    static int EdgeSlot(GWorldEdges::Edge edge);
     static int BandOf(const std::vector<Band>& bands, int position);
     size_t State(int bx, int by) const { return static_cast<size_t>(by) * Columns.size() + static_cast<size_t>(bx); }
     bool Open(int bx, int by);
@@ -83,6 +92,7 @@ private:
     std::vector<char> Status;   ///< per band pair: 0 untested, 1 blocked, 2 free, 3 reached
     std::vector<char> Touched;  ///< per world tile, row-major
     std::vector<char> Ground;   ///< per world tile: walkable
+    std::vector<char> Exit;     ///< per edge (EdgeSlot) and ring tile: Exits
     int WalkableCount = 0;
     int TouchedCount = 0;
 };

@@ -1,5 +1,5 @@
 // GBoxReach.cpp -- the box's walk over bands of equal tile tests, what it touches, and the ground it misses.
-#include "GBoxReach.h"
+#include "analysis/GBoxReach.h"
 
 #include <algorithm>
 #include <cassert>
@@ -42,6 +42,32 @@ int GBoxReach::BandOf(const std::vector<Band>& bands, int position) {
     return static_cast<int>(It - bands.begin()) - 1;
 }
 
+int GBoxReach::EdgeSlot(GWorldEdges::Edge edge) {
+    switch (edge) {
+    case GWorldEdges::Top: return 0;
+    case GWorldEdges::Left: return 1;
+    case GWorldEdges::Right: return 2;
+    case GWorldEdges::Bottom: return 3;
+    }
+    return 0;
+}
+
+// Towards the top and the left a band's first positions poke out furthest,
+// towards the right and the bottom its last.
+int GBoxReach::Crossing(size_t bx, size_t by, int& x, int& y) const {
+    const Band& C = Columns[bx];
+    const Band& R = Rows[by];
+    const int World = TileSide * TileSize;
+    const int ExtentX = Probe.Width - Probe.BoxTrimW, ExtentY = Probe.Height - Probe.BoxTrimH;
+    const int Low = GWorldEdges::Crossed(C.First + Probe.BoxOffsetX, R.First + Probe.BoxOffsetY, ExtentX, ExtentY, World) &
+                    (GWorldEdges::Left | GWorldEdges::Top);
+    const int High = GWorldEdges::Crossed(C.Last + Probe.BoxOffsetX, R.Last + Probe.BoxOffsetY, ExtentX, ExtentY, World) &
+                     (GWorldEdges::Right | GWorldEdges::Bottom);
+    x = (High & GWorldEdges::Right) && !(Low & GWorldEdges::Left) ? C.Last : C.First;
+    y = (High & GWorldEdges::Bottom) && !(Low & GWorldEdges::Top) ? R.Last : R.First;
+    return Low | High;
+}
+
 bool GBoxReach::Open(int bx, int by) {
     char& S = Status[State(bx, by)];
     if (S == 0) S = Probe.TilesAllow(*Area, Columns[static_cast<size_t>(bx)].First, Rows[static_cast<size_t>(by)].First) ? 2 : 1;
@@ -63,6 +89,7 @@ bool GBoxReach::Run(int startX, int startY, GArea& area) {
     const size_t Tiles = static_cast<size_t>(TileSide) * static_cast<size_t>(TileSide);
     Ground.assign(Tiles, 0);
     Touched.assign(Tiles, 0);
+    Exit.assign(4 * static_cast<size_t>(TileSide), 0);
     WalkableCount = 0;
     TouchedCount = 0;
     for (int Row = 0; Row < TileSide; Row++)
@@ -90,6 +117,24 @@ bool GBoxReach::Run(int startX, int startY, GArea& area) {
         Marks[(R1 + 1) * W + C0]--;
         Marks[(R1 + 1) * W + C1 + 1]++;
     };
+    // A reached pair whose boxes poke out across an edge marks the tiles of
+    // that edge's ring it tests: there the player walks out.
+    auto MarkExits = [&](int bx, int by) {
+        int X = 0, Y = 0;
+        const int Crossed = Crossing(static_cast<size_t>(bx), static_cast<size_t>(by), X, Y);
+        const Band& C = Columns[static_cast<size_t>(bx)];
+        const Band& R = Rows[static_cast<size_t>(by)];
+        const int C0 = std::max(C.StartTile, 0), C1 = std::min(C.EndTile, TileSide - 1);
+        const int R0 = std::max(R.StartTile, 0), R1 = std::min(R.EndTile, TileSide - 1);
+        auto Ring = [&](GWorldEdges::Edge edge, int line, int first, int last, int from, int to) {
+            if (!(Crossed & edge) || line < from || line > to) return;
+            for (int I = first; I <= last; I++) Exit[static_cast<size_t>(EdgeSlot(edge)) * TileSide + I] = 1;
+        };
+        Ring(GWorldEdges::Top, 0, C0, C1, R.StartTile, R.EndTile);
+        Ring(GWorldEdges::Bottom, TileSide - 1, C0, C1, R.StartTile, R.EndTile);
+        Ring(GWorldEdges::Left, 0, R0, R1, C.StartTile, C.EndTile);
+        Ring(GWorldEdges::Right, TileSide - 1, R0, R1, C.StartTile, C.EndTile);
+    };
     std::deque<std::pair<int, int>> Queue;
     Status[State(SX, SY)] = 3;
     Queue.emplace_back(SX, SY);
@@ -98,6 +143,7 @@ bool GBoxReach::Run(int startX, int startY, GArea& area) {
         const auto [BX, BY] = Queue.front();
         Queue.pop_front();
         Mark(BX, BY);
+        MarkExits(BX, BY);
         const int Steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (const auto& S : Steps) {
             const int X = BX + S[0], Y = BY + S[1];
@@ -179,23 +225,14 @@ std::vector<GBoxReach::Gap> GBoxReach::Gaps() const {
 }
 
 bool GBoxReach::LeavesWorld(int& x, int& y) const {
-    const int World = TileSide * TileSize;
-    const int ExtentX = Probe.Width - Probe.BoxTrimW, ExtentY = Probe.Height - Probe.BoxTrimH;
-    // Whether a band's boxes poke out of the world, and a position that shows it.
-    auto Pokes = [World](const Band& b, int inset, int extent, int& at) {
-        at = b.First;
-        if (b.First + inset < 0) return true;
-        at = b.Last;
-        if (b.Last + inset + extent > World) return true;
-        at = b.First;
-        return false;
-    };
     for (size_t BY = 0; BY < Rows.size(); BY++)
         for (size_t BX = 0; BX < Columns.size(); BX++) {
-            if (Status[BY * Columns.size() + BX] != 3) continue;
-            const bool OutX = Pokes(Columns[BX], Probe.BoxOffsetX, ExtentX, x);
-            const bool OutY = Pokes(Rows[BY], Probe.BoxOffsetY, ExtentY, y);
-            if (OutX || OutY) return true;
+            if (Status[BY * Columns.size() + BX] == 3 && Crossing(BX, BY, x, y) != 0) return true;
         }
     return false;
+}
+
+bool GBoxReach::Exits(GWorldEdges::Edge edge, int i) const {
+    if (i < 0 || i >= TileSide) return false;
+    return Exit[static_cast<size_t>(EdgeSlot(edge)) * TileSide + i] != 0;
 }

@@ -1,13 +1,15 @@
 // GBoxReachTest.cpp -- the box's reach against a pixel-by-pixel walk with the game's own CanOccupy, and what it reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "entity/GPlayer.h"
-#include "support/GameFixture.h"
-#include "tools/common/GBoxReach.h"
+#include "tests/support/GameFixture.h"
+#include "analysis/GBoxReach.h"
+#include "analysis/GWorldEdges.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 
@@ -97,6 +99,15 @@ std::vector<std::string> Scatter(int side, int every) {
     return Rows;
 }
 
+// A walled 80 x 80 world, open inside, with two holes in its right wall.
+std::vector<std::string> RightEdgeHoles() {
+    std::vector<std::string> Rows(80, "#" + std::string(78, '.') + "#");
+    Rows[0] = Rows[79] = std::string(80, '#');
+    for (int R = 10; R <= 15; R++) Rows[R][79] = '.';
+    for (int R = 50; R <= 55; R++) Rows[R][79] = '.';
+    return Rows;
+}
+
 }  // namespace
 
 // Every box position the reach says it gets to is one a pixel-by-pixel walk
@@ -129,6 +140,32 @@ TEST_P(GBoxReachExactTest, AgreesWithAPixelByPixelWalk) {
         }
     EXPECT_EQ(Reach.TouchedTiles(), Touched);
     EXPECT_GT(Touched, 200);  // every fixture gives the box room to walk
+
+    // Where the walk pokes out of the world, by the plain rule: a box is out
+    // once a pixel of it is; the tiles of the edge's ring such a box tests
+    // are where the player walks out.
+    const int World = Side * TileSize;
+    const GWorldEdges::Edge Edges[] = {GWorldEdges::Top, GWorldEdges::Left, GWorldEdges::Right, GWorldEdges::Bottom};
+    std::vector<std::vector<char>> Out(4, std::vector<char>(static_cast<size_t>(Side), 0));
+    bool Leaves = false;
+    for (int Y = Walk.MinY; Y <= Walk.MaxY; Y++)
+        for (int X = Walk.MinX; X <= Walk.MaxX; X++) {
+            if (!Walk.At(X, Y)) continue;
+            const bool Crosses[4] = {Y<0, X<0, X + BoxW> World, Y + BoxH> World};
+            const int Lo[2] = {X / TileSize, Y / TileSize}, Hi[2] = {(X + BoxW - 1) / TileSize, (Y + BoxH - 1) / TileSize};
+            for (int E = 0; E < 4; E++) {
+                if (!Crosses[E]) continue;
+                Leaves = true;
+                const int Along = E == 0 || E == 3 ? 0 : 1;  // top and bottom run along columns
+                const int Line = E == 0 || E == 1 ? 0 : Side - 1;
+                if (Line < Lo[1 - Along] || Line > Hi[1 - Along]) continue;
+                for (int I = std::max(Lo[Along], 0); I <= std::min(Hi[Along], Side - 1); I++) Out[E][I] = 1;
+            }
+        }
+    int X = 0, Y = 0;
+    EXPECT_EQ(Reach.LeavesWorld(X, Y), Leaves);
+    for (int E = 0; E < 4; E++)
+        for (int I = 0; I < Side; I++) EXPECT_EQ(Reach.Exits(Edges[E], I), Out[E][I] != 0) << "edge " << E << " tile " << I;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Open edges and no walls: the box leaves the world, where the tile
         // lookups find tiles of the next map row or none.
         WorldCase{"OpenWorldOfFourMaps", 2, {"#################################....###########", "", "", "", "", "", "", "", "", "", "", "#.#", "#.#.", ".#.#.#", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "......................................####################"}},
-        WorldCase{"Scattered", 1, Scatter(40, 14)}),
+        WorldCase{"Scattered", 1, Scatter(40, 14)},
+        // A walled world of four maps with holes as wide as the box in its
+        // right wall: beside the top maps the next step looks up the first
+        // column of the maps below, which is the world's left wall, so the
+        // box only stands flat against the edge there; beside the bottom maps
+        // it finds no tile and walks out.
+        WorldCase{"RightEdgeHoles", 2, RightEdgeHoles()}),
     [](const ::testing::TestParamInfo<WorldCase>& Info) { return std::string(Info.param.Name); });
 
 class GBoxReachTest : public GameStateTest {};
@@ -202,4 +245,20 @@ TEST_F(GBoxReachTest, ABlockedStartReachesNothingAndAnOpenEdgeLeavesTheWorld) {
     ASSERT_TRUE(Open.LeavesWorld(X, Y));
     EXPECT_TRUE(Open.Reaches(X, Y));
     EXPECT_TRUE(X < 0 || Y < 0 || X + BoxW > 640 || Y + BoxH > 640) << X << ", " << Y;
+}
+
+// Beside the top maps the box gets into the hole and stands flat against the
+// world's right edge, but the next step is refused: no way out there. Beside
+// the bottom maps it walks out.
+TEST_F(GBoxReachTest, FlatAgainstTheRightEdgeIsNoWayOut) {
+    MakeWorld(2, RightEdgeHoles());
+    GBoxReach Reach;
+    ASSERT_TRUE(Reach.Run(320, 240));
+    EXPECT_TRUE(Reach.Touches(79, 12));
+    EXPECT_TRUE(Reach.Reaches(2 * MapPixels - BoxW, 10 * TileSize));
+    EXPECT_FALSE(Reach.Reaches(2 * MapPixels - BoxW + 1, 10 * TileSize));
+    for (int Row = 0; Row < 40; Row++) EXPECT_FALSE(Reach.Exits(GWorldEdges::Right, Row)) << Row;
+    EXPECT_TRUE(Reach.Exits(GWorldEdges::Right, 52));
+    for (const GWorldEdges::Edge Edge : {GWorldEdges::Top, GWorldEdges::Left, GWorldEdges::Bottom})
+        for (int I = 0; I < 80; I++) EXPECT_FALSE(Reach.Exits(Edge, I));
 }

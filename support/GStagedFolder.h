@@ -1,6 +1,6 @@
 // GStagedFolder.h -- write files into a folder all or nothing: temporaries first, renamed only when all are written.
-#ifndef WENDRAKE_TOOLS_COMMON_GSTAGEDFOLDER_H
-#define WENDRAKE_TOOLS_COMMON_GSTAGEDFOLDER_H
+#ifndef WENDRAKE_SUPPORT_GSTAGEDFOLDER_H
+#define WENDRAKE_SUPPORT_GSTAGEDFOLDER_H
 
 #include <cstdint>
 #include <string>

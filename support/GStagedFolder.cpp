@@ -1,5 +1,5 @@
 // GStagedFolder.cpp -- all-or-nothing writing of a world's files, or a map's and its tileset image.
-#include "GStagedFolder.h"
+#include "support/GStagedFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "GToolError.h"
+#include "support/GToolError.h"
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
 

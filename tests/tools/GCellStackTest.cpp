@@ -1,0 +1,79 @@
+// GCellStackTest.cpp -- the stacking rule for one map cell: what the game's cell is for the tiles Tiled draws there, and which stacks share a composite.
+// Built only with the importer (WENDRAKE_TOOLS, and its libraries found).
+#ifdef WENDRAKE_HAVE_IMPORT
+#include "tools/import/GCellStack.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/import/GTiledMap.h"
+
+namespace {
+
+using Outcome = GCellStack::Outcome;
+
+GDrawnTile Tile(std::uint32_t cell, int kind, int alpha = 255, std::uint32_t flips = 0) {
+    return GDrawnTile{cell, flips, alpha, kind};
+}
+
+TEST(GCellStack, TheStackDecidesTheKindAndTheCell) {
+    const struct {
+        const char* Name;
+        std::vector<GDrawnTile> Stack;  ///< bottom first
+        bool Blocked;                   ///< by a "collision" layer
+        Outcome What;
+        int Index, Kind;    ///< the game's cell (Index unused for a composite)
+        size_t Composited;  ///< tiles in the composite
+    } Rows[] = {
+        {"no tile", {}, false, Outcome::Nothing, 0, TileKindEmpty, 0},
+        {"no tile, but collision", {}, true, Outcome::Nothing, 0, TileKindBlocking, 0},
+        {"one opaque tile", {Tile(5, TileKindOrdinary)}, false, Outcome::OwnCell, 5, TileKindOrdinary, 0},
+        {"one blocking tile", {Tile(5, TileKindBlocking)}, false, Outcome::OwnCell, 5, TileKindBlocking, 0},
+        {"one tile under collision", {Tile(5, TileKindOrdinary)}, true, Outcome::OwnCell, 5, TileKindBlocking, 0},
+        {"kind 0 under a tile adds nothing", {Tile(3, TileKindEmpty), Tile(5, TileKindOrdinary)}, false, Outcome::OwnCell, 5, TileKindOrdinary, 0},
+        {"kind 0 over a tile adds nothing", {Tile(5, TileKindOrdinary), Tile(3, TileKindEmpty)}, false, Outcome::OwnCell, 5, TileKindOrdinary, 0},
+        {"only kind 0: empty, showing the top one's index", {Tile(3, TileKindEmpty), Tile(4, TileKindEmpty)}, false, Outcome::OnlyKindZero, 4, TileKindEmpty, 0},
+        {"only kind 0, under collision", {Tile(3, TileKindEmpty), Tile(4, TileKindEmpty)}, true, Outcome::OnlyKindZero, 4, TileKindBlocking, 0},
+        {"a blocking tile anywhere blocks", {Tile(3, TileKindBlocking), Tile(5, TileKindOrdinary)}, false, Outcome::Composite, 0, TileKindBlocking, 2},
+        {"a flipped tile is composited", {Tile(5, TileKindOrdinary, 255, GidFlipHorizontal)}, false, Outcome::Composite, 0, TileKindOrdinary, 1},
+        {"a see-through layer is composited", {Tile(5, TileKindOrdinary, 128)}, false, Outcome::Composite, 0, TileKindOrdinary, 1},
+        {"kind 0 is left out of a composite", {Tile(1, TileKindOrdinary), Tile(3, TileKindEmpty), Tile(5, TileKindOrdinary)}, false, Outcome::Composite, 0, TileKindOrdinary, 2},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const GCellStack::Decision D = GCellStack::Decide(R.Stack, R.Blocked);
+        EXPECT_EQ(static_cast<int>(D.What), static_cast<int>(R.What));
+        EXPECT_EQ(D.Tile.TileKind, R.Kind);
+        if (R.What != Outcome::Composite) {
+            EXPECT_EQ(D.Tile.TileIndex, R.Index);
+        }
+        EXPECT_EQ(D.Stack.size(), R.Composited);
+        for (const GDrawnTile& T : D.Stack) EXPECT_NE(T.Kind, TileKindEmpty);
+    }
+}
+
+// Two cells share a composite only when they would be drawn alike: the same
+// tiles, in the same order, with the same flips and opacities.
+TEST(GCellStack, OnlyStacksDrawnAlikeShareAComposite) {
+    const std::vector<GDrawnTile> Base = {Tile(1, 1), Tile(2, 1, 200)};
+    const struct {
+        const char* Name;
+        std::vector<GDrawnTile> Other;
+        bool Same;
+    } Rows[] = {
+        {"the same", {Tile(1, 1), Tile(2, 1, 200)}, true},
+        {"the same but a kind", {Tile(1, 2), Tile(2, 1, 200)}, true},
+        {"another opacity", {Tile(1, 1), Tile(2, 1, 201)}, false},
+        {"another opacity below", {Tile(1, 1, 254), Tile(2, 1, 200)}, false},
+        {"flipped", {Tile(1, 1), Tile(2, 1, 200, GidFlipVertical)}, false},
+        {"the other way up", {Tile(2, 1, 200), Tile(1, 1)}, false},
+        {"one tile more", {Tile(1, 1), Tile(2, 1, 200), Tile(2, 1, 200)}, false},
+        {"another cell", {Tile(1, 1), Tile(3, 1, 200)}, false},
+    };
+    for (const auto& R : Rows) EXPECT_EQ(GCellStack::Key(R.Other) == GCellStack::Key(Base), R.Same) << R.Name;
+}
+
+}  // namespace
+#endif  // WENDRAKE_HAVE_IMPORT

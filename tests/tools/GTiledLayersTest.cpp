@@ -1,0 +1,154 @@
+// GTiledLayersTest.cpp -- one layer walk for both formats: the same map as JSON and as TMX reads the same, and imports from memory as from a folder.
+// Built only with the importer (WENDRAKE_TOOLS, and its libraries found).
+#ifdef WENDRAKE_HAVE_IMPORT
+#include "tools/import/GTiledLayers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/import/GTiledMemoryFiles.h"
+#include "tools/import/GTiledReader.h"
+#include "tools/import/GWorldBuilder.h"
+#include "support/GFiles.h"
+#include "support/GToolError.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+// A 2 x 2 map with a group (its opacity and a property passed on), an offset
+// tile layer, an object layer with a start and a tree, an image layer and a
+// hidden, tinted layer; one tileset of 4 tiles, one of them blocking.
+const std::string Json = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2, "tilewidth": 16,
+ "tileheight": 16, "infinite": false, "properties": [{"name": "author", "type": "string", "value": "me"}],
+ "layers": [
+  {"type": "group", "name": "g", "opacity": 0.5, "properties": [{"name": "p", "value": 1}], "layers": [
+    {"type": "tilelayer", "name": "ground", "width": 2, "height": 2, "data": [1, 2, 3, 4], "offsetx": 3,
+     "properties": [{"name": "q", "value": "x"}]},
+    {"type": "objectgroup", "name": "things", "objects": [{"name": "start", "x": 16, "y": 0}, {"name": "tree", "x": 5, "y": 5}]}]},
+  {"type": "imagelayer", "name": "sky"},
+  {"type": "tilelayer", "name": "top", "visible": false, "width": 2, "height": 2, "data": [0, 0, 0, 1], "tintcolor": "#ff0000"}],
+ "tilesets": [{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "tilecount": 4, "columns": 2, "image": "t.bmp",
+   "tiles": [{"id": 1, "properties": [{"name": "kind", "type": "int", "value": 2}]},
+             {"id": 2, "properties": [{"name": "colour", "value": "red"}]}]}]}
+)";
+
+std::string Tmx(const std::string& groundData = "1,2,3,4") {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="2" height="2" tilewidth="16" tileheight="16" infinite="0">
+ <properties><property name="author" value="me"/></properties>
+ <tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="4" columns="2">
+  <image source="t.bmp" width="32" height="32"/>
+  <tile id="1"><properties><property name="kind" type="int" value="2"/></properties></tile>
+  <tile id="2"><properties><property name="colour" value="red"/></properties></tile>
+ </tileset>
+ <group name="g" opacity="0.5">
+  <properties><property name="p" value="1"/></properties>
+  <layer name="ground" width="2" height="2" offsetx="3">
+   <properties><property name="q" value="x"/></properties>
+   <data encoding="csv">)" +
+           groundData + R"(</data>
+  </layer>
+  <objectgroup name="things"><object name="start" x="16" y="0"/><object name="tree" x="5" y="5"/></objectgroup>
+ </group>
+ <imagelayer name="sky"/>
+ <layer name="top" width="2" height="2" visible="0" tintcolor="#ff0000"><data encoding="csv">0,0,0,1</data></layer>
+</map>
+)";
+}
+
+// "FILE: what" of the importer's refusal to read and build maps/m.tmx from
+// `files`; "" when it builds.
+std::string Refusal(const GTiledFiles& files) {
+    try {
+        GWorldBuilder::Build(GTiledReader::ReadMap("maps/m.tmx", files), GWorldBuilder::Options(), files);
+    } catch (const GToolError& Error) {
+        return Error.File + ": " + Error.what();
+    }
+    return "";
+}
+
+class GTiledLayersTest : public DisplayTest {
+protected:
+    // The map and its tileset image as files in memory, under "maps/".
+    GTiledMemoryFiles InMemory(const std::string& name, const std::string& text) {
+        GTiledMemoryFiles Files;
+        Files.Add("maps/" + name, text);
+        Files.Add("maps/t.bmp", GFiles::Read(Dir.WriteTileset("t.bmp", 2, 2, {CellColour(0), CellColour(1), CellColour(2), CellColour(3)})));
+        return Files;
+    }
+    TempDir Dir;
+};
+
+TEST_F(GTiledLayersTest, JsonAndTmxOfOneMapReadTheSame) {
+    const GTiledMemoryFiles FromJson = InMemory("m.tmj", Json);
+    const GTiledMemoryFiles FromTmx = InMemory("m.tmx", Tmx());
+    const GTiledMap J = GTiledReader::ReadMap("maps/m.tmj", FromJson);
+    const GTiledMap T = GTiledReader::ReadMap("maps/m.tmx", FromTmx);
+
+    for (const GTiledMap* Map : {&J, &T}) {
+        SCOPED_TRACE(Map->File);
+        ASSERT_EQ(Map->Layers.size(), 2u);
+        const GTiledLayer& Ground = Map->Layers[0];
+        EXPECT_EQ(Ground.Name, "ground");
+        EXPECT_TRUE(Ground.Visible);
+        EXPECT_DOUBLE_EQ(Ground.Opacity, 0.5);  // the group's
+        EXPECT_TRUE(Ground.Decoded);
+        EXPECT_EQ(Ground.Gids, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+        const GTiledLayer& Top = Map->Layers[1];
+        EXPECT_EQ(Top.Name, "top");
+        EXPECT_FALSE(Top.Visible);
+        EXPECT_EQ(Top.Gids, (std::vector<std::uint32_t>{0, 0, 0, 1}));
+        ASSERT_EQ(Map->Starts.size(), 1u);
+        EXPECT_EQ(Map->Starts[0].Layer, "things");
+        EXPECT_DOUBLE_EQ(Map->Starts[0].X, 16);
+        ASSERT_EQ(Map->Tilesets.size(), 1u);
+        EXPECT_EQ(Map->Tilesets[0].Image, "maps/t.bmp");
+        EXPECT_EQ(Map->Tilesets[0].Kinds, (std::map<long long, std::string>{{1, "2"}}));
+    }
+    EXPECT_EQ(J.Skipped, T.Skipped);
+    EXPECT_EQ(J.Skipped, (std::vector<std::string>{
+                             "map: property \"author\": the game has no use for it",
+                             "group layer \"g\": property \"p\": the game has no use for it",
+                             "layer \"ground\": property \"q\": the game has no use for it",
+                             "layer \"ground\": its offset: the game draws every layer on the same grid",
+                             "object layer \"things\" (1 object): the game has no objects",
+                             "image layer \"sky\": the game draws only tiles",
+                             "layer \"top\": its tint colour: the game draws tiles as they are",
+                             "tileset \"t\": tile property \"colour\" (on 1 tile): the game has no use for it",
+                         }));
+}
+
+// The importer reads nothing but through its files: the same map imports from
+// memory to exactly the world it imports to from a folder.
+TEST_F(GTiledLayersTest, AnImportFromMemoryIsTheImportFromAFolder) {
+    Dir.Write("maps/m.tmx", Tmx());
+    Dir.WriteTileset("maps/t.bmp", 2, 2, {CellColour(0), CellColour(1), CellColour(2), CellColour(3)});
+    const GWorld FromDisk = GWorldBuilder::Build(GTiledReader::ReadMap(Dir.File("maps/m.tmx")), GWorldBuilder::Options());
+    const GTiledMemoryFiles Files = InMemory("m.tmx", Tmx());
+    const GWorld FromMemory = GWorldBuilder::Build(GTiledReader::ReadMap("maps/m.tmx", Files), GWorldBuilder::Options(), Files);
+
+    ASSERT_EQ(FromMemory.Maps.size(), FromDisk.Maps.size());
+    for (size_t I = 0; I < FromDisk.Maps.size(); I++) {
+        EXPECT_EQ(FromMemory.Maps[I].Name, FromDisk.Maps[I].Name);
+        EXPECT_EQ(FromMemory.Maps[I].Text, FromDisk.Maps[I].Text);
+    }
+    EXPECT_EQ(FromMemory.Area.Text, FromDisk.Area.Text);
+    EXPECT_EQ(FromMemory.TilesetWidth, FromDisk.TilesetWidth);
+    EXPECT_TRUE(FromMemory.TilesetPixels == FromDisk.TilesetPixels);
+    EXPECT_EQ(FromMemory.Warnings, FromDisk.Warnings);
+    EXPECT_EQ(FromMemory.Notes, FromDisk.Notes);
+    // What the map names but was not given cannot be read.
+    GTiledMemoryFiles Alone;
+    Alone.Add("maps/m.tmx", Tmx());
+    EXPECT_EQ(Refusal(Alone), "maps/t.bmp: cannot read the image of tileset \"t\": not among the files given");
+}
+
+// A CSV layer holding more cells than the map is refused, never cut to size.
+TEST_F(GTiledLayersTest, ACsvLayerWithMoreCellsThanTheMapIsRefused) {
+    EXPECT_EQ(Refusal(InMemory("m.tmx", Tmx("1,2,3,4,1"))), "maps/m.tmx: layer \"ground\" has more than 4 cells; a 2 x 2 map has 4");
+}
+
+}  // namespace
+#endif  // WENDRAKE_HAVE_IMPORT

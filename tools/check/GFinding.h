@@ -1,0 +1,75 @@
+// GFinding.h -- one thing a tool found in a world's files: where (file, line, column, world tile), how bad, a stable code and the text for a map maker.
+#ifndef WENDRAKE_TOOLS_CHECK_GFINDING_H
+#define WENDRAKE_TOOLS_CHECK_GFINDING_H
+
+#include <string>
+
+// What a finding is about, for a program to tell findings apart without
+// reading their text (the launcher, a page showing them). The names Code
+// gives are stable: new codes are added, none is renamed.
+enum class GFindingCode {
+    // the area file
+    AreaMissing,     ///< the area file does not open
+    AreaEmpty,       ///< it names no tileset
+    PathTooLong,     ///< a path the game refuses
+    TilesetMissing,  ///< the tileset does not open
+    TilesetNotBmp,   ///< it opens, but not as a BMP
+    TilesetNarrow,   ///< narrower than one cell
+    TilesetRagged,   ///< not whole cells
+    SizeMissing,     ///< no Size: no maps
+    SizeRefused,     ///< a Size the game refuses
+    SizeNoMaps,      ///< Size 0 or less
+    MapPathsNone,    ///< the file ends before the first map path
+    MapPathsShort,   ///< too few map paths: the last one is loaded again
+    MapNamedAgain,   ///< a map path named again
+    MapMissing,      ///< a map does not open
+    AreaExtraWords,  ///< words after the map paths
+    // a map file
+    CellMisread,     ///< a cell the game reads otherwise than written
+    MapShort,        ///< fewer than 1600 cells
+    MapLong,         ///< more than 1600 cells
+    TilesEmpty,      ///< tiles of kind 0
+    EmptyWithIndex,  ///< tiles of kind 0 with an index other than 0
+    KindOdd,         ///< a kind other than 0, 1 and 2
+    IndexOutside,    ///< an index outside the tileset
+    // the world as the player walks it
+    StartBlocked,       ///< blocking tiles under the start box
+    FirstFrameOpen,     ///< the first-frame box is open ground
+    EdgeOpen,           ///< the player walks out of the world here
+    GroundUnreachable,  ///< walkable ground the player never touches
+    GapNarrow,          ///< a gap narrower than the player
+    GapsMore,           ///< the gaps not listed one by one
+    // the sprite sheet
+    SheetMissing,  ///< it does not open
+    SheetNotBmp,   ///< it opens, but not as a BMP
+    SheetSize,     ///< not the size of the game's grid
+};
+
+struct GFinding {
+    enum Severity {
+        Error,    ///< the game fails at start-up, or misreads a file
+        Warning,  ///< what the game quietly does with odd data
+    };
+
+    std::string File;      ///< as the game names it (the path in the area file, or the area file as given)
+    int Line = 1;          ///< 1-based
+    int Column = 1;        ///< 1-based, a tab counting as one
+    bool HasTile = false;  ///< whether TileX, TileY name the world tile it is about
+    int TileX = 0;         ///< world tile column (world pixels / 16)
+    int TileY = 0;         ///< world tile row
+    Severity Level = Warning;
+    GFindingCode Code = GFindingCode::AreaMissing;
+    std::string Text;  ///< the message, one line
+
+    // "file:line:column: error: text", as compilers print; `file` in place
+    // of File where a caller shows another name for the same file.
+    std::string Format() const { return Format(File); }
+    std::string Format(const std::string& file) const;
+
+    // The stable name of a code ("cell-misread").
+    static const char* Name(GFindingCode code);
+
+    bool operator==(const GFinding& other) const;
+};
+
+#endif

@@ -1,0 +1,45 @@
+// GCellStack.h -- what the game's cell is for the tiles Tiled draws in one map cell, bottom to top: its kind, and the tileset cell or the stack to composite.
+#ifndef WENDRAKE_TOOLS_IMPORT_GCELLSTACK_H
+#define WENDRAKE_TOOLS_IMPORT_GCELLSTACK_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world/GTile.h"
+
+// A tile as drawn in one cell of one layer.
+struct GDrawnTile {
+    std::uint32_t Cell = 0;       ///< the game tileset's cell of its image (an animated tile's first frame)
+    std::uint32_t Flips = 0;      ///< its flip flags (horizontal, vertical, diagonal)
+    int Alpha = 255;              ///< its layer's opacity, 0 to 255
+    int Kind = TileKindOrdinary;  ///< its own kind
+};
+
+// The stacking rule, in one place: a tile of kind 0 is one the game does not
+// draw, so it adds nothing to a stack of others, and a stack of nothing else
+// is an empty cell showing the top one's index; any blocking tile, or a
+// "collision" layer, blocks the cell; a single opaque unflipped tile is drawn
+// from its own cell, anything else from a composite of the stack.
+class GCellStack {
+public:
+    enum class Outcome {
+        Nothing,       ///< no tile: an empty cell (blocking under "collision", drawing cell 0)
+        OnlyKindZero,  ///< only tiles of kind 0: an empty cell with the top one's index
+        OwnCell,       ///< one tile drawn as it is, from its own cell
+        Composite,     ///< Stack drawn over black into a cell of its own
+    };
+    struct Decision {
+        Outcome What = Outcome::Nothing;
+        GTile Tile;                     ///< the game's cell; for Composite its index is left for the caller
+        std::vector<GDrawnTile> Stack;  ///< for Composite: the tiles to draw, bottom first, kind 0 left out
+    };
+
+    // `stack` bottom first; `blocked` when a "collision" layer blocks the cell.
+    static Decision Decide(std::vector<GDrawnTile> stack, bool blocked);
+
+    // The same key for two stacks exactly when they composite alike.
+    static std::string Key(const std::vector<GDrawnTile>& stack);
+};
+
+#endif

@@ -1,0 +1,51 @@
+// GImportReport.cpp -- the importer's warnings and notes about the cells it stacked and the map's place.
+#include "tools/import/GImportReport.h"
+
+#include "tools/import/GImportWords.h"
+#include "tools/common/GWords.h"
+
+void GImportReport::Tally::Add(long long x, long long y, const std::string& layer) {
+    if (Count++ == 0) {
+        X = x;
+        Y = y;
+        Layer = layer;
+    }
+}
+
+void GImportReport::Warnings(std::vector<std::string>& out) const {
+    const std::string Visible = "in every drawn layer";
+    if (BlockedEmpty.Count > 0) {
+        out.push_back(GWords::Plural(BlockedEmpty.Count, "cell is", "cells are") + " blocking in \"collision\" but empty " +
+                      Visible + ", the first at " + GImportWords::At(BlockedEmpty.X, BlockedEmpty.Y) +
+                      "; the game draws tileset cell 0 there");
+    }
+    if (Empty.Count > 0) {
+        out.push_back(GWords::Plural(Empty.Count, "cell is", "cells are") + " empty " + Visible + " (kind 0), the first at " +
+                      GImportWords::At(Empty.X, Empty.Y) +
+                      "; the game never clears the screen, so an empty cell shows whatever was drawn "
+                      "there before: give every cell a tile");
+    }
+    if (OnlyKindZero.Count > 0) {
+        out.push_back(GWords::Plural(OnlyKindZero.Count, "cell holds", "cells hold") + " only tiles of kind 0, the first at " +
+                      GImportWords::At(OnlyKindZero.X, OnlyKindZero.Y) +
+                      "; the game does not draw them and shows whatever was drawn there before");
+    }
+    if (Animated.Count > 0) {
+        out.push_back(GWords::Plural(Animated.Count, "cell shows an animated tile", "cells show animated tiles") +
+                      ", the first at " + GImportWords::At(Animated.X, Animated.Y) + " of layer " +
+                      GWords::Quoted(Animated.Layer) + "; the game draws each one's first frame, still");
+    }
+}
+
+void GImportReport::Notes(const GPlacement& placement, long long fillGid, std::vector<std::string>& out) const {
+    if (Composites > 0) {
+        out.push_back("made " + GWords::Plural(Composites, "composite cell", "composite cells") +
+                      " for the stacked, flipped or see-through tiles of " + GWords::Plural(CompositeCells, "cell", "cells"));
+    }
+    if (placement.Padded()) {
+        out.push_back("placed the " + std::to_string(placement.Width) + " x " + std::to_string(placement.Height) +
+                      " tile map at world tile " + GImportWords::At(placement.Left, placement.Top) + " of " +
+                      std::to_string(placement.Size) + " x " + std::to_string(placement.Size) + " maps; the rest is blocking " +
+                      (fillGid != 0 ? "tile " + std::to_string(fillGid) : std::string("dark cells")));
+    }
+}

@@ -1,0 +1,77 @@
+// GTiledLayers.cpp -- groups flattened, tile layers kept, start objects found, the rest said to be skipped.
+#include "tools/import/GTiledLayers.h"
+
+#include <cctype>
+
+#include "tools/import/GSkippedLines.h"
+#include "tools/common/GWords.h"
+
+void GTiledLayers::Walk(const GTiledLayerSource& map, GTiledMap& out) {
+    for (const std::string& Property : map.Properties()) out.Skipped.push_back(GSkippedLines::Property("map", Property));
+    WalkIn(map, Group(), out);
+}
+
+void GTiledLayers::WalkIn(const GTiledLayerSource& parent, const Group& group, GTiledMap& out) {
+    parent.ForEachLayer([&](const GTiledLayerSource& Layer) {
+        const std::string Name = Layer.Name();
+        const std::string What = "layer " + GWords::Quoted(Name);
+        const GTiledLayerSource::Kind Type = Layer.Type();
+        Group Inner;
+        const GTiledFields& Fields = Layer.Fields();
+        Inner.Visible = group.Visible && Fields.Flag("visible", true);
+        Inner.Opacity = Layer.Opacity(group.Opacity);
+        switch (Type) {
+        case GTiledLayerSource::Kind::Group:
+            for (const std::string& Property : Layer.Properties()) out.Skipped.push_back(GSkippedLines::Property("group " + What, Property));
+            WalkIn(Layer, Inner, out);
+            return;
+        case GTiledLayerSource::Kind::Objects: AddObjects(Layer, out); return;
+        case GTiledLayerSource::Kind::Image: out.Skipped.push_back(GSkippedLines::ImageLayer(Name)); return;
+        case GTiledLayerSource::Kind::Other: out.Skipped.push_back(GSkippedLines::LayerType(Name, Layer.TypeName())); return;
+        case GTiledLayerSource::Kind::Tiles: break;
+        }
+
+        GTiledLayer Tiles;
+        Tiles.Name = Name;
+        Tiles.Width = Fields.Whole("width", out.Width);
+        Tiles.Height = Fields.Whole("height", out.Height);
+        Tiles.Visible = Inner.Visible;
+        Tiles.Opacity = Inner.Opacity;
+        for (const std::string& Property : Layer.Properties()) out.Skipped.push_back(GSkippedLines::Property(What, Property));
+        if (Fields.Number("offsetx", 0) != 0 || Fields.Number("offsety", 0) != 0) out.Skipped.push_back(GSkippedLines::Offset(Name));
+        if (Fields.Has("tintcolor")) out.Skipped.push_back(GSkippedLines::Tint(Name));
+        Layer.ReadCells(Tiles, out);
+        out.Layers.push_back(std::move(Tiles));
+    });
+}
+
+bool GTiledLayers::IsStart(const std::string& name, const std::string& type) {
+    auto Is = [](const std::string& text) {
+        if (text.size() != 5) return false;
+        for (size_t I = 0; I < 5; I++) {
+            if (std::tolower(static_cast<unsigned char>(text[I])) != "start"[I]) return false;
+        }
+        return true;
+    };
+    return Is(name) || Is(type);
+}
+
+// Its "start" points go to out.Starts (only their position is read: the
+// game has no use for any other object), and the others get one line.
+void GTiledLayers::AddObjects(const GTiledLayerSource& layer, GTiledMap& out) {
+    const std::string Name = layer.Name();
+    int Others = 0;
+    layer.ForEachObject([&](const GTiledFields& object) {
+        const std::string ObjectName = object.Text("name", "");
+        if (!IsStart(ObjectName, object.Text("type", object.Text("class", "")))) {
+            Others++;
+            return;
+        }
+        GTiledStart Start;
+        Start.Layer = Name;
+        Start.X = object.Number("x", 0);
+        Start.Y = object.Number("y", 0);
+        out.Starts.push_back(Start);
+    });
+    if (Others > 0) out.Skipped.push_back(GSkippedLines::Objects(Name, Others));
+}

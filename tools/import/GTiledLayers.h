@@ -1,0 +1,33 @@
+// GTiledLayers.h -- the one walk over a Tiled map's layers and groups, for both formats.
+#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDLAYERS_H
+#define WENDRAKE_TOOLS_IMPORT_GTILEDLAYERS_H
+
+#include <string>
+#include <vector>
+
+#include "tools/import/GTiledLayerSource.h"
+#include "tools/import/GTiledMap.h"
+
+// Group layers pass their visibility and opacity on to the layers in them and
+// are flattened away; tile layers go to map.Layers in drawing order, start
+// objects to map.Starts, and everything the game has no use for gets its line
+// in map.Skipped.
+class GTiledLayers {
+public:
+    // The map's own properties (its lines) and every layer `map` (the map as
+    // a source of its top layers) holds, into `out`.
+    static void Walk(const GTiledLayerSource& map, GTiledMap& out);
+
+    // An object named or typed (Tiled's "class") "start", in any case.
+    static bool IsStart(const std::string& name, const std::string& type);
+
+private:
+    struct Group {
+        bool Visible = true;
+        double Opacity = 1.0;
+    };
+    static void WalkIn(const GTiledLayerSource& parent, const Group& group, GTiledMap& out);
+    static void AddObjects(const GTiledLayerSource& layer, GTiledMap& out);
+};
+
+#endif
