@@ -879,8 +879,9 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"image collection", "m.tmj", None, "\"image\": \"tiles.bmp\", ", "", "m.tmj: tileset \"tiles\" is a collection of images; the game needs one tileset image: make it Based on Tileset Image"},
         {"missing image", "m.tmx", None, "tiles.bmp", "gone.png", "gone.png: cannot read the image of tileset \"tiles\": No such file or directory"},
         {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "/dev/zero: cannot read the image of tileset \"tiles\": not a regular file"},
-        {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is not an image SDL_image reads (Unsupported image format)"},
-        {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels, more than the importer reads (67108864 in all)"},
+        {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
+        {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
+        {"a GIF named .png, claiming 40000 x 16", "m.tmx", None, "tiles.bmp", "gif.png", "gif.png: the image of tileset \"tiles\" is in GIF format; the importer reads PNG and BMP images only: save it as PNG"},
         {"image too small", "m.tmx", None, "tilecount=\"8\"", "tilecount=\"12\"", "tiles.bmp: the image is 64 x 32 pixels, too small for tileset \"tiles\" (12 tiles in 4 columns)"},
         {"image smaller than its margin", "m.tmj", None, "\"columns\": 4, ", "\"margin\": 100, ", "tiles.bmp: the image is 64 x 32 pixels, too small for one tile of tileset \"tiles\" (margin 100)"},
         {"bad kind", "m.tmj", [](TiledCase& c) { c.Kinds = {{1, "lava"}}; }, "", "", "m.tmj: tileset \"tiles\": tile 1 has kind \"lava\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
@@ -898,6 +899,9 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         // A PNG header that claims 100000 x 100000 pixels, and nothing more.
         Case.Write("huge.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                                    std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8) + std::string("\x08\x02\0\0\0", 5));
+        std::string Gif = "GIF89a" + std::string("\x40\x9c\x10\0\x80\0\0", 7);
+        Gif.resize(35, '\0');
+        Case.Write("gif.png", Gif);
         TiledCase Map;
         R.Change(Map);
         const std::string File = R.MapFile;

@@ -1,9 +1,13 @@
 // GFinding.cpp -- a finding as one line of text, and the stable names of the codes.
 #include "tools/check/GFinding.h"
 
+#include "tools/common/GWords.h"
+
+// Paths and cells come from the world's files: printed, they are made
+// Printable, whatever any one message quoted.
 std::string GFinding::Format(const std::string& file) const {
-    return file + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " +
-           (Level == Error ? "error: " : "warning: ") + Text;
+    return GWords::Printable(file) + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " +
+           (Level == Error ? "error: " : "warning: ") + GWords::Printable(Text);
 }
 
 const char* GFinding::Name(GFindingCode code) {

@@ -47,7 +47,14 @@ std::string Inflate(const std::string& in, size_t limit, const std::string& what
     std::string Problem;
     while (true) {
         const int Result = inflate(&Stream, Z_NO_FLUSH);
-        if (Result == Z_STREAM_END) break;
+        if (Result == Z_STREAM_END) {
+            // gzip allows several members one after the other (what
+            // concatenated .gz files are): each is read on in turn.
+            const bool AnotherMember = Stream.avail_in >= 2 && Stream.next_in[0] == 0x1F && Stream.next_in[1] == 0x8B;
+            if (!AnotherMember || Stream.avail_out == 0) break;
+            if (inflateReset(&Stream) != Z_OK) Fail(file, layer, "cannot start zlib");
+            continue;
+        }
         if (Result != Z_OK && Result != Z_BUF_ERROR) {
             Problem = "damaged";
             if (Stream.msg != nullptr) Problem += std::string(" (") + Stream.msg + ")";
@@ -102,9 +109,9 @@ std::string GLayerData::Refusal(const std::string& layer, const std::string& enc
            "in Map Properties";
 }
 
-bool GLayerData::Base64(const std::string& text, std::string& bytes) {
+bool GLayerData::Base64(const std::string& text, std::string& bytes, size_t limit) {
     bytes.clear();
-    bytes.reserve(text.size() / 4 * 3);
+    bytes.reserve(std::min(text.size() / 4 * 3, limit));
     std::uint32_t Bits = 0;
     int Held = 0;     // bits in Bits
     int Padding = 0;  // '=' seen: only more '=' (and whitespace) may follow
@@ -126,6 +133,7 @@ bool GLayerData::Base64(const std::string& text, std::string& bytes) {
         if (Held >= 8) {
             Held -= 8;
             bytes += static_cast<char>((Bits >> Held) & 0xFF);
+            if (bytes.size() > limit) return true;
         }
     }
     // What is left must be the zero bits of a last, partial group.
@@ -143,12 +151,7 @@ std::vector<std::uint32_t> GLayerData::Csv(const std::string& text, long long ce
         const std::string Cell = text.substr(Start, Comma == std::string::npos ? std::string::npos : Comma - Start);
         long long Gid = 0;
         if (!GTiledValues::ParseWhole(Cell, Gid) || Gid < 0 || Gid > 0xFFFFFFFFLL) {
-            std::string Shown = Cell;
-            Shown.erase(0, Shown.find_first_not_of(" \t\r\n"));
-            const size_t Last = Shown.find_last_not_of(" \t\r\n");
-            Shown.erase(Last == std::string::npos ? 0 : Last + 1);
-            if (Shown.size() > 24) Shown = Shown.substr(0, 24) + "...";
-            Fail(file, layer, GWords::Quoted(Shown) + " is not a tile id");
+            Fail(file, layer, GWords::Quoted(GTiledValues::Shown(Cell)) + " is not a tile id");
         }
         Gids.push_back(static_cast<std::uint32_t>(Gid));
         // One more than the layer needs is enough to say it holds too many.
@@ -166,10 +169,11 @@ std::vector<std::uint32_t> GLayerData::Decode(const std::string& text, const std
     if (encoding != "base64" || (!compression.empty() && compression != "zlib" && compression != "gzip" && compression != "zstd")) {
         throw GToolError(file, Refusal(layer, encoding, compression));
     }
-    std::string Bytes;
-    if (!Base64(text, Bytes)) Fail(file, layer, "its data is not base64");
-    if (compression.empty()) return Ids(Bytes, cells, file, layer);
+    // Uncompressed, no more than one id more than the layer needs is decoded.
     const size_t Limit = static_cast<size_t>(cells) * 4 + 4;
+    std::string Bytes;
+    if (!Base64(text, Bytes, compression.empty() ? Limit : static_cast<size_t>(-1))) Fail(file, layer, "its data is not base64");
+    if (compression.empty()) return Ids(Bytes.size() > Limit ? Bytes.substr(0, Limit) : Bytes, cells, file, layer);
     return Ids(compression == "zstd" ? Unzstd(Bytes, Limit, file, layer) : Inflate(Bytes, Limit, compression, file, layer),
                cells, file, layer);
 }

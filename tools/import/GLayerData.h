@@ -25,8 +25,9 @@ public:
 
     // The bytes that base64 `text` holds (whitespace between its characters
     // is allowed, as Tiled writes line breaks into it); false when it is not
-    // base64.
-    static bool Base64(const std::string& text, std::string& bytes);
+    // base64. Decoding stops once `bytes` holds more than `limit`, the rest
+    // unread.
+    static bool Base64(const std::string& text, std::string& bytes, size_t limit = static_cast<size_t>(-1));
 
     // The message for layer data in an encoding the importer does not read.
     static std::string Refusal(const std::string& layer, const std::string& encoding, const std::string& compression);

@@ -1,6 +1,8 @@
 // GTileLookup.cpp -- global tile ids to tilesets, cells and kinds.
 #include "tools/import/GTileLookup.h"
 
+#include <algorithm>
+
 #include "tools/import/GTiledValues.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
@@ -22,11 +24,12 @@ GTileLookup::GTileLookup(const std::vector<GTilesetCutter::Set>& sets) : Sets(se
     }
 }
 
+// The last set whose firstgid is at most `gid`, found by halving (the sets
+// are in firstgid order, and a map may have thousands).
 bool GTileLookup::Find(std::uint32_t gid, Tile& tile) const {
-    tile.Set = nullptr;
-    for (const GTilesetCutter::Set& Candidate : Sets) {
-        if (Candidate.Source->FirstGid <= gid) tile.Set = &Candidate;
-    }
+    const auto After = std::upper_bound(Sets.begin(), Sets.end(), static_cast<long long>(gid),
+                                        [](long long id, const GTilesetCutter::Set& set) { return id < set.Source->FirstGid; });
+    tile.Set = After == Sets.begin() ? nullptr : &*(After - 1);
     if (tile.Set == nullptr) return false;
     tile.Local = gid - tile.Set->Source->FirstGid;
     return tile.Local < tile.Set->Count;

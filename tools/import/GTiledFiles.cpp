@@ -1,16 +1,40 @@
-// GTiledFiles.cpp -- reading the files a Tiled map names from the disk, as regular files of a bounded size.
+// GTiledFiles.cpp -- reading the files a Tiled map names from the disk, as regular files of a bounded size, never waiting to open one.
 #include "tools/import/GTiledFiles.h"
 
-#include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
+#include "platform/GFile.h"
+#include "support/GFiles.h"
 #include "support/GToolError.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Why GFile refused, in the importer's words.
+std::string WhyNot(int error) {
+    if (error == EISDIR) return "it is a folder";
+    if (error == ENXIO) return "not a regular file";
+    return std::strerror(error);
+}
+
+FilePtr Open(const std::string& file, std::string& why) {
+    FilePtr In(GFile::OpenForReading(file.c_str(), "rb", false));
+    if (!In) why = WhyNot(errno);
+    return In;
+}
+
+}  // namespace
 
 const GTiledFiles& GTiledFiles::Disk() {
     static const GTiledFiles Files;
@@ -18,50 +42,40 @@ const GTiledFiles& GTiledFiles::Disk() {
 }
 
 bool GTiledFiles::Readable(const std::string& file, std::string& why) const {
-    std::error_code Error;
-    const auto Status = std::filesystem::status(file, Error);
-    if (std::filesystem::is_directory(Status)) {
-        why = "it is a folder";
-        return false;
-    }
-    if (std::filesystem::exists(Status) && !std::filesystem::is_regular_file(Status)) {
-        why = "not a regular file";
-        return false;
-    }
-    std::ifstream Probe(file, std::ios::binary);
-    if (!Probe) {
-        why = std::strerror(errno);
-        return false;
-    }
-    return true;
+    return Open(file, why) != nullptr;
 }
 
 std::string GTiledFiles::Read(const std::string& file) const {
     std::string Why;
-    if (!Readable(file, Why)) throw GToolError(file, "cannot read: " + Why);
-    std::ifstream In(file, std::ios::binary);
-    if (!In) throw GToolError(file, std::string("cannot read: ") + std::strerror(errno));
-    std::error_code SizeError;
-    const auto Bytes = std::filesystem::file_size(file, SizeError);
-    if (!SizeError && Bytes > MaxFileBytes) {
-        throw GToolError(file, TooLarge(Bytes));
+    const FilePtr In = Open(file, Why);
+    if (!In) throw GToolError(file, "cannot read: " + Why);
+    struct stat Info;
+    if (fstat(fileno(In.get()), &Info) != 0) throw GToolError(file, std::string("cannot read: ") + std::strerror(errno));
+    const auto Size = static_cast<unsigned long long>(Info.st_size);
+    if (Size > MaxFileBytes) throw GToolError(file, TooLarge(Size));
+    // A file that says how large it is is read in one go, into as much
+    // memory as it needs; one that reports no size, a piece at a time up to
+    // its own, smaller limit.
+    const size_t Limit = Size == 0 ? GFiles::SizeZeroLimit : static_cast<size_t>(MaxFileBytes);
+    std::string Bytes(Size == 0 ? 65536 : static_cast<size_t>(Size) + 1, '\0');
+    size_t Held = 0;
+    while (true) {
+        if (Held == Bytes.size()) {
+            if (Held > Limit) break;
+            Bytes.resize(std::min(Bytes.size() * 2, Limit + 1));
+        }
+        const size_t Got = std::fread(&Bytes[Held], 1, Bytes.size() - Held, In.get());
+        Held += Got;
+        if (Got == 0) break;
     }
-    std::ostringstream Text;
-    Text << In.rdbuf();
-    if (In.bad()) throw GToolError(file, "cannot read: input error");
-    return Text.str();
-}
-
-std::string GTiledFiles::Head(const std::string& file, size_t bytes) const {
-    std::ifstream In(file, std::ios::binary);
-    std::string Bytes(bytes, '\0');
-    In.read(Bytes.data(), static_cast<std::streamsize>(bytes));
-    Bytes.resize(static_cast<size_t>(std::max<std::streamsize>(In.gcount(), 0)));
+    if (std::ferror(In.get())) throw GToolError(file, std::string("cannot read: ") + std::strerror(errno));
+    if (Held > Limit) {
+        if (Size != 0) throw GToolError(file, TooLarge(Held));
+        throw GToolError(file, "cannot read: it reports no size and holds more than " + std::to_string(Limit) +
+                                   " bytes, more than the importer reads of such a file");
+    }
+    Bytes.resize(Held);
     return Bytes;
-}
-
-SDL_Surface* GTiledFiles::LoadImage(const std::string& file) const {
-    return IMG_Load(file.c_str());
 }
 
 std::string GTiledFiles::TooLarge(unsigned long long bytes) {

@@ -2,9 +2,6 @@
 #ifndef WENDRAKE_TOOLS_IMPORT_GTILEDFILES_H
 #define WENDRAKE_TOOLS_IMPORT_GTILEDFILES_H
 
-#include <SDL.h>
-
-#include <cstddef>
 #include <string>
 
 // The readers and the builder read every file (the map, its external
@@ -24,19 +21,12 @@ public:
     // a regular file", or the system's reason).
     virtual bool Readable(const std::string& file, std::string& why) const;
 
-    // The whole of `file` as bytes. Only regular files are read, and only so
-    // much of them (MaxFileBytes), so that a path such as /dev/zero or a named
-    // pipe can neither hang the importer nor fill its memory.
+    // The whole of `file` as bytes. Only regular files are read, opened
+    // without waiting (platform/GFile: a FIFO or a device is refused at
+    // once), and only so much of them (MaxFileBytes; a file that reports size
+    // 0, as the kernel's own files do, at most GFiles::SizeZeroLimit), so that
+    // no path can hang the importer or fill its memory.
     virtual std::string Read(const std::string& file) const;
-
-    // Up to the first `bytes` bytes of `file` (fewer when it is shorter; none
-    // when it cannot be read), for a look at an image's header.
-    virtual std::string Head(const std::string& file, size_t bytes) const;
-
-    // An image file decoded by SDL_image (as its IMG_Load does: the format by
-    // the file's contents, or its extension where they do not tell); null,
-    // with IMG_GetError saying why, when it does not decode. The caller frees it.
-    virtual SDL_Surface* LoadImage(const std::string& file) const;
 
     // `path` as written in `fromFile`: relative paths are relative to that
     // file's folder.

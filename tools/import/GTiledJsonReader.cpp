@@ -57,13 +57,30 @@ public:
     }
 
 private:
+    // Bounded as the TMX reader bounds its numbers (GTiledValues::MaxWhole),
+    // before anything adds or multiplies them.
     long long WholeValue(const json& value, const char* key) const {
-        if (value.is_number_integer()) return value.get<long long>();
-        if (value.is_number_float()) {
+        const double Max = static_cast<double>(GTiledValues::MaxWhole);
+        bool Whole = false;
+        bool TooLarge = false;
+        long long Value = 0;
+        if (value.is_number_unsigned()) {
+            Whole = true;
+            TooLarge = value.get<unsigned long long>() > static_cast<unsigned long long>(GTiledValues::MaxWhole);
+            if (!TooLarge) Value = static_cast<long long>(value.get<unsigned long long>());
+        } else if (value.is_number_integer()) {
+            Whole = true;
+            Value = value.get<long long>();
+            TooLarge = Value > GTiledValues::MaxWhole || Value < -GTiledValues::MaxWhole;
+        } else if (value.is_number_float()) {
             const double D = value.get<double>();
-            if (std::floor(D) == D && std::fabs(D) < 1e12) return static_cast<long long>(D);
+            Whole = std::floor(D) == D;
+            TooLarge = Whole && std::fabs(D) > Max;
+            if (Whole && !TooLarge) Value = static_cast<long long>(D);
         }
-        Fail(std::string("\"") + key + "\" is not a whole number");
+        if (TooLarge) Fail(std::string("\"") + key + "\" is too large (" + GTiledValues::Shown(value.dump()) + ")");
+        if (!Whole) Fail(std::string("\"") + key + "\" is not a whole number");
+        return Value;
     }
 
     const json& Object;
@@ -196,7 +213,7 @@ public:
         if (Encoding == "csv" && Compression.empty()) {
             for (const json& Cell : F.Array("data")) {
                 if (!Cell.is_number_integer() || Cell.get<long long>() < 0 || Cell.get<long long>() > 0xFFFFFFFFLL) {
-                    F.Fail(Cell.dump() + " is not a tile id");
+                    F.Fail(GTiledValues::Shown(Cell.dump()) + " is not a tile id");
                 }
                 layer.Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
                 // One more than the layer needs is enough to say it holds too many.
@@ -222,7 +239,7 @@ GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& 
     const json Root = Parse(text, file);
     const Fields F(Root, file, "map");
     const std::string Type = F.Text("type", "map");
-    if (Type != "map") throw GToolError(file, "not a Tiled map: its type is \"" + Type + "\"");
+    if (Type != "map") throw GToolError(file, "not a Tiled map: its type is " + GWords::Quoted(GTiledValues::Shown(Type)));
 
     GTiledMap Map;
     Map.File = file;
@@ -241,7 +258,7 @@ GTiledTileset GTiledJsonReader::ReadTilesetFile(const std::string& text, const s
                                                 std::vector<std::string>& skipped) {
     const json Root = Parse(text, file);
     if (Root.contains("type") && Root["type"] != "tileset") {
-        throw GToolError(file, "not a Tiled tileset: its type is " + Root["type"].dump());
+        throw GToolError(file, "not a Tiled tileset: its type is " + GTiledValues::Shown(Root["type"].dump()));
     }
     return ReadTileset(Root, file, firstGid, skipped);
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "tools/import/GSkippedLines.h"
+#include "tools/import/GTiledLimits.h"
 #include "tools/common/GWords.h"
 
 void GTiledLayers::Walk(const GTiledLayerSource& map, GTiledMap& out) {
@@ -22,6 +23,10 @@ void GTiledLayers::WalkIn(const GTiledLayerSource& parent, const Group& group, G
         Inner.Opacity = Layer.Opacity(group.Opacity);
         switch (Type) {
         case GTiledLayerSource::Kind::Group:
+            // Refused before its layers are looked at: the walk goes down
+            // one call a group, and a file may nest them thousands deep.
+            Inner.Depth = group.Depth + 1;
+            GTiledLimits::CheckGroupDepth(Inner.Depth, Name, out.File);
             for (const std::string& Property : Layer.Properties()) out.Skipped.push_back(GSkippedLines::Property("group " + What, Property));
             WalkIn(Layer, Inner, out);
             return;
@@ -41,6 +46,7 @@ void GTiledLayers::WalkIn(const GTiledLayerSource& parent, const Group& group, G
         if (Fields.Number("offsetx", 0) != 0 || Fields.Number("offsety", 0) != 0) out.Skipped.push_back(GSkippedLines::Offset(Name));
         if (Fields.Has("tintcolor")) out.Skipped.push_back(GSkippedLines::Tint(Name));
         Layer.ReadCells(Tiles, out);
+        GTiledLimits::CountCells(out, Tiles);
         out.Layers.push_back(std::move(Tiles));
     });
 }

@@ -11,7 +11,8 @@
 // Group layers pass their visibility and opacity on to the layers in them and
 // are flattened away; tile layers go to map.Layers in drawing order, start
 // objects to map.Starts, and everything the game has no use for gets its line
-// in map.Skipped.
+// in map.Skipped. Groups nest at most GTiledLimits::MaxGroupDepth deep, and
+// the decoded layers hold at most GTiledLimits::MaxDecodedCells cells.
 class GTiledLayers {
 public:
     // The map's own properties (its lines) and every layer `map` (the map as
@@ -25,6 +26,7 @@ private:
     struct Group {
         bool Visible = true;
         double Opacity = 1.0;
+        int Depth = 0;  ///< groups it is in; 0 for the map itself
     };
     static void WalkIn(const GTiledLayerSource& parent, const Group& group, GTiledMap& out);
     static void AddObjects(const GTiledLayerSource& layer, GTiledMap& out);

@@ -69,6 +69,10 @@ struct GTiledMap {
     std::vector<GTiledTileset> Tilesets;
     std::vector<GTiledStart> Starts;
     std::vector<std::string> Skipped;  ///< "object layer \"things\" (3 objects): the game has no objects", ...
+
+    // What reading it has taken so far, against GTiledLimits.
+    long long DecodedCells = 0;  ///< cells of its decoded tile layers
+    long long TilesetBytes = 0;  ///< bytes of the external tileset files read for it
 };
 
 #endif

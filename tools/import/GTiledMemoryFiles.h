@@ -16,8 +16,6 @@ public:
 
     bool Readable(const std::string& file, std::string& why) const override;
     std::string Read(const std::string& file) const override;
-    std::string Head(const std::string& file, size_t bytes) const override;
-    SDL_Surface* LoadImage(const std::string& file) const override;
 
 private:
     std::map<std::string, std::string> Files;

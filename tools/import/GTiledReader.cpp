@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "tools/import/GTiledJsonReader.h"
+#include "tools/import/GTiledLimits.h"
 #include "tools/import/GTiledTmxReader.h"
 #include "support/GToolError.h"
 
@@ -27,11 +28,13 @@ FileFormat Sniff(const std::string& text) {
 
 }  // namespace
 
+// The text's nesting and parsed size are checked before a parser sees it
+// (GTiledLimits).
 GTiledMap GTiledReader::ReadMap(const std::string& file, const GTiledFiles& files) {
     const std::string Text = files.Read(file);
     switch (Sniff(Text)) {
-    case FileFormat::Json: return GTiledJsonReader::ReadMap(Text, file, files);
-    case FileFormat::Xml: return GTiledTmxReader::ReadMap(Text, file, files);
+    case FileFormat::Json: GTiledLimits::CheckJson(Text, file); return GTiledJsonReader::ReadMap(Text, file, files);
+    case FileFormat::Xml: GTiledLimits::CheckXml(Text, file); return GTiledTmxReader::ReadMap(Text, file, files);
     default: break;
     }
     throw GToolError(file, "not a Tiled map: neither JSON (.tmj) nor TMX (.tmx)");
@@ -39,10 +42,14 @@ GTiledMap GTiledReader::ReadMap(const std::string& file, const GTiledFiles& file
 
 GTiledTileset GTiledReader::ReadTilesetFile(const std::string& file, long long firstGid,
                                             std::vector<std::string>& skipped, const GTiledFiles& files) {
-    const std::string Text = files.Read(file);
-    switch (Sniff(Text)) {
-    case FileFormat::Json: return GTiledJsonReader::ReadTilesetFile(Text, file, firstGid, skipped);
-    case FileFormat::Xml: return GTiledTmxReader::ReadTilesetFile(Text, file, firstGid, skipped);
+    return TilesetFromText(files.Read(file), file, firstGid, skipped);
+}
+
+GTiledTileset GTiledReader::TilesetFromText(const std::string& text, const std::string& file, long long firstGid,
+                                            std::vector<std::string>& skipped) {
+    switch (Sniff(text)) {
+    case FileFormat::Json: GTiledLimits::CheckJson(text, file); return GTiledJsonReader::ReadTilesetFile(text, file, firstGid, skipped);
+    case FileFormat::Xml: GTiledLimits::CheckXml(text, file); return GTiledTmxReader::ReadTilesetFile(text, file, firstGid, skipped);
     default: break;
     }
     throw GToolError(file, "not a Tiled tileset: neither JSON (.tsj) nor TSX (.tsx)");
@@ -67,7 +74,10 @@ GTiledTileset GTiledReader::ReadTilesetEntry(const GTiledFields& entry, GTiledMa
     const long long FirstGid = entry.Whole("firstgid");
     const std::string Source = entry.Text("source", "");
     if (Source.empty()) return embedded(FirstGid);
-    return ReadTilesetFile(GTiledFiles::Resolve(map.File, Source), FirstGid, map.Skipped, files);
+    const std::string File = GTiledFiles::Resolve(map.File, Source);
+    const std::string Text = files.Read(File);
+    GTiledLimits::CountTilesetFile(map, File, Text.size());
+    return TilesetFromText(Text, File, FirstGid, map.Skipped);
 }
 
 GTiledTileset GTiledReader::ReadTilesetGrid(const GTiledFields& fields, const std::string& name, const std::string& file,

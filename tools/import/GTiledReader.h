@@ -45,6 +45,11 @@ public:
     // one `embedded(firstGid)` reads from the entry itself.
     static GTiledTileset ReadTilesetEntry(const GTiledFields& entry, GTiledMap& map, const GTiledFiles& files,
                                           const std::function<GTiledTileset(long long)>& embedded);
+
+private:
+    // An external tileset from its file's text.
+    static GTiledTileset TilesetFromText(const std::string& text, const std::string& file, long long firstGid,
+                                         std::vector<std::string>& skipped);
 };
 
 #endif

@@ -66,8 +66,10 @@ public:
 private:
     long long WholeValue(const char* name) const {
         long long Value = 0;
-        if (!GTiledValues::ParseWhole(Element->Attribute(name), Value)) {
-            Fail(std::string("attribute \"") + name + "\" is not a whole number");
+        bool TooLarge = false;
+        if (!GTiledValues::ParseWhole(Element->Attribute(name), Value, &TooLarge)) {
+            Fail(std::string("attribute \"") + name + "\" is " +
+                 (TooLarge ? "too large (" + GTiledValues::Shown(Element->Attribute(name)) + ")" : "not a whole number"));
         }
         return Value;
     }
@@ -215,8 +217,8 @@ GTiledMap GTiledTmxReader::ReadMap(const std::string& text, const std::string& f
     Parse(Document, text, file);
     const XMLElement* Root = Document.RootElement();
     if (Root == nullptr || std::strcmp(Root->Name(), "map") != 0) {
-        throw GToolError(file, std::string("not a Tiled map: its root element is <") +
-                                   (Root != nullptr ? Root->Name() : "") + ">");
+        throw GToolError(file, "not a Tiled map: its root element is <" +
+                                   GWords::Printable(GTiledValues::Shown(Root != nullptr ? Root->Name() : "")) + ">");
     }
     const Attributes A(Root, file, "map");
     GTiledMap Map;
@@ -239,8 +241,8 @@ GTiledTileset GTiledTmxReader::ReadTilesetFile(const std::string& text, const st
     Parse(Document, text, file);
     const XMLElement* Root = Document.RootElement();
     if (Root == nullptr || std::strcmp(Root->Name(), "tileset") != 0) {
-        throw GToolError(file, std::string("not a Tiled tileset: its root element is <") +
-                                   (Root != nullptr ? Root->Name() : "") + ">");
+        throw GToolError(file, "not a Tiled tileset: its root element is <" +
+                                   GWords::Printable(GTiledValues::Shown(Root != nullptr ? Root->Name() : "")) + ">");
     }
     return ReadTileset(Root, file, firstGid, skipped);
 }

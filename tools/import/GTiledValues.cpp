@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 
-bool GTiledValues::ParseWhole(const std::string& text, long long& value) {
+bool GTiledValues::ParseWhole(const std::string& text, long long& value, bool* tooLarge) {
+    if (tooLarge != nullptr) *tooLarge = false;
     size_t Start = 0;
     size_t End = text.size();
     while (Start < End && std::isspace(static_cast<unsigned char>(text[Start]))) Start++;
@@ -17,14 +18,29 @@ bool GTiledValues::ParseWhole(const std::string& text, long long& value) {
     }
     if (At == End) return false;
     long long Value = 0;
+    bool Large = false;
     for (; At < End; At++) {
         const char C = text[At];
         if (C < '0' || C > '9') return false;
-        if (Value > (1LL << 40)) return false;  // far beyond any size or tile id
-        Value = Value * 10 + (C - '0');
+        // Still read to the end, so that "9x" is no number rather than large.
+        if (!Large) Value = Value * 10 + (C - '0');
+        Large = Large || Value > MaxWhole;
+    }
+    if (Large) {
+        if (tooLarge != nullptr) *tooLarge = true;
+        return false;
     }
     value = Negative ? -Value : Value;
     return true;
+}
+
+std::string GTiledValues::Shown(const std::string& text) {
+    std::string Out = text;
+    Out.erase(0, Out.find_first_not_of(" \t\r\n"));
+    const size_t Last = Out.find_last_not_of(" \t\r\n");
+    Out.erase(Last == std::string::npos ? 0 : Last + 1);
+    if (Out.size() > 24) Out = Out.substr(0, 24) + "...";
+    return Out;
 }
 
 bool GTiledValues::ParseFraction(const std::string& text, double& value) {

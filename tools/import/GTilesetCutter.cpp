@@ -2,7 +2,6 @@
 #include "tools/import/GTilesetCutter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "tools/import/GImportWords.h"
+#include "tools/import/GTilesetImage.h"
 #include "platform/GSurface.h"
 #include "support/GPixels.h"
 #include "support/GToolError.h"
@@ -20,54 +20,19 @@ namespace {
 
 // The most cells the game's tileset can hold: its largest bitmap in 16 x 16 cells.
 constexpr long long MaxCells = GSurface::MaxBitmapPixels / GTilesetCutter::CellPixels;
-// Source images larger than this are refused before SDL_image decodes them.
-constexpr long long MaxImagePixels = GSurface::MaxBitmapPixels * 4;
-
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Width and height from a PNG's or BMP's header, so that an image claiming
-// to be enormous is refused before it is decoded; false for other formats.
-bool HeaderSize(const GTiledFiles& files, const std::string& file, long long& w, long long& h) {
-    const std::string Bytes = files.Head(file, 26);
-    if (Bytes.size() < 26) return false;
-    const auto* Head = reinterpret_cast<const unsigned char*>(Bytes.data());
-    auto Big = [&](int at) {
-        return (static_cast<long long>(Head[at]) << 24) | (Head[at + 1] << 16) | (Head[at + 2] << 8) | Head[at + 3];
-    };
-    auto Little = [&](int at) {
-        const std::int32_t V = std::int32_t(std::uint32_t(Head[at]) | (std::uint32_t(Head[at + 1]) << 8) |
-                                            (std::uint32_t(Head[at + 2]) << 16) | (std::uint32_t(Head[at + 3]) << 24));
-        return std::llabs(V);
-    };
-    if (std::memcmp(Head, "\x89PNG\r\n\x1a\n", 8) == 0) {
-        w = Big(16);
-        h = Big(20);
-        return true;
-    }
-    if (Head[0] == 'B' && Head[1] == 'M' && Little(14) >= 40) {
-        w = Little(18);
-        h = Little(22);
-        return true;
-    }
-    return false;
-}
-
+// The tileset's image, read through `files` and decoded once its format
+// and size are known (GTilesetImage).
 SurfacePtr LoadImage(const GTiledFiles& files, const GTiledTileset& tileset) {
     const std::string& File = tileset.Image;
     const std::string Whose = "the image of tileset " + GWords::Quoted(tileset.Name);
     std::string Why;
     if (!files.Readable(File, Why)) throw GToolError(File, "cannot read " + Whose + ": " + Why);
-    long long W = 0, H = 0;
-    if (HeaderSize(files, File, W, H) && W * H > MaxImagePixels) {
-        throw GToolError(File, Whose + " is " + std::to_string(W) + " x " + std::to_string(H) +
-                                   " pixels, more than the importer reads (" + std::to_string(MaxImagePixels) + " in all)");
-    }
-    SurfacePtr Image(files.LoadImage(File));
-    if (!Image) throw GToolError(File, Whose + " is not an image SDL_image reads (" + IMG_GetError() + ")");
-    return Image;
+    return SurfacePtr(GTilesetImage::Decode(files.Read(File), File, Whose));
 }
 
 // Pixel (x, y) as 0xAARRGGBB: see-through where the image says so (alpha, a
@@ -118,15 +83,27 @@ std::vector<GTilesetCutter::Set> CheckTilesets(const GTiledMap& map) {
 
 }  // namespace
 
+// One image is decoded at a time and freed once its tiles are cut (a
+// tileset that names the same file as the one before it uses the same
+// decoded image), so that forty tilesets on one large image take the memory
+// of one.
 std::vector<GTilesetCutter::Set> GTilesetCutter::Cut(const GTiledMap& map, const GTiledFiles& files,
                                                      std::vector<std::uint32_t>& cells) {
     std::vector<Set> Sets = CheckTilesets(map);
-    std::vector<SurfacePtr> Images;
+    SurfacePtr Image;
+    std::string ImageFile;
     long long Total = 0;
+    cells.clear();
     for (Set& One : Sets) {
         const GTiledTileset& Source = *One.Source;
-        Images.push_back(LoadImage(files, Source));
-        SDL_Surface* Image = Images.back().get();
+        if (!Image || ImageFile != Source.Image) {
+            Image.reset();
+            Image = LoadImage(files, Source);
+            ImageFile = Source.Image;
+        }
+        // Every number is from the file, each at most GTiledValues::MaxWhole
+        // and margin and spacing not negative (CheckTilesets), so none of
+        // these sums and products can overflow.
         const long long Step = TileSize + Source.Spacing;
         const long long FitColumns = Image->w >= Source.Margin + TileSize ? (Image->w - Source.Margin - TileSize) / Step + 1 : 0;
         const long long FitRows = Image->h >= Source.Margin + TileSize ? (Image->h - Source.Margin - TileSize) / Step + 1 : 0;
@@ -150,23 +127,20 @@ std::vector<GTilesetCutter::Set> GTilesetCutter::Cut(const GTiledMap& map, const
             throw GToolError(Source.File, "the tilesets hold more than " + std::to_string(MaxCells) +
                                               " tiles, the most the game's tileset can hold");
         }
-    }
-    if (Total == 0) throw GToolError(Sets.front().Source->File, "the map's tilesets hold no tiles");
 
-    cells.assign(static_cast<size_t>(Total) * CellPixels, 0);
-    for (size_t S = 0; S < Sets.size(); S++) {
-        const Set& One = Sets[S];
-        SDL_Surface* Image = Images[S].get();
-        if (SDL_MUSTLOCK(Image)) SDL_LockSurface(Image);
+        cells.resize(static_cast<size_t>(Total) * CellPixels, 0);
+        if (SDL_MUSTLOCK(Image.get())) SDL_LockSurface(Image.get());
         for (long long T = 0; T < One.Count; T++) {
-            const int SrcX = static_cast<int>(One.Source->Margin + (T % One.Columns) * (TileSize + One.Source->Spacing));
-            const int SrcY = static_cast<int>(One.Source->Margin + (T / One.Columns) * (TileSize + One.Source->Spacing));
+            // Inside the image: the checks above hold every tile within it.
+            const int SrcX = static_cast<int>(Source.Margin + (T % One.Columns) * Step);
+            const int SrcY = static_cast<int>(Source.Margin + (T / One.Columns) * Step);
             std::uint32_t* Cell = &cells[static_cast<size_t>(One.FirstCell + T) * CellPixels];
             for (int Y = 0; Y < TileSize; Y++) {
-                for (int X = 0; X < TileSize; X++) Cell[Y * TileSize + X] = PixelRgba(Image, SrcX + X, SrcY + Y, *One.Source);
+                for (int X = 0; X < TileSize; X++) Cell[Y * TileSize + X] = PixelRgba(Image.get(), SrcX + X, SrcY + Y, Source);
             }
         }
-        if (SDL_MUSTLOCK(Image)) SDL_UnlockSurface(Image);
+        if (SDL_MUSTLOCK(Image.get())) SDL_UnlockSurface(Image.get());
     }
+    if (Total == 0) throw GToolError(Sets.front().Source->File, "the map's tilesets hold no tiles");
     return Sets;
 }

@@ -12,6 +12,7 @@
 #include "tools/import/GImportWords.h"
 #include "tools/import/GPlacement.h"
 #include "tools/import/GTiledReader.h"
+#include "tools/import/GTiledValues.h"
 #include "tools/import/GTileLookup.h"
 #include "tools/import/GTilesetCutter.h"
 #include "tools/import/GTilesetPacker.h"
@@ -36,7 +37,7 @@ std::string Lower(std::string text) {
 void CheckMap(const GTiledMap& map) {
     const std::string& File = map.File;
     if (map.Orientation != "orthogonal") {
-        throw GToolError(File, "the map is " + map.Orientation + "; the game draws orthogonal maps only: set Orientation to Orthogonal in Map Properties");
+        throw GToolError(File, "the map is " + GWords::Printable(GTiledValues::Shown(map.Orientation)) + "; the game draws orthogonal maps only: set Orientation to Orthogonal in Map Properties");
     }
     if (map.Infinite) {
         throw GToolError(File, "the map is infinite; the game needs a fixed size: uncheck Infinite in Map Properties");
