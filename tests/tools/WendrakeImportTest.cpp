@@ -816,6 +816,15 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
          "m.tmj: map: \"width\" is missing"},
         {"TMX width not a number", "m.tmx", None, "width=\"40\" height=\"40\" tilewidth", "width=\"forty\" height=\"40\" tilewidth",
          "m.tmx: map: attribute \"width\" is not a whole number"},
+        {"a width of 2^63 - 1", "m.tmj", None, "\"width\": 40, \"height\": 40, \"tilewidth\"",
+         "\"width\": 9223372036854775807, \"height\": 40, \"tilewidth\"", "m.tmj: map: \"width\" is too large (9223372036854775807)"},
+        {"a TMX width of 2^63 - 1", "m.tmx", None, "width=\"40\" height=\"40\" tilewidth", "width=\"9223372036854775807\" height=\"40\" tilewidth",
+         "m.tmx: map: attribute \"width\" is too large (9223372036854775807)"},
+        {"escape sequences and bytes that are no text in a name", "m.tmx", None,
+         "name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount", "name=\"\x1b[2J\x1b]0;owned\x07\xff\xfe\xc2\x9b\" tilewidth=\"32\" tileheight=\"32\" tilecount",
+         "m.tmx: tileset \"\\x1b[2J\\x1b]0;owned\\x07\\xff\\xfe\\xc2\\x9b\" has 32 x 32 pixel tiles; the game's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
+        {"escape sequences in a path", "m.tmx", None, "tiles.bmp", "gone\x1b[1A\x1b[2K.png",
+         "gone\\x1b[1A\\x1b[2K.png: cannot read the image of tileset \"tiles\": No such file or directory"},
         {"isometric", "m.tmj", None, "orthogonal", "isometric", "m.tmj: the map is isometric; the game draws orthogonal maps only: set Orientation to Orthogonal in Map Properties"},
         {"hexagonal TMX", "m.tmx", None, "orthogonal", "hexagonal", "m.tmx: the map is hexagonal; the game draws orthogonal maps only: set Orientation to Orthogonal in Map Properties"},
         {"infinite JSON", "m.tmj", None, "\"infinite\": false", "\"infinite\": true",
@@ -882,6 +891,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
         {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
         {"a GIF named .png, claiming 40000 x 16", "m.tmx", None, "tiles.bmp", "gif.png", "gif.png: the image of tileset \"tiles\" is in GIF format; the importer reads PNG and BMP images only: save it as PNG"},
+        {"a PNG 20000 x 16", "m.tmx", None, "tiles.bmp", "wide.png", "wide.png: the image of tileset \"tiles\" is 20000 x 16 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
         {"image too small", "m.tmx", None, "tilecount=\"8\"", "tilecount=\"12\"", "tiles.bmp: the image is 64 x 32 pixels, too small for tileset \"tiles\" (12 tiles in 4 columns)"},
         {"image smaller than its margin", "m.tmj", None, "\"columns\": 4, ", "\"margin\": 100, ", "tiles.bmp: the image is 64 x 32 pixels, too small for one tile of tileset \"tiles\" (margin 100)"},
         {"bad kind", "m.tmj", [](TiledCase& c) { c.Kinds = {{1, "lava"}}; }, "", "", "m.tmj: tileset \"tiles\": tile 1 has kind \"lava\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
@@ -902,6 +912,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         std::string Gif = "GIF89a" + std::string("\x40\x9c\x10\0\x80\0\0", 7);
         Gif.resize(35, '\0');
         Case.Write("gif.png", Gif);
+        Case.Write("wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
+                                   std::string("\0\0\x4e\x20\0\0\0\x10", 8) + std::string("\x08\x02\0\0\0\0\0\0\0", 9));
         TiledCase Map;
         R.Change(Map);
         const std::string File = R.MapFile;
@@ -944,6 +956,10 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"zlib far longer than the layer", "zlib", true, ZlibBomb,
          "m.tmj: layer \"ground\" has more than 1600 cells; a 40 x 40 map has 1600"},
         {"gzip named, zlib inside: either header is read", "gzip", false, Zlib, ""},
+        {"two gzip members, each half the layer", "gzip", true,
+         Base64(Deflate(Ones.substr(0, 3200), true) + Deflate(Ones.substr(3200), true)), ""},
+        {"two gzip members holding a cell too many", "gzip", false, Base64(Deflate(Ones, true) + Deflate(Ones.substr(0, 4), true)),
+         "m.tmx: layer \"ground\" has more than 1600 cells; a 40 x 40 map has 1600"},
         {"zstd cut short", "zstd", true, ZstdCut, "m.tmj: layer \"ground\": its zstd data is cut short"},
         {"zstd far longer than the layer", "zstd", false, ZstdBomb,
          "m.tmx: layer \"ground\" has more than 1600 cells; a 40 x 40 map has 1600"},

@@ -5,11 +5,37 @@
 
 #include "tools/import/GSkippedLines.h"
 #include "tools/import/GTiledLimits.h"
+#include "support/GToolError.h"
 #include "tools/common/GWords.h"
 
+// A map whose layers would hold more cells than the importer reads is
+// refused before the first is decoded (GTiledLimits).
 void GTiledLayers::Walk(const GTiledLayerSource& map, GTiledMap& out) {
+    long long Layers = 0, Cells = 0;
+    CountToDecode(map, out, 0, Layers, Cells);
+    GTiledLimits::CheckCellsToDecode(out, Layers, Cells);
     for (const std::string& Property : map.Properties()) out.Skipped.push_back(GSkippedLines::Property("map", Property));
     WalkIn(map, Group(), out);
+}
+
+// Whatever does not read here (a size that is no number, a type that is no
+// text) is left for the walk to refuse in its own order; groups deeper than
+// the walk goes are not counted either.
+void GTiledLayers::CountToDecode(const GTiledLayerSource& parent, const GTiledMap& out, int depth, long long& layers,
+                                 long long& cells) {
+    parent.ForEachLayer([&](const GTiledLayerSource& Layer) {
+        try {
+            const GTiledLayerSource::Kind Type = Layer.Type();
+            if (Type == GTiledLayerSource::Kind::Group && depth < GTiledLimits::MaxGroupDepth) {
+                CountToDecode(Layer, out, depth + 1, layers, cells);
+            } else if (Type == GTiledLayerSource::Kind::Tiles && Layer.Fields().Whole("width", out.Width) == out.Width &&
+                       Layer.Fields().Whole("height", out.Height) == out.Height) {
+                layers++;
+                cells += out.Width * out.Height;
+            }
+        } catch (const GToolError&) {
+        }
+    });
 }
 
 void GTiledLayers::WalkIn(const GTiledLayerSource& parent, const Group& group, GTiledMap& out) {

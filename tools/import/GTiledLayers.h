@@ -29,6 +29,10 @@ private:
         int Depth = 0;  ///< groups it is in; 0 for the map itself
     };
     static void WalkIn(const GTiledLayerSource& parent, const Group& group, GTiledMap& out);
+    // What the walk would decode, before it decodes any: the tile layers
+    // of the map's size in `parent`, at `depth` groups down, and their cells.
+    static void CountToDecode(const GTiledLayerSource& parent, const GTiledMap& out, int depth, long long& layers,
+                              long long& cells);
     static void AddObjects(const GTiledLayerSource& layer, GTiledMap& out);
 };
 

@@ -11,9 +11,9 @@ namespace {
 
 constexpr long long Megabyte = 1LL << 20;
 
-[[noreturn]] void TooCostly(const std::string& file, long long bytes, const std::string& parts) {
+[[noreturn]] void TooCostly(const std::string& file, long long bytes) {
     throw GToolError(file, "reading it would take about " + std::to_string((bytes + Megabyte - 1) / Megabyte) +
-                               " MB for its " + parts + ", more than the " +
+                               " MB of memory, more than the " +
                                std::to_string(GTiledLimits::MaxParsedBytes / Megabyte) +
                                " MB the importer gives one file: save the tile layers as Base64 (zlib or zstd "
                                "compressed) in Map Properties");
@@ -26,7 +26,6 @@ constexpr long long Megabyte = 1LL << 20;
 void GTiledLimits::CheckJson(const std::string& text, const std::string& file) {
     std::vector<char> Open;  // '[' or '{' of every container the scan is in
     long long Bytes = static_cast<long long>(text.size());
-    long long Values = 0;
     const char* P = text.data();
     const char* const End = P + text.size();
     while (P < End) {
@@ -48,7 +47,6 @@ void GTiledLimits::CheckJson(const std::string& text, const std::string& file) {
             }
             Open.push_back(C);
             Bytes += JsonOpenBytes;
-            Values++;
             break;
         case ']':
         case '}':
@@ -56,12 +54,11 @@ void GTiledLimits::CheckJson(const std::string& text, const std::string& file) {
             break;
         case ',':
             Bytes += !Open.empty() && Open.back() == '{' ? JsonMemberBytes : JsonElementBytes;
-            Values++;
             break;
         default: break;
         }
     }
-    if (Bytes > MaxParsedBytes) TooCostly(file, Bytes, std::to_string(Values) + " values");
+    if (Bytes > MaxParsedBytes) TooCostly(file, Bytes);
 }
 
 // tinyxml2 copies the text, then keeps every element and attribute as a
@@ -131,9 +128,7 @@ void GTiledLimits::CheckXml(const std::string& text, const std::string& file) {
         I = J + 1;
     }
     Bytes += Elements * XmlElementBytes + Attributes * XmlAttributeBytes;
-    if (Bytes > MaxParsedBytes) {
-        TooCostly(file, Bytes, std::to_string(Elements) + " elements and " + std::to_string(Attributes) + " attributes");
-    }
+    if (Bytes > MaxParsedBytes) TooCostly(file, Bytes);
 }
 
 void GTiledLimits::CheckGroupDepth(int depth, const std::string& group, const std::string& file) {
@@ -142,15 +137,29 @@ void GTiledLimits::CheckGroupDepth(int depth, const std::string& group, const st
                                " deep; the importer reads at most " + std::to_string(MaxGroupDepth));
 }
 
+namespace {
+
+std::string MostCells() {
+    return std::to_string(GTiledLimits::MaxDecodedCells) + " the importer reads (" +
+           std::to_string(GTiledLimits::MaxDecodedCells / (TiledMaxSide * TiledMaxSide)) + " layers of the largest map, " +
+           std::to_string(TiledMaxSide) + " x " + std::to_string(TiledMaxSide) +
+           " tiles): merge layers, or remove the ones not drawn";
+}
+
+}  // namespace
+
+void GTiledLimits::CheckCellsToDecode(const GTiledMap& map, long long layers, long long cells) {
+    if (cells <= MaxDecodedCells) return;
+    throw GToolError(map.File, "the map's " + GWords::Plural(layers, "tile layer", "tile layers") + " of " +
+                                   std::to_string(map.Width) + " x " + std::to_string(map.Height) + " tiles hold " +
+                                   std::to_string(cells) + " cells in all, more than the " + MostCells());
+}
+
 void GTiledLimits::CountCells(GTiledMap& map, const GTiledLayer& layer) {
     map.DecodedCells += static_cast<long long>(layer.Gids.size());
     if (map.DecodedCells <= MaxDecodedCells) return;
-    throw GToolError(map.File, "layer " + GWords::Quoted(layer.Name) + ": the map's tile layers hold more than " +
-                                   std::to_string(MaxDecodedCells) + " cells in all (" +
-                                   std::to_string(MaxDecodedCells / (TiledMaxSide * TiledMaxSide)) +
-                                   " layers of the largest map, " + std::to_string(TiledMaxSide) + " x " +
-                                   std::to_string(TiledMaxSide) +
-                                   " tiles), more than the importer reads: merge layers, or remove the ones not drawn");
+    throw GToolError(map.File, "layer " + GWords::Quoted(layer.Name) + ": the map's tile layers hold more cells than the " +
+                                   MostCells());
 }
 
 void GTiledLimits::CountTilesetFile(GTiledMap& map, const std::string& file, unsigned long long bytes) {

@@ -42,8 +42,13 @@ public:
     // A group `depth` levels down (1 for a group at the top).
     static void CheckGroupDepth(int depth, const std::string& group, const std::string& file);
 
+    // Refuses a map whose `layers` tile layers of its own size would hold
+    // `cells` cells, more than MaxDecodedCells, before any is decoded.
+    static void CheckCellsToDecode(const GTiledMap& map, long long layers, long long cells);
+
     // Counts `layer`'s decoded cells into `map`, and refuses the map once
-    // its layers hold more than MaxDecodedCells.
+    // its layers hold more than MaxDecodedCells (where the count beforehand
+    // could not tell).
     static void CountCells(GTiledMap& map, const GTiledLayer& layer);
 
     // Counts an external tileset file of `bytes` into `map`, and refuses the

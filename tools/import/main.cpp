@@ -43,9 +43,13 @@ const std::string Help =
     "  --version            the version\n"
     "Exit status: 0 when the world was written, 1 when it was refused, 2 on a usage error.\n";
 
+// Every line goes out Printable: names and paths come from the map's files.
+void Say(std::FILE* to, const std::string& line) {
+    std::fprintf(to, "%s: %s\n", Me, GWords::Printable(line).c_str());
+}
+
 int Refuse(const std::string& file, const std::string& what) {
-    if (file.empty()) std::fprintf(stderr, "%s: %s\n", Me, what.c_str());
-    else std::fprintf(stderr, "%s: %s: %s\n", Me, file.c_str(), what.c_str());
+    Say(stderr, file.empty() ? what : file + ": " + what);
     return 1;
 }
 
@@ -130,12 +134,8 @@ int main(int argc, char** argv) {
             SpriteBytes = ReadSprite(Sprite);
         }
 
-        for (const std::string& Warning : World.Warnings) {
-            std::fprintf(stderr, "%s: %s: warning: %s\n", Me, MapFile.c_str(), Warning.c_str());
-        }
-        for (const std::string& Skipped : World.Skipped) {
-            std::fprintf(stderr, "%s: %s: skipped: %s\n", Me, MapFile.c_str(), Skipped.c_str());
-        }
+        for (const std::string& Warning : World.Warnings) Say(stderr, MapFile + ": warning: " + Warning);
+        for (const std::string& Skipped : World.Skipped) Say(stderr, MapFile + ": skipped: " + Skipped);
 
         GWorldWriter Staged(Folder);
         for (size_t Id = 0; Id < World.Maps.size(); Id++) {
@@ -146,18 +146,15 @@ int main(int argc, char** argv) {
         for (const std::string& Old : Stale) Staged.StageRemoval(Old);
         Staged.Commit(World.Size);
 
-        std::printf("%s: wrote %s: %d x %d maps, a tileset of %d cells (%d x %d pixels)\n", Me,
-                    Staged.PathOf(GWorldLayout::AreaName).c_str(), World.Size, World.Size, World.CellCount,
-                    World.TilesetWidth, World.TilesetHeight);
-        for (const std::string& Note : World.Notes) std::printf("%s: %s\n", Me, Note.c_str());
-        if (WriteSprite) std::printf("%s: gave the world the sprite sheet %s\n", Me, Sprite.c_str());
+        Say(stdout, "wrote " + Staged.PathOf(GWorldLayout::AreaName) + ": " + std::to_string(World.Size) + " x " +
+                        std::to_string(World.Size) + " maps, a tileset of " + std::to_string(World.CellCount) + " cells (" +
+                        std::to_string(World.TilesetWidth) + " x " + std::to_string(World.TilesetHeight) + " pixels)");
+        for (const std::string& Note : World.Notes) Say(stdout, Note);
+        if (WriteSprite) Say(stdout, "gave the world the sprite sheet " + Sprite);
         if (!NoSprite && !WriteSprite && !Sprite.empty()) {
-            std::printf("%s: kept the folder's own sprite sheet %s; --sprite %s was not used\n", Me,
-                        Staged.PathOf(SpriteName).c_str(), Sprite.c_str());
+            Say(stdout, "kept the folder's own sprite sheet " + Staged.PathOf(SpriteName) + "; --sprite " + Sprite + " was not used");
         }
-        if (!Stale.empty()) {
-            std::printf("%s: removed %s of the world it replaced\n", Me, GWords::Plural(Stale.size(), "map file", "map files").c_str());
-        }
+        if (!Stale.empty()) Say(stdout, "removed " + GWords::Plural(Stale.size(), "map file", "map files") + " of the world it replaced");
         return 0;
     } catch (const GToolError& Error) {
         return Refuse(Error.File, Error.what());
