@@ -5,7 +5,8 @@ Usage:
   scripts/pack-site.py stage WORLD_FOLDER COPY_FOLDER
       copy the regular files of WORLD_FOLDER/Maps/ and WORLD_FOLDER/Resource/
       into COPY_FOLDER (which must not exist); refuse, naming it, anything
-      else there: a link, a FIFO, a device, a socket
+      else there: a link, a FIFO, a device, a socket; leave out, with a
+      note, the temporaries a tool killed while writing the world left
   scripts/pack-site.py pack COPY_FOLDER PACK_FILE
       pack COPY_FOLDER's files into PACK_FILE (gzip-compressed; the page
       unpacks it once, see web/page.js)
@@ -21,6 +22,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import stat
 import struct
 import sys
@@ -35,6 +37,10 @@ PackMagic = b"WDRKWLD1"
 MaxWorldBytes = 256 * 1024 * 1024
 MaxDepth = 32  # folders inside Maps/ or Resource/
 WorldFolders = ("Maps", "Resource")
+# The temporaries and backups the tools write beside a world's files until
+# all are in place (".0-0.new-Ab12Cd.map"; the naming is owned by
+# support/GStagedFolder): one a killed tool left is no part of the world.
+ToolLeftover = re.compile(r"^\..+\.(new|old)-[A-Za-z0-9]{6}(\.[^.]*)?$")
 
 
 class Refusal(Exception):
@@ -114,6 +120,10 @@ def stage(world, copy):
                 raise Refusal(f"{shown}/{name} has a name that is not UTF-8, which a browser cannot open")
             path = os.path.join(src, name)
             info = os.lstat(path)
+            if ToolLeftover.match(name) and not stat.S_ISDIR(info.st_mode):
+                print(f"web.sh: note: left out {printable(shown)}/{printable(name)}, a file a tool was writing when it stopped",
+                      file=sys.stderr)
+                continue
             if stat.S_ISDIR(info.st_mode):
                 walk(path, os.path.join(dst, name), f"{shown}/{name}", depth + 1)
             elif stat.S_ISREG(info.st_mode):

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +23,7 @@ GStagedFolder::GStagedFolder(const std::string& folder) : Folder(folder) {}
 
 GStagedFolder::~GStagedFolder() {
     if (Committed) return;
-    for (const Staged& File : Files) std::remove(File.Temporary.c_str());
+    for (const Staged& File : Files) unlink(File.Temporary.c_str());
     for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) {
         std::error_code Ignored;
         fs::remove(*Made, Ignored);  // only removes it when empty
@@ -65,7 +68,7 @@ std::string GStagedFolder::MakeTemporary(const std::string& name) {
         // Owner-only is still a usable file.
     }
     close(Descriptor);
-    Files.push_back({Template, Final.string()});
+    Files.push_back({Template, Final.string(), "", false});
     return Template;
 }
 
@@ -85,24 +88,123 @@ std::string GStagedFolder::StageFile(const std::string& name) { return MakeTempo
 
 void GStagedFolder::StageRemoval(const std::string& name) { Removals.push_back(PathOf(name)); }
 
+namespace {
+
+// A name beside `final` of one of this class's kinds ("new", "old"), made
+// unique on the disk; `mkfile` false removes the file again, for a name a
+// link or a rename is to take.
+std::string Beside(const fs::path& final, const char* kind, bool mkfile) {
+    const std::string Extension = final.extension().string();
+    std::string Template =
+        (final.parent_path() / ("." + final.stem().string() + "." + kind + "-XXXXXX" + Extension)).string();
+    const int Descriptor = mkstemps(Template.data(), static_cast<int>(Extension.size()));
+    if (Descriptor < 0) throw GToolError(final.string(), std::string("cannot write: ") + std::strerror(errno));
+    close(Descriptor);
+    if (!mkfile) unlink(Template.c_str());
+    return Template;
+}
+
+bool Exists(const std::string& path) {
+    struct stat Info;
+    return lstat(path.c_str(), &Info) == 0;
+}
+
+}  // namespace
+
+bool GStagedFolder::IsOwnName(const std::string& name) {
+    // "." STEM "." KIND "-" six letters or digits, then the extension if any.
+    for (const char* Kind : {".new-", ".old-"}) {
+        for (size_t At = name.find(Kind, 1); At != std::string::npos; At = name.find(Kind, At + 1)) {
+            if (name[0] != '.' || At < 2) continue;
+            size_t End = At + 5;
+            size_t Letters = 0;
+            while (End < name.size() && std::isalnum(static_cast<unsigned char>(name[End])) && Letters < 6) End++, Letters++;
+            if (Letters != 6) continue;
+            if (End == name.size()) return true;
+            if (name[End] == '.' && name.find('.', End + 1) == std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
+bool GStagedFolder::RemoveLeftovers(const std::string& folder) {
+    std::vector<fs::path> Leftovers;
+    std::error_code Error;
+    for (fs::directory_iterator It(folder, Error), End; !Error && It != End; It.increment(Error)) {
+        if (!IsOwnName(It->path().filename().string())) continue;
+        std::error_code StatusError;
+        const fs::file_status Status = It->symlink_status(StatusError);
+        if (!StatusError && (fs::is_regular_file(Status) || fs::is_symlink(Status))) Leftovers.push_back(It->path());
+    }
+    for (const fs::path& Leftover : Leftovers) unlink(Leftover.c_str());
+    return !Leftovers.empty();
+}
+
+void GStagedFolder::Commit() {
+    Apply();
+    Finish();
+}
+
 // Files go in in the order staged: staging the file that names the others
 // (an area file) last means that renames stopping half-way never leave it
-// naming a file that is not there yet.
-void GStagedFolder::Commit() {
+// naming a file that is not there yet; and a rename that fails puts back
+// every file before it, so none stops half-way.
+void GStagedFolder::Apply() {
     // A folder in the way would stop the renames half-way: refuse before the first.
     for (const Staged& File : Files) {
         std::error_code Error;
-        if (fs::is_directory(File.Final, Error)) throw GToolError(File.Final, "cannot write: it is a folder");
-    }
-    for (size_t I = 0; I < Files.size(); I++) {
-        if (std::rename(Files[I].Temporary.c_str(), Files[I].Final.c_str()) != 0) {
-            const std::string Reason = std::strerror(errno);
-            for (size_t J = I; J < Files.size(); J++) std::remove(Files[J].Temporary.c_str());
-            Committed = true;
-            throw GToolError(Files[I].Final, "cannot write: " + Reason);
-        }
+        if (fs::is_directory(fs::symlink_status(File.Final, Error))) throw GToolError(File.Final, "cannot write: it is a folder");
     }
     Committed = true;
+    for (Staged& File : Files) {
+        try {
+            if (Exists(File.Final)) {
+                // A second name for the file it replaces (a link itself, never
+                // its target), so that it can be put back.
+                File.Backup = Beside(File.Final, "old", false);
+                if (linkat(AT_FDCWD, File.Final.c_str(), AT_FDCWD, File.Backup.c_str(), 0) != 0) {
+                    File.Backup.clear();
+                    throw GToolError(File.Final, std::string("cannot keep the file it replaces: ") + std::strerror(errno));
+                }
+            }
+            if (std::rename(File.Temporary.c_str(), File.Final.c_str()) != 0) {
+                throw GToolError(File.Final, std::string("cannot write: ") + std::strerror(errno));
+            }
+            File.Applied = true;
+        } catch (const GToolError&) {
+            if (!File.Backup.empty()) unlink(File.Backup.c_str());
+            File.Backup.clear();
+            for (const Staged& Left : Files) {
+                if (!Left.Applied) unlink(Left.Temporary.c_str());
+            }
+            Undo();
+            throw;
+        }
+    }
+}
+
+void GStagedFolder::Undo() {
+    for (auto File = Files.rbegin(); File != Files.rend(); ++File) {
+        if (!File->Applied) continue;
+        if (!File->Backup.empty()) {
+            std::rename(File->Backup.c_str(), File->Final.c_str());
+        } else {
+            std::remove(File->Final.c_str());
+        }
+        File->Backup.clear();
+        File->Applied = false;
+    }
+    for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) {
+        std::error_code Ignored;
+        fs::remove(*Made, Ignored);  // only removes it when empty
+    }
+}
+
+void GStagedFolder::Finish() {
+    for (Staged& File : Files) {
+        if (!File.Backup.empty()) unlink(File.Backup.c_str());
+        File.Backup.clear();
+    }
     for (const std::string& Old : Removals) {
         if (std::remove(Old.c_str()) != 0 && errno != ENOENT) {
             throw GToolError(Old, std::string("cannot remove: ") + std::strerror(errno));

@@ -1,4 +1,4 @@
-// GStagedFolder.h -- write files into a folder all or nothing: temporaries first, renamed only when all are written.
+// GStagedFolder.h -- write files into a folder all or nothing: temporaries first, renamed only when all are written, the files they replace kept until all are in place.
 #ifndef WENDRAKE_SUPPORT_GSTAGEDFOLDER_H
 #define WENDRAKE_SUPPORT_GSTAGEDFOLDER_H
 
@@ -9,6 +9,7 @@
 // Names are relative to the folder ("Maps/test.area"). Until Commit, every file
 // lives under a hidden temporary name beside its final one; destroying the
 // object without a Commit removes the temporaries and any folder it made.
+// A commit that fails part of the way puts back every file it had replaced.
 // Failures are GToolErrors naming the file.
 class GStagedFolder {
 public:
@@ -27,12 +28,29 @@ public:
     // Remove `name` once every file is in place (a file of what is replaced
     // that the new files do not cover).
     void StageRemoval(const std::string& name);
-    // Rename every temporary to its final name, in the order staged, then
-    // make the removals.
+    // Apply, then Finish.
     void Commit();
+
+    // Rename every temporary to its final name, in the order staged, a file
+    // already there first linked to a backup name beside it; when a rename
+    // fails, every file renamed so far is put back as it was and the error
+    // thrown. Nothing is removed yet.
+    void Apply();
+    // After Apply: put back every file as it was before it.
+    void Undo();
+    // After Apply: drop the backups, then make the removals.
+    void Finish();
 
     // The full path of `name` inside the folder.
     std::string PathOf(const std::string& name) const;
+
+    // Whether `name` (a file name, no folder) is one of this class's
+    // temporaries or backups: ".STEM.new-XXXXXX.EXT" or ".STEM.old-XXXXXX.EXT".
+    static bool IsOwnName(const std::string& name);
+    // Remove such files (and links so named) directly in `folder`: what a
+    // program killed in the middle of writing left there. Folders are left
+    // alone. True when there were any.
+    static bool RemoveLeftovers(const std::string& folder);
 
 private:
     std::string MakeTemporary(const std::string& name);
@@ -40,6 +58,8 @@ private:
     struct Staged {
         std::string Temporary;
         std::string Final;
+        std::string Backup;  ///< the file Final was, kept until Finish; "" when there was none
+        bool Applied = false;
     };
     std::string Folder;
     std::vector<Staged> Files;

@@ -1,8 +1,10 @@
-// GWorldWriter.h -- writes a world folder the game plays (its area file, maps, tileset and sprite sheet) all or nothing.
+// GWorldWriter.h -- writes a world folder the game plays (its area file, maps, tileset and sprite sheet) all or nothing, even across a crash.
 #ifndef WENDRAKE_SUPPORT_GWORLDWRITER_H
 #define WENDRAKE_SUPPORT_GWORLDWRITER_H
 
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,14 +13,24 @@
 
 // The one writer of worlds: the world generator, the importer, the benchmark
 // worlds and the test fixtures all write through it, under GWorldLayout's
-// names. Everything staged lives under a temporary name (GStagedFolder) until
-// Commit, which stages the area file last and renames the lot, so that the
-// area file never names a map that is not there yet. Destroyed without a
-// Commit, it leaves the folder as it was. Failures are GToolErrors naming the
-// file.
+// names. The new Maps/ is written whole as a hidden folder beside the old
+// one (".Maps.new-XXXXXX"), with the old folder's other files carried over
+// (linked, never copied), and the two are exchanged in one rename at Commit:
+// at every moment, a crash or a kill -9 included, Maps/ is the old world's or
+// the new one's, never a mix. The sprite sheet, the one file outside Maps/,
+// goes in just before (GStagedFolder), and is put back if the exchange
+// fails. Whatever a killed writer left (the hidden folders, GStagedFolder's
+// temporaries) is removed by the next writer of the folder; the old world is
+// never touched before the exchange. Destroyed without a Commit, it leaves
+// the folder as it was. A Maps/ or Resource/ that is a link (which would
+// have the world written into another folder) is refused. Failures are
+// GToolErrors naming the file.
 class GWorldWriter {
 public:
     explicit GWorldWriter(const std::string& folder);
+    ~GWorldWriter();
+    GWorldWriter(const GWorldWriter&) = delete;
+    GWorldWriter& operator=(const GWorldWriter&) = delete;
 
     // Map (row, column) of the world: its 1600 tiles, row-major, or its text
     // as given (for a map another writer made).
@@ -32,19 +44,47 @@ public:
     void StageTileset(int w, int h, const std::vector<std::uint32_t>& rgb);
     void StageSpriteSheet(int w, int h, const std::vector<std::uint32_t>& rgb);
     void StageSpriteSheetBytes(const std::string& bytes);
-    // Remove `name` (relative to the folder) once the world is in place: a
+    // Leave `name` (relative to the folder, in Maps/) out of the new world: a
     // file of the world being replaced that the new one does not cover.
     void StageRemoval(const std::string& name);
 
     // The area file of a world of `size` x `size` maps
-    // (GWorldLayout::AreaText), then every file renamed into place.
+    // (GWorldLayout::AreaText), then the new world in place of the old.
     void Commit(int size);
 
-    // The full path of `name` (relative to the folder).
-    std::string PathOf(const std::string& name) const { return Files.PathOf(name); }
+    // The full path of `name` (relative to the folder) once committed.
+    std::string PathOf(const std::string& name) const;
+
+    // The refusals of a Maps/ that is a link or no folder, and (where a
+    // sprite sheet is to be written) of a Resource/ that is a link, made
+    // before anything is written, for callers that check first.
+    static void CheckFolder(const std::string& folder, bool sprite);
+
+    // Whether `name` (in the world folder itself) is one of the hidden
+    // folders this class writes a Maps/ into, or moves an old one to.
+    static bool IsOwnFolderName(const std::string& name);
+    // What a writer killed in the middle left in `folder`: the hidden folders
+    // removed (an old Maps/ moved aside is put back where Maps/ is missing),
+    // GStagedFolder's temporaries in Maps/ and Resource/ removed.
+    static void RemoveLeftovers(const std::string& folder);
 
 private:
-    GStagedFolder Files;
+    // The new Maps/ folder, made on first use; the path of `name` in it.
+    std::string InNewMaps(const std::string& name);
+    void Prepare();
+    GStagedFolder& SpriteFolder();
+    void CarryOver(const std::string& from, const std::string& to, const std::string& relative);
+    void Exchange();
+
+    std::string Folder;
+    std::string NewMaps;                    ///< the hidden folder the new Maps/ is written in
+    std::set<std::string> Written;          ///< names in it, relative to the world folder ("Maps/0-0.map")
+    std::set<std::string> Left;             ///< old names not carried over
+    std::unique_ptr<GStagedFolder> Sprite;  ///< Resource/ninja.bmp
+    bool SpriteStaged = false;
+    std::vector<std::string> MadeFolders;  ///< the world folder and those on the way to it, made here (deepest last)
+    bool Prepared = false;
+    bool Committed = false;
 };
 
 #endif

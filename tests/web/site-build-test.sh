@@ -52,6 +52,23 @@ if [ "$(id -u)" -eq 0 ]; then
   refused "device in Resource" "Resource/null is a device" cp -a /dev/null Resource/null
 fi
 
+# A world a tool was killed while writing: the temporaries it left beside
+# the maps (and the hidden folder a new Maps/ was being written in) are no
+# part of the world, and are left out of the pack.
+copy="$out/leftovers"
+cp -R "$world" "$copy"
+printf 'half a map\n' >"$copy/Maps/.0-0.new-AbC123.map"
+mkdir "$copy/.Maps.new-XyZ789" && printf 'half\n' >"$copy/.Maps.new-XyZ789/0-0.map"
+if ! timeout 300 "$root/web.sh" build "$copy" -o "$out/leftovers-site" >"$out/leftovers.log" 2>&1; then
+  fail "world with a tool's leftovers: the build failed: $(cat "$out/leftovers.log")"
+elif [ "$(python3 -c 'import gzip, sys; print(int(b".new-" in gzip.open(sys.argv[1]).read()))' "$out/leftovers-site/world.data")" != 0 ]; then
+  fail "world with a tool's leftovers: they were packed"
+elif ! grep -qF "left out $copy/Maps/.0-0.new-AbC123.map" "$out/leftovers.log"; then
+  fail "world with a tool's leftovers: no note of the one left out: $(cat "$out/leftovers.log")"
+else
+  echo "  world with a tool's leftovers: left out of the pack, with a note"
+fi
+
 # A site folder whose index.html is a link: the link is replaced by the page,
 # and what it pointed at is left as it was.
 site="$out/linked-site"

@@ -32,8 +32,8 @@ GOutputFolder::GOutputFolder(const std::string& folder) : Folder(folder) {
     const std::string Area = GWorldLayout::AreaName;
     const std::string Sprite = GWorldLayout::SpriteSheetName;
     std::error_code Error;
-    HasArea = fs::exists(fs::path(Folder) / Area, Error);
-    SpritePresent = fs::exists(fs::path(Folder) / Sprite, Error);
+    HasArea = fs::exists(fs::symlink_status(fs::path(Folder) / Area, Error));
+    SpritePresent = fs::is_regular_file(fs::status(fs::path(Folder) / Sprite, Error));
     if (!HasArea) return;
 
     GAreaReader Reader;
@@ -63,23 +63,34 @@ std::vector<std::string> GOutputFolder::OldMapsBeyond(const std::vector<std::str
     return Stale;
 }
 
-std::string GOutputFolder::Refusal(const std::vector<std::string>& names, const std::vector<std::string>& stale) const {
-    std::vector<std::string> Replaced;
-    const std::string Area = GWorldLayout::AreaName;
+std::vector<std::string> GOutputFolder::Replaced(const std::vector<std::string>& names) const {
+    std::vector<std::string> Found;
     for (const std::string& Name : names) {
         std::error_code Error;
-        if (Name != Area && fs::exists(fs::path(Folder) / Name, Error)) Replaced.push_back(Name);
+        if (fs::exists(fs::symlink_status(fs::path(Folder) / Name, Error))) Found.push_back(Name);
     }
-    std::string Text = "the folder holds a world: importing would replace this area file";
-    if (!Replaced.empty()) {
-        Text += " and " + std::to_string(Replaced.size()) + (Replaced.size() == 1 ? " file" : " files") + " (" + Replaced[0];
-        if (Replaced.size() > 1) Text += ", " + Replaced[1];
-        if (Replaced.size() > 2) Text += ", ...";
+    return Found;
+}
+
+std::string GOutputFolder::Refusal(const std::vector<std::string>& replaced, const std::vector<std::string>& stale) const {
+    if (replaced.empty() && stale.empty()) return "";
+    std::vector<std::string> Others;
+    const std::string Area = GWorldLayout::AreaName;
+    for (const std::string& Name : replaced) {
+        if (!HasArea || Name != Area) Others.push_back(Name);
+    }
+    std::string Text = HasArea ? "the folder holds a world: importing would replace this area file"
+                               : "the folder holds files of a world: importing would replace";
+    if (!Others.empty()) {
+        Text += std::string(HasArea ? " and " : " ") + std::to_string(Others.size()) + (Others.size() == 1 ? " file" : " files") +
+                " (" + Others[0];
+        if (Others.size() > 1) Text += ", " + Others[1];
+        if (Others.size() > 2) Text += ", ...";
         Text += ")";
     }
     if (!stale.empty()) {
         Text += ", and remove " + std::to_string(stale.size()) + " more map " + (stale.size() == 1 ? "file" : "files") +
                 " of the old world (" + stale[0] + (stale.size() > 1 ? ", ..." : "") + ")";
     }
-    return Text + ": give --force to replace it, or -o another folder";
+    return Text + ": give --force to replace " + (HasArea ? "it" : "them") + ", or -o another folder";
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/import/GOutputFolder.h"
+#include "tools/import/GTiledFiles.h"
 #include "tools/import/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
 #include "support/GCommandLine.h"
@@ -67,14 +68,16 @@ std::string DefaultSprite() {
     return (Folder / WENDRAKE_DATA_FROM_BIN / GWorldLayout::SpriteSheetName).lexically_normal().string();
 }
 
-// The sprite sheet's bytes, once SDL's own reader (the game's) takes it.
+// The sprite sheet's bytes (read once, without waiting on a FIFO), once
+// SDL's own reader (the game's) takes them.
 std::string ReadSprite(const std::string& file) {
     std::string Why;
     if (!GTiledFiles::Disk().Readable(file, Why)) throw GToolError(file, "cannot read the sprite sheet: " + Why);
-    SDL_Surface* Sheet = SDL_LoadBMP(file.c_str());
+    const std::string Bytes = GTiledFiles::Disk().Read(file);
+    SDL_Surface* Sheet = SDL_LoadBMP_RW(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), 1);
     if (Sheet == nullptr) throw GToolError(file, "the sprite sheet is not a BMP the game loads (" + std::string(SDL_GetError()) + ")");
     SDL_FreeSurface(Sheet);
-    return GFiles::Read(file);
+    return Bytes;
 }
 
 }  // namespace
@@ -110,17 +113,27 @@ int main(int argc, char** argv) {
         Options.FillGid = FillGid;
         const GWorld World = GWorldBuilder::Build(Map, Options);
 
+        // What a run killed half-way left goes first (an old Maps/ it had
+        // moved aside comes back), so that the folder is looked at as the
+        // world it holds.
+        std::error_code NotThere;
+        if (fs::is_directory(Folder, NotThere)) GWorldWriter::RemoveLeftovers(Folder);
         GOutputFolder Out(Folder);
+        const bool WriteSprite = !NoSprite && !Out.HasSprite();
+        GWorldWriter::CheckFolder(Folder, WriteSprite);
         std::vector<std::string> Names;
         for (const GWorld::File& File : World.Maps) Names.push_back(File.Name);
         Names.push_back(World.TilesetName);
         Names.push_back(World.Area.Name);
         const std::vector<std::string> Stale = Out.OldMapsBeyond(Names);
-        if (Out.HoldsWorld() && !Force) throw GToolError(Out.AreaName(), Out.Refusal(Names, Stale));
+        // Every file the import would replace needs --force, world or not:
+        // a sprite sheet at a dangling link too.
+        if (WriteSprite) Names.push_back(GWorldLayout::SpriteSheetName);
+        const std::string Refusal = Out.Refusal(Out.Replaced(Names), Stale);
+        if (!Refusal.empty() && !Force) throw GToolError(Out.HoldsWorld() ? Out.AreaName() : Folder, Refusal);
 
         const std::string SpriteName = GWorldLayout::SpriteSheetName;
         std::string SpriteBytes;
-        const bool WriteSprite = !NoSprite && !Out.HasSprite();
         if (WriteSprite) {
             if (Sprite.empty()) {
                 Sprite = DefaultSprite();

@@ -1,0 +1,335 @@
+// WendrakeImportFolderTest.cpp -- wendrake-import and the folder it writes: links and files in the way, a world replaced all or nothing whatever rename, link or write fails or is killed, and what a killed run left cleaned by the next.
+// Built only with the tools (WENDRAKE_TOOLS).
+#ifdef WENDRAKE_HAVE_TOOLS
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/GFiles.h"
+#include "support/GStagedFolder.h"
+#include "support/GWorldWriter.h"
+#include "tests/support/GameFixture.h"
+#include "tests/tools/ToolProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A Tiled map of `side` x `side` tiles, every cell tile `gid` of a tileset of
+// 4 x 2 cells (tiles.bmp).
+std::string MapOf(int side, int gid) {
+    std::string Data;
+    for (int I = 0; I < side * side; I++) Data += (I ? "," : "") + std::to_string(gid);
+    return "{\"type\": \"map\", \"orientation\": \"orthogonal\", \"width\": " + std::to_string(side) +
+           ", \"height\": " + std::to_string(side) + ", \"tilewidth\": 16, \"tileheight\": 16, \"layers\": [" +
+           "{\"type\": \"tilelayer\", \"name\": \"ground\", \"width\": " + std::to_string(side) + ", \"height\": " +
+           std::to_string(side) + ", \"data\": [" + Data + "]}], \"tilesets\": [{\"firstgid\": 1, \"name\": \"t\", " +
+           "\"tilewidth\": 16, \"tileheight\": 16, \"tilecount\": 8, \"columns\": 4, \"image\": \"tiles.bmp\"}]}\n";
+}
+
+// wendrake-import run in `dir` with `arguments`, `fault` (WENDRAKE_FAULT,
+// see tests/faultshim/FaultShim.cpp) preloaded where given; stdout and
+// stderr together.
+GProcess::Result Import(const std::string& dir, const std::string& arguments, const std::string& fault = "") {
+    GProcess::Launch Shell;
+    Shell.Program = "/bin/sh";
+    const std::string Preload = fault.empty() ? ""
+                                              : "WENDRAKE_FAULT='" + fault + "' LD_PRELOAD='" WENDRAKE_FAULT_SHIM "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+    Shell.Args = {"-c", Preload + "exec '" WENDRAKE_BIN_DIR "/wendrake-import' " + arguments};
+    Shell.Dir = dir;
+    return GProcess::Run(Shell, 60 * 1000, true);
+}
+
+// Everything below `dir` as it is on the disk: each name (relative) with its
+// kind and contents, links as their targets, hidden names and all.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+    std::map<std::string, std::string> Files;
+    std::error_code Error;
+    for (fs::recursive_directory_iterator It(dir, Error), End; !Error && It != End; It.increment(Error)) {
+        const std::string Name = fs::relative(It->path(), dir).string();
+        const fs::file_status Status = It->symlink_status();
+        if (fs::is_symlink(Status)) Files[Name] = "link to " + fs::read_symlink(It->path()).string();
+        else if (fs::is_directory(Status)) Files[Name] = "folder";
+        else if (fs::is_regular_file(Status)) Files[Name] = GFiles::Read(It->path().string());
+        else Files[Name] = "special";
+    }
+    return Files;
+}
+
+// The names a writer of worlds makes while it writes, or a killed one leaves.
+bool IsLeftover(const std::string& name) {
+    for (const fs::path& Part : fs::path(name)) {
+        if (GWorldWriter::IsOwnFolderName(Part.string()) || GStagedFolder::IsOwnName(Part.string())) return true;
+    }
+    return false;
+}
+
+// The same without them, nor a Resource/ that held nothing else (made for a
+// sprite sheet being written).
+std::map<std::string, std::string> WithoutLeftovers(std::map<std::string, std::string> files) {
+    for (auto It = files.begin(); It != files.end();) It = IsLeftover(It->first) ? files.erase(It) : std::next(It);
+    const auto Inside = files.lower_bound("Resource/");
+    if (files.count("Resource") != 0 && (Inside == files.end() || Inside->first.rfind("Resource/", 0) != 0)) files.erase("Resource");
+    return files;
+}
+
+class ImportFolderTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        std::vector<Uint32> Colours;
+        for (int N = 0; N < 8; N++) Colours.push_back(CellColour(N));
+        Dir.WriteTileset("tiles.bmp", 4, 2, Colours);
+        Dir.WriteBitmap("sheet.bmp", 512, 300, 0x00FF00);
+        // The old world: 2 x 2 maps of tile 1 and no sprite sheet, with files
+        // of the user's beside its maps; the new one: 3 x 3 maps of tile 2.
+        Dir.Write("old.tmj", MapOf(80, 1));
+        Dir.Write("new.tmj", MapOf(120, 2));
+        EXPECT_EQ(Import(Dir.Path(), "old.tmj -o world --no-sprite").Status, 0);
+        Dir.Write("world/Maps/notes.txt", "the user's\n");
+        Dir.Write("world/Maps/drafts/one.map", "a draft\n");
+        ASSERT_EQ(symlink("../../tiles.bmp", Dir.File("world/Maps/drafts/tiles.bmp").c_str()), 0);
+        Old = Snapshot(Dir.File("world"));
+        fs::copy(Dir.File("world"), Dir.File("pristine"), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        // What the new world is, imported with no fault into a copy.
+        fs::copy(Dir.File("world"), Dir.File("copy"), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        EXPECT_EQ(Import(Dir.Path(), "new.tmj -o copy --force --sprite sheet.bmp").Status, 0);
+        New = Snapshot(Dir.File("copy"));
+        EXPECT_NE(New, Old);
+        EXPECT_EQ(New.count("Maps/2-2.map"), 1u);
+        EXPECT_EQ(New.count("Maps/notes.txt"), 1u);
+        EXPECT_EQ(New.at("Maps/drafts/tiles.bmp"), "link to ../../tiles.bmp");
+    }
+
+    // The old world in "world" again, as SetUp made it.
+    void PutBackTheOldWorld() {
+        fs::remove_all(Dir.File("world"));
+        fs::copy(Dir.File("pristine"), Dir.File("world"), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        ASSERT_EQ(Snapshot(Dir.File("world")), Old);
+    }
+
+    TempDir Dir;
+    std::map<std::string, std::string> Old, New;
+};
+
+// Each of the importer's renames, links and written files in turn fails
+// with EIO: the folder is then exactly as it was, and never a mix.
+TEST_F(ImportFolderTest, AFailureAtAnyRenameLinkOrWriteLeavesTheOldWorldWhole) {
+    for (const char* Kind : {"rename", "link", "write"}) {
+        int Failed = 0;
+        for (int N = 1;; N++) {
+            SCOPED_TRACE(std::string(Kind) + " " + std::to_string(N));
+            const GProcess::Result Run = Import(Dir.Path(), "new.tmj -o world --force --sprite sheet.bmp", std::string(Kind) + ":" + std::to_string(N) + ":eio");
+            if (Run.Status == 0) {
+                EXPECT_EQ(Snapshot(Dir.File("world")), New);
+                break;
+            }
+            EXPECT_EQ(Run.Status, 1) << Run.Out;
+            EXPECT_NE(Run.Out.find("Input/output error"), std::string::npos) << Run.Out;
+            EXPECT_EQ(Snapshot(Dir.File("world")), Old);
+            Failed++;
+            ASSERT_LT(N, 200);
+        }
+        EXPECT_GT(Failed, 0) << Kind << ": no call of this kind was made";
+        PutBackTheOldWorld();
+    }
+}
+
+// Killed (SIGKILL) at any of those calls, where nothing can clean up: the
+// world in the folder is the old one or the new one, whole, and the next run
+// removes what the killed one left.
+TEST_F(ImportFolderTest, AKillAtAnyStepLeavesOneWholeWorldAndTheNextRunCleansUp) {
+    struct Way {
+        const char* Name;
+        std::string Fault;  ///< with %N for the call killed at
+    };
+    const std::vector<Way> Ways = {
+        {"killed at a file written", "write:%N:kill"},
+        {"killed at a link", "link:%N:kill"},
+        {"killed at a rename", "rename:%N:kill"},
+        // Where the two folders cannot be exchanged in one rename, the old
+        // one is moved aside first, and put back by the next run if the
+        // kill comes between the two.
+        {"killed at a rename, no exchange", "exchange:0:einval,rename:%N:kill"},
+    };
+    // The old world with the one file of the new that may come before the
+    // exchange (it had no sprite sheet, the new one gets one).
+    std::map<std::string, std::string> OldAndSheet = Old;
+    OldAndSheet["Resource"] = New.at("Resource");
+    OldAndSheet["Resource/ninja.bmp"] = New.at("Resource/ninja.bmp");
+    for (const Way& W : Ways) {
+        int Kills = 0;
+        for (int N = 1;; N++) {
+            std::string Fault = W.Fault;
+            Fault.replace(Fault.find("%N"), 2, std::to_string(N));
+            SCOPED_TRACE(std::string(W.Name) + " " + std::to_string(N));
+            const GProcess::Result Killed = Import(Dir.Path(), "new.tmj -o world --force --sprite sheet.bmp", Fault);
+            const std::map<std::string, std::string> Left = WithoutLeftovers(Snapshot(Dir.File("world")));
+            // Without --force, the next run only cleans up, and refuses.
+            const GProcess::Result Next = Import(Dir.Path(), "old.tmj -o world --no-sprite");
+            EXPECT_EQ(Next.Status, 1) << Next.Out;
+            const std::map<std::string, std::string> After = Snapshot(Dir.File("world"));
+            for (const auto& File : After) EXPECT_FALSE(IsLeftover(File.first)) << File.first;
+            if (Killed.Status == 0) {
+                EXPECT_EQ(After, New);
+                break;
+            }
+            EXPECT_EQ(Killed.Status, -1) << Killed.Out;
+            Kills++;
+            EXPECT_TRUE(After == Old || After == OldAndSheet || After == New);
+            // Between the kill and the next run: one world, whole, or (where
+            // the folders could not be exchanged in one, between the two
+            // renames) no Maps/ at all, which the next run put back.
+            if (Left.count("Maps") != 0) {
+                EXPECT_TRUE(Left == Old || Left == OldAndSheet || Left == New) << "a mix of the two worlds";
+            } else {
+                EXPECT_EQ(W.Fault.rfind("exchange", 0), 0u) << "no Maps/ at all";
+                EXPECT_TRUE(After == Old || After == OldAndSheet);
+            }
+            ASSERT_LT(N, 200);
+            PutBackTheOldWorld();
+        }
+        EXPECT_GT(Kills, 0);
+        PutBackTheOldWorld();
+    }
+}
+
+struct FolderCase {
+    const char* Name;
+    std::function<void(const TempDir&)> Make;  ///< makes "out" (and whatever it points at)
+    std::string Arguments;                     ///< after "new.tmj -o out"
+    std::string Says;                          ///< its first line, after "wendrake-import: "; "" where it imports
+};
+
+// What is already in the output folder: a Maps/ or Resource/ that is a link
+// would have the world written into another folder, and any file the import
+// would replace needs --force, a world there or not.
+TEST_F(ImportFolderTest, LinksAreRefusedAndEveryFileReplacedNeedsForce) {
+    auto Elsewhere = [](const TempDir& d) {
+        d.Write("elsewhere/Maps/test.area", "another world\n");
+        d.Write("elsewhere/keep.txt", "keep\n");
+    };
+    const std::string Replace2 =
+        "out: the folder holds files of a world: importing would replace 2 files (Maps/0-0.map, "
+        "Maps/tileset.bmp): give --force to replace them, or -o another folder";
+    const std::vector<FolderCase> Rows = {
+        {"Maps/ a link to another world", [&](const TempDir& d) {
+             Elsewhere(d);
+             fs::create_directories(d.File("out"));
+             fs::create_directory_symlink("../elsewhere/Maps", d.File("out/Maps"));
+         },
+         "--force --no-sprite", "out/Maps: it is a link: a world is written only into its folder's own Maps/ (remove the link, or write the world into another folder)"},
+        {"Resource/ a link, a sprite sheet to write", [&](const TempDir& d) {
+             Elsewhere(d);
+             fs::create_directories(d.File("out"));
+             fs::create_directory_symlink("../elsewhere", d.File("out/Resource"));
+         },
+         "--sprite sheet.bmp",
+         "out/Resource: it is a link: the sprite sheet is written only into the world folder's own Resource/ (remove the link, give "
+         "the world no sprite sheet, or write it into another folder)"},
+        {"Resource/ a link, no sprite sheet to write", [&](const TempDir& d) {
+             Elsewhere(d);
+             fs::create_directories(d.File("out"));
+             fs::create_directory_symlink("../elsewhere", d.File("out/Resource"));
+         },
+         "--no-sprite", ""},
+        {"maps and a tileset but no area file", [](const TempDir& d) {
+             d.Write("out/Maps/0-0.map", "mine\n");
+             d.Write("out/Maps/tileset.bmp", "mine\n");
+         },
+         "--no-sprite", Replace2},
+        {"the same, with --force", [](const TempDir& d) {
+             d.Write("out/Maps/0-0.map", "mine\n");
+             d.Write("out/Maps/tileset.bmp", "mine\n");
+         },
+         "--no-sprite --force", ""},
+        {"a map that is a dangling link", [](const TempDir& d) {
+             fs::create_directories(d.File("out/Maps"));
+             fs::create_symlink("../../nowhere.map", d.File("out/Maps/1-1.map"));
+         },
+         "--no-sprite", "out: the folder holds files of a world: importing would replace 1 file (Maps/1-1.map): give --force to replace them, or -o another folder"},
+        {"a map that links outside, with --force", [](const TempDir& d) {
+             d.Write("outside.map", "outside\n");
+             fs::create_directories(d.File("out/Maps"));
+             fs::create_symlink("../../outside.map", d.File("out/Maps/0-0.map"));
+         },
+         "--no-sprite --force", ""},
+        {"a sprite sheet that is a dangling link", [](const TempDir& d) {
+             fs::create_directories(d.File("out/Resource"));
+             fs::create_symlink("../../nowhere.bmp", d.File("out/Resource/ninja.bmp"));
+         },
+         "--sprite sheet.bmp", "out: the folder holds files of a world: importing would replace 1 file (Resource/ninja.bmp): give --force to replace them, or -o another folder"},
+        {"the same, with --force", [](const TempDir& d) {
+             fs::create_directories(d.File("out/Resource"));
+             fs::create_symlink("../../nowhere.bmp", d.File("out/Resource/ninja.bmp"));
+         },
+         "--sprite sheet.bmp --force", ""},
+        {"an area file that is a FIFO", [](const TempDir& d) {
+             fs::create_directories(d.File("out/Maps"));
+             ASSERT_EQ(mkfifo(d.File("out/Maps/test.area").c_str(), 0600), 0);
+         },
+         "--no-sprite", "out/Maps/test.area: the folder holds a world: importing would replace this area file: give --force to replace it, or -o another folder"},
+        {"the same, with --force", [](const TempDir& d) {
+             fs::create_directories(d.File("out/Maps"));
+             ASSERT_EQ(mkfifo(d.File("out/Maps/test.area").c_str(), 0600), 0);
+         },
+         "--no-sprite --force", ""},
+    };
+    for (const FolderCase& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TempDir Case;
+        fs::copy(Dir.File("new.tmj"), Case.File("new.tmj"));
+        fs::copy(Dir.File("tiles.bmp"), Case.File("tiles.bmp"));
+        fs::copy(Dir.File("sheet.bmp"), Case.File("sheet.bmp"));
+        R.Make(Case);
+        const auto Outside = [&] {
+            auto All = Snapshot(Case.Path());
+            for (auto It = All.begin(); It != All.end();) It = It->first.rfind("out", 0) == 0 ? All.erase(It) : std::next(It);
+            return All;
+        };
+        const auto Before = Snapshot(Case.File("out"));
+        const auto OutsideBefore = Outside();
+        const GProcess::Result Run = Import(Case.Path(), "new.tmj -o out " + R.Arguments);
+        EXPECT_NE(Run.Status, -1) << "still running after a minute";
+        EXPECT_EQ(Outside(), OutsideBefore) << "nothing outside the folder changes";
+        if (!R.Says.empty()) {
+            EXPECT_EQ(Run.Status, 1);
+            EXPECT_EQ(Run.Out, "wendrake-import: " + R.Says + "\n");
+            EXPECT_EQ(Snapshot(Case.File("out")), Before);
+            continue;
+        }
+        EXPECT_EQ(Run.Status, 0) << Run.Out;
+        const auto After = Snapshot(Case.File("out"));
+        for (const char* Name : {"Maps/test.area", "Maps/0-0.map", "Maps/tileset.bmp"}) {
+            EXPECT_NE(After.at(Name).rfind("link to", 0), 0u) << Name << " is a file of its own";
+            EXPECT_NE(After.at(Name), "special") << Name;
+        }
+        for (const auto& File : After) EXPECT_FALSE(IsLeftover(File.first)) << File.first;
+    }
+}
+
+// The readers take only regular files, and of one that reports no size (as
+// the kernel's own do, some of them endless) only so much.
+TEST_F(ImportFolderTest, AFileThatReportsNoSizeIsReadOnlySoFar) {
+    struct stat Info;
+    if (stat("/proc/self/pagemap", &Info) != 0 || Info.st_size != 0 || access("/proc/self/pagemap", R_OK) != 0) {
+        GTEST_SKIP() << "no readable /proc/self/pagemap here";
+    }
+    std::string Map = MapOf(40, 1);
+    Map.replace(Map.find("{\"firstgid\": 1"), 0, "{\"firstgid\": 100, \"source\": \"/proc/self/pagemap\"}, ");
+    Dir.Write("endless.tmj", Map);
+    const GProcess::Result Run = Import(Dir.Path(), "endless.tmj -o out --no-sprite");
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(Run.Out,
+              "wendrake-import: /proc/self/pagemap: cannot read: it reports no size and holds more than 16777216 bytes, "
+              "more than the importer reads of such a file\n");
+}
+
+}  // namespace
+#endif
