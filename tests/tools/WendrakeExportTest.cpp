@@ -129,6 +129,22 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
     }
 }
 
+// The output's name becomes the tileset's name and its image's: written
+// into JSON and XML, it is escaped as each needs, so both still parse.
+TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 5 == 0 ? 2 : 1}; });
+    const Loaded Original = Load(Dir.File("w"));
+    for (const char* File : {"back\\slash & \"quote\" <tag>.tmj", "back\\slash & \"quote\" <tag> too.tmx"}) {
+        SCOPED_TRACE(File);
+        const std::string Back = std::string("back-") + (GFiles::HasExtension(File, ".tmj") ? "json" : "tmx");
+        const RunResult Export = RunTo("wendrake-export", Dir.File("w"), "-o '" + Dir.File(File) + "'");
+        ASSERT_EQ(Export.Status, 0) << Export.Err;
+        const RunResult Import = RunTo("wendrake-import", Dir.Path(), "'" + std::string(File) + "' -o " + Back + " --no-sprite");
+        ASSERT_EQ(Import.Status, 0) << Import.Err;
+        ExpectSameWorld(Load(Dir.File(Back)), Original);
+    }
+}
+
 TEST_F(ExportTest, TheShippedWorldComesBackCellForCell) {
     const Loaded Shipped = Load(WENDRAKE_SOURCE_DIR);
     ASSERT_GT(Shipped.Size, 0);
@@ -175,6 +191,7 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
     B[6] = GTile{6, 0};
     B[80] = GTile{99, 2};
     B[81] = GTile{-4, 1};
+    B[82] = GTile{12, 1};  // one past the last cell
     Dir.Write("w/Maps/b.map", GMapWriter::Text(B));
     Dir.WriteBitmap("w/Maps/tileset.bmp", 72, 40, 0x336699);  // 4 whole columns, 2 rows and a half: 12 cells
 
@@ -196,6 +213,9 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
               "./Maps/b.map:3:6: warning: tile index -4 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
               "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n"
+              "./Maps/b.map:3:11: warning: tile index 12 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
+              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "(1 tile of this map)\n"
               "./Maps/b.map:3:1: warning: tile index 99 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
               "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n");
@@ -209,6 +229,8 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
     EXPECT_EQ(Back.Maps[1][5].TileIndex, 0);
     EXPECT_EQ(Back.Maps[1][80].TileKind, 2);
     EXPECT_EQ(Back.Maps[1][81].TileKind, 0);
+    EXPECT_EQ(Back.Maps[1][82].TileIndex, 0) << "an empty Tiled cell, not the id of a tile past the tileset";
+    EXPECT_EQ(Back.Maps[1][82].TileKind, 0);
     EXPECT_EQ(Back.TilesetH, 48);
 }
 
@@ -258,6 +280,8 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
     Dir.Write("odd/Maps/test.area", "Maps/t.bmp 1 Maps/m.map\n");
     Dir.Write("w.tmx", "mine\n");
     Dir.Write("file", "a file\n");
+    Dir.Write("v-tiles.png", "mine\n");
+    fs::create_symlink("nowhere.png", Dir.File("d-tiles.png"));
     struct Row {
         const char* Name;
         const char* Folder;
@@ -275,6 +299,10 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
          "Maps/none.area to see why\n"},
         {"a map file there already", "w", "-o ../w.tmx", 1,
          "wendrake-export: ../w.tmx: exists already: give --force to replace it, or -o another file\n"},
+        {"a tileset image there already", "w", "-o ../v.tmj", 1,
+         "wendrake-export: ../v-tiles.png: exists already: give --force to replace it, or -o another file\n"},
+        {"a link to nothing where the tileset image goes", "w", "-o ../d.tmx", 1,
+         "wendrake-export: ../d-tiles.png: exists already: give --force to replace it, or -o another file\n"},
         {"a folder that is a file", "w", "-o ../file/w.tmj", 1, "wendrake-export: ../file: cannot write into it: not a folder\n"},
         {"no output", "w", "", 2, "wendrake-export: -o FILE.tmj or -o FILE.tmx is needed\n"},
         {"another extension", "w", "-o ../w.png", 2, "wendrake-export: the output \"../w.png\" must end in .tmj, .json or .tmx\n"},
@@ -290,7 +318,11 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
         }
     }
     EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")), Before);
-    for (const char* Left : {"odd.tmj", "odd-tiles.png", "none.tmj", "w-tiles.png", "w.png"}) EXPECT_FALSE(fs::exists(Dir.File(Left))) << Left;
+    for (const char* Left : {"odd.tmj", "odd-tiles.png", "none.tmj", "w-tiles.png", "w.png", "v.tmj", "d.tmx", "nowhere.png"}) {
+        EXPECT_FALSE(fs::exists(Dir.File(Left))) << Left;
+    }
+    EXPECT_EQ(GFiles::Read(Dir.File("v-tiles.png")), "mine\n");
+    EXPECT_EQ(fs::read_symlink(Dir.File("d-tiles.png")), "nowhere.png");
     // Nothing half-written lies about either.
     for (const auto& Entry : fs::directory_iterator(Dir.Path())) EXPECT_NE(Entry.path().filename().string()[0], '.');
     // --force replaces the file.

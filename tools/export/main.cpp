@@ -223,9 +223,11 @@ int Export(const GLoadTrace& trace, const std::string& output, bool json, bool f
     const fs::path Folder = Out.has_parent_path() ? Out.parent_path() : fs::path(".");
     const std::string Name = Out.filename().string();
     GStagedFolder Staged(Folder.string());
+    // Anything at either name counts, a link to nothing too: the files are
+    // renamed over whatever is there.
     for (const std::string& File : {Name, Map.Image}) {
         std::error_code Error;
-        if (!force && fs::exists(Staged.PathOf(File), Error)) {
+        if (!force && fs::exists(fs::symlink_status(Staged.PathOf(File), Error))) {
             throw GToolError(Staged.PathOf(File), "exists already: give --force to replace it, or -o another file");
         }
     }
@@ -234,8 +236,8 @@ int Export(const GLoadTrace& trace, const std::string& output, bool json, bool f
     Staged.Commit();
 
     for (const GFinding& Warning : Found.All()) std::fprintf(stderr, "%s\n", Warning.Format().c_str());
-    std::printf("%s: wrote %s (%d x %d tiles: %d x %d maps) and %s (%d cells)\n", Me, output.c_str(), Side, Side, Size,
-                Size, Staged.PathOf(Map.Image).c_str(), TilesetCells);
+    std::printf("%s: wrote %s (%d x %d tiles: %d x %d maps) and %s (%d cells)\n", Me, GWords::Printable(output).c_str(), Side,
+                Side, Size, Size, GWords::Printable(Staged.PathOf(Map.Image)).c_str(), TilesetCells);
     return 0;
 }
 
@@ -269,17 +271,17 @@ int main(int argc, char** argv) {
     GLoadTrace Trace(Area, false);
     if (!Trace.Load(theArea)) {
         std::fprintf(stderr, "%s: %s: cannot load the area (the game would exit with status 255); run wendrake-check %s to see why\n",
-                     Me, Area.c_str(), Area.c_str());
+                     Me, GWords::Printable(Area).c_str(), GWords::Printable(Area).c_str());
     } else if (theArea.GetSize() <= 0 || static_cast<int>(theArea.Maps.size()) != theArea.GetSize() * theArea.GetSize()) {
-        std::fprintf(stderr, "%s: %s: the area has no maps (Size %d): there is nothing to export\n", Me, Area.c_str(),
-                     theArea.GetSize());
+        std::fprintf(stderr, "%s: %s: the area has no maps (Size %d): there is nothing to export\n", Me,
+                     GWords::Printable(Area).c_str(), theArea.GetSize());
     } else {
         try {
             Status = Export(Trace, Output, Json, Force);
         } catch (const GToolError& Error) {
-            std::fprintf(stderr, "%s: %s: %s\n", Me, Error.File.c_str(), Error.what());
+            std::fprintf(stderr, "%s: %s: %s\n", Me, GWords::Printable(Error.File).c_str(), GWords::Printable(Error.what()).c_str());
         } catch (const std::exception& Error) {
-            std::fprintf(stderr, "%s: %s: %s\n", Me, Area.c_str(), Error.what());
+            std::fprintf(stderr, "%s: %s: %s\n", Me, GWords::Printable(Area).c_str(), GWords::Printable(Error.what()).c_str());
         }
     }
     theArea.Cleanup();
