@@ -85,8 +85,10 @@ TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
     struct Expect {
         GFindingCode Code;
         size_t Count;
-        const char* File;  ///< of the first, when Count > 0
-        int TileX, TileY;  ///< its world tile; -1 for none
+        const char* File;                  ///< of the first, when Count > 0
+        int TileX, TileY;                  ///< its world tile; -1 for none
+        const char* SecondFile = nullptr;  ///< of the second, where it matters
+        int SecondX = -1, SecondY = -1;
     };
     struct Row {
         const char* Name;
@@ -108,7 +110,7 @@ TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
              D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/gone.map Maps/a.map Maps/b.map Maps/b.map\n");
          },
          {{GFindingCode::MapMissing, 1, "Maps/test.area", -1, -1},
-          {GFindingCode::KindOdd, 2, "Maps/a.map", 41, 1}}},
+          {GFindingCode::KindOdd, 2, "Maps/a.map", 41, 1, "Maps/b.map", 2, 41}}},
         {"a missing map named four times",
          [](const TempDir& D) { D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/gone.map Maps/gone.map Maps/gone.map Maps/gone.map\n"); },
          {{GFindingCode::MapMissing, 1, "Maps/test.area", -1, -1}}},
@@ -174,6 +176,11 @@ TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
             if (E.TileX >= 0) {
                 EXPECT_EQ(Coded[0].TileX, E.TileX);
                 EXPECT_EQ(Coded[0].TileY, E.TileY);
+            }
+            if (E.SecondFile != nullptr) {
+                EXPECT_EQ(Coded[1].File, E.SecondFile);
+                EXPECT_EQ(Coded[1].TileX, E.SecondX);
+                EXPECT_EQ(Coded[1].TileY, E.SecondY);
             }
         }
     }

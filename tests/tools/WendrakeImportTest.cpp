@@ -520,6 +520,32 @@ TEST_F(ImportTest, VisibleLayersStackIntoCompositeCells) {
     SDL_FreeSurface(Tileset);
 }
 
+// A layer's opacity is part of what a cell shows: the same tiles stacked at
+// two opacities are two composite cells.
+TEST_F(ImportTest, TheSameTilesAtAnotherOpacityAreAnotherComposite) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 1);  // tile 0
+    Layer Full{"full", std::vector<std::uint32_t>(1600, 0)};
+    Full.Gids[0] = 3;  // tile 2 over tile 0, at full opacity
+    Layer Half{"half", std::vector<std::uint32_t>(1600, 0), true, "0.5"};
+    Half.Gids[1] = 3;  // the same at half
+    Case.Layers = {Full, Half};
+    const RunResult Run = ImportBoth(Dir, Case, "opacity");
+    EXPECT_NE(Run.Out.find("made 2 composite cells for the stacked, flipped or see-through tiles of 2 cells"), std::string::npos) << Run.Out;
+    const std::string Map = GFiles::Read(Dir.File("json-opacity/Maps/0-0.map"));
+    EXPECT_EQ(CellOf(Map, 0, 0), "8:1");
+    EXPECT_EQ(CellOf(Map, 1, 0), "9:1");
+    SDL_Surface* Tileset = LoadTileset(Dir.File("json-opacity"));
+    ASSERT_NE(Tileset, nullptr);
+    EXPECT_EQ(PixelAt(Tileset, 0 * 16 + 8, 2 * 16 + 8), CellColour(2)) << "cell 8: tile 2 whole";
+    Uint32 Blend = 0;
+    for (int Shift : {16, 8, 0}) {
+        Blend |= ((((CellColour(0) >> Shift) & 255) * 127 + ((CellColour(2) >> Shift) & 255) * 128 + 127) / 255) << Shift;
+    }
+    EXPECT_EQ(PixelAt(Tileset, 1 * 16 + 8, 2 * 16 + 8), Blend) << "cell 9: half of tile 2 over tile 0";
+    SDL_FreeSurface(Tileset);
+}
+
 TEST_F(ImportTest, AnimatedTilesShowTheirFirstFrame) {
     TiledCase Case;
     Case.Ground.assign(1600, 1);
@@ -570,6 +596,8 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
     const std::vector<Row> Rows = {
         {"wider than high", 50, 30, "", "", 2, 0, 0, "", "8:2"},
         {"one map, exactly", 40, 40, "", "", 1, 0, 0, "", ""},
+        {"one map wide, shorter", 40, 25, "", "", 1, 0, 0, "", "8:2"},
+        {"one map high, narrower", 25, 40, "", "", 1, 0, 0, "", "8:2"},
         {"start honoured", 40, 40, "88, 70", "", 2, 15, 11, "", "8:2"},
         {"start on the player's tile", 40, 40, "320, 240", "", 1, 0, 0, "", ""},
         {"start too far right", 30, 20, "400, 48", "", 1, 0, 12,
@@ -614,6 +642,15 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
             }
             if (R.Top > 0) {
                 EXPECT_EQ(WorldCell(Folder, R.Left, R.Top - 1), R.FillCell);
+            }
+            // Right beside the map's last column and below its last row.
+            if (R.Left + R.Width < Side) {
+                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top), R.FillCell) << "right of the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top + R.Height - 1), R.FillCell) << "right of the map";
+            }
+            if (R.Top + R.Height < Side) {
+                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top + R.Height), R.FillCell) << "below the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width - 1, R.Top + R.Height), R.FillCell) << "below the map";
             }
         }
         if (R.FillCell == "8:2") {
@@ -1017,6 +1054,34 @@ TEST_F(ImportTest, TruncatedMapsAndTilesetsAreRefusedNeverCrash) {
             EXPECT_EQ(Run.Err.rfind("wendrake-import: cut.tsx: ", 0), 0u) << Run.Err;
         }
     }
+    EXPECT_FALSE(fs::exists(Dir.File("out")));
+}
+
+// With less memory than a map needs (here 150 MB for six layers of the
+// largest map), the import stops and says so, and writes nothing.
+TEST_F(ImportTest, RunningOutOfMemoryIsSaidAsSuch) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#endif
+    std::string Text =
+        "{\"type\": \"map\", \"orientation\": \"orthogonal\", \"width\": 2560, \"height\": 2560, \"tilewidth\": 16, "
+        "\"tileheight\": 16, \"layers\": [";
+    const std::string Data = Base64(Deflate(IdBytes(std::vector<std::uint32_t>(2560 * 2560, 1)), false));
+    for (int I = 0; I < 6; I++) {
+        Text += std::string(I ? ", " : "") + "{\"type\": \"tilelayer\", \"name\": \"l" + std::to_string(I) +
+                "\", \"width\": 2560, \"height\": 2560, \"encoding\": \"base64\", \"compression\": \"zlib\", \"data\": \"" + Data + "\"}";
+    }
+    Text +=
+        "], \"tilesets\": [{\"firstgid\": 1, \"name\": \"t\", \"tilewidth\": 16, \"tileheight\": 16, \"tilecount\": 8, "
+        "\"columns\": 4, \"image\": \"tiles.bmp\"}]}";
+    Dir.Write("big.tmj", Text);
+    GProcess::Launch Shell;
+    Shell.Program = "/bin/sh";
+    Shell.Args = {"-c", "ulimit -v 150000 && exec '" WENDRAKE_BIN_DIR "/wendrake-import' big.tmj -o out --no-sprite"};
+    Shell.Dir = Dir.Path();
+    const RunResult Run = GProcess::Run(Shell, 60 * 1000);
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(Run.Err, "wendrake-import: big.tmj: out of memory\n");
     EXPECT_FALSE(fs::exists(Dir.File("out")));
 }
 
