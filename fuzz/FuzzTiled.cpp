@@ -4,6 +4,9 @@
 // "t.bmp" (4 x 2 cells), an external tileset in each format, "x.tsx" and
 // "x.tsj", both on t.bmp, and a folder "d", so that the fuzzer reaches the
 // external readers, the image cutting and the builder with short names.
+// Whatever follows the input's first NUL byte (which no JSON or XML map
+// holds) is the image "i.png", in any format: PNG and BMP are decoded, the
+// rest refused by their first bytes; without a NUL, i.png is empty.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -11,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "fuzz/FuzzSupport.h"
+#include "tools/import/GTiledLimits.h"
 #include "tools/import/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
 #include "support/GFiles.h"
@@ -26,6 +30,7 @@ namespace {
 constexpr long long LargestMapBuilt = 120 * 120;
 
 std::string MapPath;
+std::string ImagePath;
 
 }  // namespace
 
@@ -43,16 +48,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                              "\"type\": \"int\", \"value\": 0}]}]}\n"));
     mkdir((Dir + "/d").c_str(), 0700);
     MapPath = Dir + "/m.tmj";
+    ImagePath = Dir + "/i.png";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    FUZZ_CHECK(GFiles::Write(MapPath, std::string(reinterpret_cast<const char*>(Data), Size)));
+    const std::string Input(reinterpret_cast<const char*>(Data), Size);
+    const size_t Nul = Input.find('\0');
+    FUZZ_CHECK(GFiles::Write(MapPath, Input.substr(0, Nul)));
+    FUZZ_CHECK(GFiles::Write(ImagePath, Nul == std::string::npos ? "" : Input.substr(Nul + 1)));
     // Every failure is a GToolError, which the importer reports and exits 1;
     // anything else escaping (a JSON library's type error, say) is a fault.
     try {
         const GTiledMap Map = GTiledReader::ReadMap(MapPath);
-        // A map of a size the importer refuses has none of its layers read.
+        // A map of a size the importer refuses has none of its layers read;
+        // the others no more cells than the importer decodes in all.
+        FUZZ_CHECK(Map.DecodedCells <= GTiledLimits::MaxDecodedCells);
         if (GTiledReader::SizeReadable(Map)) {
             for (const GTiledLayer& Layer : Map.Layers) {
                 FUZZ_CHECK(!Layer.Decoded || Layer.Gids.size() <= static_cast<size_t>(Map.Width * Map.Height) + 1);

@@ -226,3 +226,88 @@ put("sprite", "shipped-tileset.bmp", shipped("Maps/tileset.bmp"))
 # Added later, after every seed above, so that the random bytes above stay as
 # they were: depth 15 (read as 16 with 5-5-5 masks).
 put("sprite", "15bit.bmp", bmp(10, 10, 15))
+
+# ---- the importer's bounds, and tileset images by format ----
+# A seed whose map is followed by a NUL byte gives the bytes after it to the
+# fuzz target as "i.png", which the map names as its tileset's image.
+
+
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+
+def png(w, h, depth, colour, rows, before=b""):
+    raw = b"".join(b"\0" + r for r in rows)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, depth, colour, 0, 0, 0)) + before +
+            png_chunk(b"IDAT", zlib.compress(raw)) + png_chunk(b"IEND", b""))
+
+
+def png_head(w, h):
+    return b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+
+
+IMAGE_TILESET = '{"firstgid": 1, "name": "i", "tilewidth": 16, "tileheight": 16, "image": "i.png"}'
+image_map = json_map(4, 2, [json_layer("ground", 4, 2, [1, 2, 1, 2, 2, 1, 2, 1])], IMAGE_TILESET).encode() + b"\0"
+rgba = [b"".join(bytes((x * 7 % 256, y * 5 % 256, 90, 255 if (x + y) % 3 else 0)) for x in range(32)) for y in range(32)]
+put("tiled", "image-png-rgba.tmj", image_map + png(32, 32, 8, 6, rgba))
+put("tiled", "image-png-palette.tmj", image_map + png(32, 16, 8, 3, [bytes(range(32))] * 16,
+                                                      png_chunk(b"PLTE", bytes(range(96))) + png_chunk(b"tRNS", b"\0\x80")))
+put("tiled", "image-png-16bit.tmj", image_map + png(32, 16, 16, 0, [bytes(64)] * 16))
+put("tiled", "image-png-too-wide.tmj", image_map + png_head(20000, 16))
+put("tiled", "image-png-too-many-pixels.tmj", image_map + png_head(8192, 8193))
+put("tiled", "image-png-cut-short.tmj", image_map + png(32, 32, 8, 6, rgba)[:60])
+put("tiled", "image-png-damaged.tmj", image_map + png_head(16, 16) + png_chunk(b"IDAT", b"not deflated") + png_chunk(b"IEND", b""))
+put("tiled", "image-bmp-24bit.tmj", image_map + bmp(32, 16, 24))
+put("tiled", "image-bmp-8bit.tmj", image_map + bmp(32, 16, 8, palette=grey))
+put("tiled", "image-bmp-depth-7.tmj", image_map + bmp(32, 16, 7, pixels=bytes(512)))
+put("tiled", "image-bmp-palette-too-large.tmj", image_map + bmp(32, 16, 1, palette=grey[:5], pixels=bytes(64)))
+put("tiled", "image-bmp-cut-short.tmj", image_map + bmp(32, 16, 24)[:100])
+gif = b"GIF89a" + struct.pack("<HH", 40000, 16) + b"\x80\0\0"
+put("tiled", "image-gif.tmj", image_map + gif + bytes(35 - len(gif)))
+put("tiled", "image-xpm.tmj", image_map + b'/* XPM */\nstatic char *x[] = {\n"30000 30000 1 1",\n"a c #000000",\n')
+put("tiled", "image-xcf.tmj", image_map + (b"gimp xcf v011\0" + struct.pack(">II", 30000, 30000)).ljust(83, b"\x7f"))
+put("tiled", "image-jpeg.tmj", image_map + b"\xFF\xD8\xFF\xE0\0\x10JFIF\0" + bytes(40))
+put("tiled", "image-tiff.tmj", image_map + b"II*\0\x08\0\0\0" + bytes(40))
+put("tiled", "image-empty.tmj", image_map)
+
+# Groups one deeper than the importer reads, in both formats, and lists
+# nested past what any parser here is given.
+deep = json_layer("ground", 12, 10, [1] * 120)
+for i in range(33):
+    deep = '{"type": "group", "name": "g%d", "layers": [%s]}' % (i, deep)
+put("tiled", "groups-33.tmj", json_map(12, 10, [deep]))
+deep = tmx_layer("ground", 12, 10, [1] * 120)
+for i in range(33):
+    deep = '<group name="g%d">%s</group>' % (i, deep)
+put("tiled", "groups-33.tmx", tmx_map(12, 10, [deep]))
+put("tiled", "nested-lists.tmj", json_map(12, 10, [json_layer("ground", 12, 10, [1] * 120)],
+                                          head='"properties": [{"name": "p", "value": %s}], ' % ("[" * 150 + "]" * 150)))
+put("tiled", "nested-elements.tmx", tmx_map(12, 10, ["<group>" * 120 + "</group>" * 120]))
+put("tiled", "attributes-65.tmx", tmx_map(12, 10, [tmx_layer("ground", 12, 10, [1] * 120)],
+                                          attributes="".join(' a%d="1"' % i for i in range(65))))
+
+# Numbers at and past the bounds every sum and product is safe within.
+big = "9223372036854775807"
+put("tiled", "width-2-63.tmj", json_map(12, 10, [json_layer("ground", 12, 10, [1] * 120)]).replace('"width": 12', '"width": ' + big, 1))
+put("tiled", "width-2-63.tmx", tmx_map(12, 10, [tmx_layer("ground", 12, 10, [1] * 120)]).replace('width="12"', 'width="%s"' % big, 1))
+put("tiled", "margin-2-63.tmj", json_map(12, 10, [json_layer("ground", 12, 10, [1] * 120)],
+                                         JSON_TILESET.replace('"columns": 4', '"columns": 4, "margin": %s, "spacing": %s' % (big, big))))
+put("tiled", "spacing-2-40.tmj", json_map(12, 10, [json_layer("ground", 12, 10, [1] * 120)],
+                                          JSON_TILESET.replace('"columns": 4', '"columns": 1099511627776, "spacing": 1099511627776')))
+put("tiled", "firstgid-2-64.tmj", json_map(12, 10, [json_layer("ground", 12, 10, [1] * 120)],
+                                           JSON_TILESET + ', {"firstgid": 18446744073709551615, "source": "x.tsj"}'))
+put("tiled", "tilecount-2-63.tmx", tmx_map(12, 10, [tmx_layer("ground", 12, 10, [1] * 120)],
+                                           TMX_TILESET.replace('tilecount="8"', 'tilecount="%s"' % big)))
+
+# More cells than the importer decodes, in layers that would decode to none.
+put("tiled", "cells-beyond-budget.tmj", json_map(2560, 2560, [
+    '{"type": "tilelayer", "name": "l%d", "width": 2560, "height": 2560, "encoding": "base64", "data": ""}' % i
+    for i in range(21)]))
+# A gzip layer of two members, as concatenated .gz files are.
+two = ids_bytes(small)
+put("tiled", "gzip-two-members.tmj", json_map(12, 10, [
+    '{"type": "tilelayer", "name": "ground", "width": 12, "height": 10, "encoding": "base64", "compression": "gzip", '
+    '"data": "%s"}' % base64.b64encode(gzip.compress(two[:200], mtime=0) + gzip.compress(two[200:], mtime=0)).decode()]))
+# Names with bytes a terminal acts on, and bytes that are no UTF-8.
+put("tiled", "unprintable-names.tmx", tmx_map(12, 10, [tmx_layer("\x1b[2J\x1b]0;x\x07", 12, 10, [1] * 120)]).encode()
+    .replace(b'name="t"', b'name="\xff\xfe\xc2\x9b"'))
