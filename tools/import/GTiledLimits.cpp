@@ -34,9 +34,9 @@ void GTiledLimits::CheckJson(const std::string& text, const std::string& file) {
         case '"': {
             // A string, copied whole into the document: to its unescaped end.
             const char* Start = P;
-            while (P < End && *P != '"') P += *P == '\\' ? 2 : 1;
+            while (P < End && *P != '"') P += *P == '\\' && End - P > 1 ? 2 : 1;
             Bytes += P - Start;
-            P++;
+            if (P < End) P++;
             break;
         }
         case '[':
