@@ -77,15 +77,16 @@ bool GMaker::WriteShippedSprite() {
     return GFiles::MakeParents(ShippedSprite) && GFiles::Write(ShippedSprite, Bmp);
 }
 
-int GMaker::Import(const std::string& map, const std::string& sprite, const std::string& out) {
+int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out) {
     if (sprite.empty() && !WriteShippedSprite()) {
         std::fprintf(stderr, "the game's sprite sheet could not be unpacked\n");
         return 1;
     }
+    const InFolder Here(folder);
     return RunMain(WendrakeImportMain, {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite});
 }
 
-std::string GMaker::Check(const std::string& folder, const std::string& map) {
+std::string GMaker::Check(const std::string& folder, const std::string& mapFolder, const std::string& map) {
     nlohmann::json Result = {{"errors", 0}, {"warnings", 0}, {"findings", nlohmann::json::array()}};
     // The Tiled map again, for the places of the findings; it imported a
     // moment ago, so it reads.
@@ -93,6 +94,7 @@ std::string GMaker::Check(const std::string& folder, const std::string& map) {
     GPlacement Placed;
     bool HaveMap = false;
     try {
+        const InFolder There(mapFolder);
         Tiled = GTiledReader::ReadMap(map);
         std::vector<std::string> Warnings;
         Placed = GPlacement::Of(Tiled, Warnings);
@@ -144,13 +146,13 @@ int GMaker::Render(const std::string& folder, const std::string& image, bool rea
 // The calls the worker makes (web/maker-worker.js), by these names.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int MakerImport(const char* map, const char* sprite, const char* out) {
-    return GMaker::Import(map, sprite, out);
+EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out) {
+    return GMaker::Import(folder, map, sprite, out);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder, const char* map) {
+EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder, const char* mapFolder, const char* map) {
     static std::string Json;
-    Json = GMaker::Check(folder, map);
+    Json = GMaker::Check(folder, mapFolder, map);
     return Json.c_str();
 }
 

@@ -10,14 +10,17 @@
 class GMaker {
 public:
     // wendrake-import MAP -o OUT --sprite SPRITE (the game's own sprite sheet
-    // where `sprite` is empty); its exit status.
-    static int Import(const std::string& map, const std::string& sprite, const std::string& out);
+    // where `sprite` is empty) in `folder`, where the page put the files it
+    // was given, so that the importer names them as it would in a folder on
+    // the desktop; its exit status.
+    static int Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out);
 
     // The checker's findings on the world in `folder`, as JSON: counts of
     // errors and warnings, then each finding with its file, line, column,
     // code, severity and text, its world tile, and where that tile lies in
     // the Tiled map `map` (its layer and tile), when it is one of the map's.
-    static std::string Check(const std::string& folder, const std::string& map);
+    // `map` is read in `mapFolder`.
+    static std::string Check(const std::string& folder, const std::string& mapFolder, const std::string& map);
 
     // wendrake-render -o IMAGE [--reach] in `folder`; its exit status.
     static int Render(const std::string& folder, const std::string& image, bool reach);
