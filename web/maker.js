@@ -267,6 +267,7 @@ var WendrakeMaker = (function () {
     var buttons = Array.from(document.querySelectorAll('[data-action]'));
     var state = window.wendrakeMaker = { findings: [], world: null, name: 'world' };
     var worker = null, patience = null, game = null, importing = false, imported = null, pictures = {};
+    var summary = '';  // what the last import came to, said again once the picture is drawn
 
     function setState(s) {
       body.dataset.state = s;
@@ -312,7 +313,7 @@ var WendrakeMaker = (function () {
         li.textContent = message.text;
         log.appendChild(li);
         // The renderer tells how far it has got on a large world.
-        if (!importing) say(message.text, true);
+        if (!importing) say('Drawing the world… ' + message.text, true);
         return;
       }
       if (message.type === 'failed') { workerFailed(message.why); return; }
@@ -354,9 +355,10 @@ var WendrakeMaker = (function () {
       show(found);
       body.dataset.errors = String(errors);
       body.dataset.warnings = String(found.length - errors);
-      say(errors ? 'The world was written, but the game would not start with it: see the errors below.'
+      summary = errors ? 'The world was written, but the game would not start with it: see the errors below.'
         : 'Imported ' + current.map + ': ' + (found.length - errors) + ' warning' + (found.length - errors === 1 ? '' : 's') +
-          '. Play it, or download it.', false);
+          '. Play it, or download it.';
+      say(summary, false);
       enable();
       setState(errors ? 'refused' : 'imported');
       drawPicture(false);
@@ -440,7 +442,7 @@ var WendrakeMaker = (function () {
       if (!message.png) { say('The world could not be drawn (wendrake-render said why, below).', false); return; }
       pictures[key] = URL.createObjectURL(new Blob([message.png], { type: 'image/png' }));
       if (reach.checked === message.reach) showPicture(key);
-      say(status.textContent.replace(/^Drawing.*$/, 'Drawn.'), false);
+      say(summary, false);
     }
     function showPicture(key) {
       picture.onload = function () {
