@@ -576,7 +576,8 @@ var WendrakePage = (function () {
       loadingText.textContent = 'Loading…';
       show(loading, true);
       fit(parts);  // the stage may have been out of view until now
-      setState('loading');
+      // index.html starts in "loading"; a page that plays again goes back to it.
+      if (body.dataset.state !== 'loading') setState('loading');
       // Only the game of this start is heard.
       function ours(call) { return function (value) { if (mine === run) call(value); }; }
       // Opened from disk, the page may not fetch the game or its world.
