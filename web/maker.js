@@ -543,11 +543,39 @@ var WendrakeMaker = (function () {
       playView.hidden = true;
       makerView.hidden = false;
     }
+    // The game's own page: its style and its stage, pad and controls line,
+    // taken from index.html once, so that the game plays here as it does there.
+    var gamePage = null;
+    function gameElements() {
+      if (!gamePage) {
+        gamePage = fetch('index.html').then(function (r) {
+          if (!r.ok) throw new Error('index.html did not arrive (' + r.status + ')');
+          return r.text();
+        }).then(function (text) {
+          var page = new DOMParser().parseFromString(text, 'text/html');
+          page.querySelectorAll('style').forEach(function (style) { document.head.appendChild(document.importNode(style, true)); });
+          ['stage', 'pad', 'bar'].forEach(function (id) {
+            var element = page.getElementById(id);
+            if (!element) throw new Error('index.html has no #' + id);
+            playView.insertBefore(document.importNode(element, true), $('back'));
+          });
+          var link = document.getElementById('maker-link');
+          if (link) link.remove();
+          // index.html's rules are for a page that never scrolls: the maker's view does.
+          makerView.style.overflow = 'auto';
+        });
+        gamePage.catch(function () { gamePage = null; });
+      }
+      return gamePage;
+    }
     function play() {
       if (!imported) return;
-      makerView.hidden = true;
-      playView.hidden = false;
-      game = WendrakePage.playOnPage({ files: imported.world, offline: false });
+      var world = imported.world;
+      gameElements().then(function () {
+        makerView.hidden = true;
+        playView.hidden = false;
+        game = WendrakePage.playOnPage({ files: world, offline: false });
+      }, function (error) { say('The game could not be shown: ' + (error && error.message || error), false); });
     }
     $('back').addEventListener('click', function () {
       stopPlaying();
