@@ -142,12 +142,13 @@ bool ReadPalette(std::FILE* in, const Header& h, std::vector<Uint32>& colours) {
     return true;
 }
 
-// Uncompressed rows, each padded to 4 bytes (the last row's padding may be
-// missing, as both libraries allow), of palette indices or of masked colours.
+// Uncompressed rows, each padded to 4 bytes, of palette indices or of masked
+// colours. Both libraries do without the last row's padding at 1 and 4 bits
+// and refuse a file without it at 8 bits and more; so does this.
 bool ReadRows(std::FILE* in, const Header& h, const std::vector<Uint32>& palette, const Channel* rgb, Canvas& out) {
     const int Bits = h.Depth == 15 ? 16 : h.Depth;
     const long long RowBytes = (h.Width * Bits + 31) / 32 * 4;
-    const long long DataBytes = (h.Width * Bits + 7) / 8;
+    const long long DataBytes = Bits < 8 ? (h.Width * Bits + 7) / 8 : RowBytes;  // of the last row
     if (h.PixelOffset + RowBytes * (h.Height - 1) + DataBytes > h.FileSize) return false;
     if (std::fseek(in, static_cast<long>(h.PixelOffset), SEEK_SET) != 0) return false;
     std::vector<unsigned char> Row(static_cast<size_t>(RowBytes));
@@ -231,7 +232,13 @@ bool GBitmapReader::SdlReadsAlike(std::FILE* in) {
     Header H;
     if (!ReadHeader(in, H)) return false;
     const bool Uncompressed = H.Compression == PlainRows || H.Compression == Bitfields;  // both ignore masks at these depths
-    if (H.Depth <= 8) return Uncompressed && (H.InfoSize == 12 || H.InfoSize == 40);
+    if (H.Depth <= 8) {
+        // A palette that runs past the file's end leaves entries unread,
+        // which one library shows black and the other white.
+        const long long Entries = H.PaletteEntries != 0 ? H.PaletteEntries : (1LL << H.Depth);
+        const long long PaletteEnd = FileHeaderSize + H.InfoSize + Entries * (H.InfoSize == 12 ? 3 : 4);
+        return Uncompressed && (H.InfoSize == 12 || H.InfoSize == 40) && PaletteEnd <= H.FileSize;
+    }
     if (H.Depth == 24) return Uncompressed;
     if (H.Depth == 32) return H.Compression == PlainRows && H.PixelOffset == FileHeaderSize + H.InfoSize;
     return false;  // 15 and 16 bits: each library widens the colours its own way
@@ -259,7 +266,14 @@ SDL_Surface* GBitmapReader::Read(std::FILE* in) {
         if (H.Compression == Bitfields || H.Compression == AlphaBitfields) {
             unsigned char B[12];
             if (MasksAt + 12 > H.FileSize || !ReadAt(in, MasksAt, B, sizeof B)) return nullptr;
-            for (int I = 0; I < 3; I++) Masks[I] = ReadLE(B + 4 * I, 4);  // an alpha mask is of no use to the display
+            // Three empty masks stand for SDL's default layout of the depth,
+            // on both libraries; an alpha mask is of no use to the display.
+            if (ReadLE(B, 4) != 0 || ReadLE(B + 4, 4) != 0 || ReadLE(B + 8, 4) != 0) {
+                for (int I = 0; I < 3; I++) Masks[I] = ReadLE(B + 4 * I, 4);
+            } else if (H.Depth == 16) {
+                Masks[0] = 0xF800;  // 5-6-5
+                Masks[1] = 0x07E0;
+            }
         } else if (H.Compression != PlainRows) {
             return nullptr;
         }
@@ -267,7 +281,6 @@ SDL_Surface* GBitmapReader::Read(std::FILE* in) {
         for (int I = 0; I < 3; I++)
             if (!Rgb[I].Set(Masks[I]) || (Masks[I] & ~Within) != 0) return nullptr;
         if ((Masks[0] & Masks[1]) != 0 || (Masks[0] & Masks[2]) != 0 || (Masks[1] & Masks[2]) != 0) return nullptr;
-        if ((Masks[0] | Masks[1] | Masks[2]) == 0) return nullptr;
     } else {
         return nullptr;
     }

@@ -268,6 +268,10 @@ TEST_F(GSurfaceBitmapKindsTest, EachKindGivesTheSamePixelsOnEitherLibrary) {
         {"16 bits, 5-6-5 bitfields, 124-byte header", Direct(16, Pixels565, 3, {0xF800, 0x07E0, 0x001F, 0}, 124).Bytes(), Colours565},
         // A channel without bits is 0 (the classic library reads it so).
         {"16 bits, an empty green bitfield", Direct(16, Pixels565, 3, {0xF800, 0x0000, 0x001F}).Bytes(), {{0xF800F8, 0xF80000, 0x000000}, {0x0000F8, 0x000000, 0x800080}}},
+        // Three empty masks: SDL's default layout of the depth, on both.
+        {"16 bits, every bitfield empty", Direct(16, Pixels565, 3, {0, 0, 0}).Bytes(), Colours565},
+        {"15 bits, every bitfield empty", Direct(15, Pixels555, 3, {0, 0, 0}).Bytes(), Colours555},
+        {"32 bits, every bitfield empty", Direct(32, With4thByte(TrueColours), 3, {0, 0, 0}).Bytes(), TrueColours},
         {"16 bits, 5-5-5 bitfields", Direct(16, Pixels555, 3, {0x7C00, 0x03E0, 0x001F}).Bytes(), Colours555},
         {"16 bits, 4-4-4 bitfields", Direct(16, Pixels444, 3, {0x0F00, 0x00F0, 0x000F}).Bytes(), Colours444},
         {"16 bits, no bitfields (5-5-5)", Direct(16, Pixels555).Bytes(), Colours555},
@@ -282,8 +286,11 @@ TEST_F(GSurfaceBitmapKindsTest, EachKindGivesTheSamePixelsOnEitherLibrary) {
         {"8 bits, 124-byte header, count 0: all 256 entries", With(Indexed(8, 124), [](BitmapFile& F) { F.Palette.resize(256, 0); F.PaletteEntries = 0; }).Bytes(), IndexColours},
         // The palette's count runs past the file's end: the entries that are
         // there are the palette (the compatibility layer reads it so).
+        {"8 bits, 40-byte header, palette count past the file's end", With(Indexed(8, 40), [](BitmapFile& F) { F.PaletteEntries = 256; }).Bytes(), IndexColours},
         {"8 bits, 124-byte header, palette count past the file's end", With(Indexed(8, 124), [](BitmapFile& F) { F.PaletteEntries = 256; }).Bytes(), IndexColours},
-        {"8 bits, 124-byte header, the last row's padding missing", [] { std::string S = Indexed(8, 124).Bytes(); return S.substr(0, S.size() - 1); }(), IndexColours},
+        // Both libraries do without the last row's padding at 1 and 4 bits
+        // (not at 8 and more: see the refusals).
+        {"4 bits, 124-byte header, the last row's padding missing", [] { std::string S = Indexed(4, 124).Bytes(); return S.substr(0, S.size() - 2); }(), IndexColours},
         {"8 bits, 124-byte header, a gap before the pixels", With(Indexed(8, 124), [](BitmapFile& F) { F.Gap = std::string(10, '\x77'); }).Bytes(), IndexColours},
         {"4 bits, 40-byte header", Indexed(4, 40).Bytes(), IndexColours},
         {"4 bits, 108-byte header", Indexed(4, 108).Bytes(), IndexColours},
@@ -327,7 +334,9 @@ TEST_F(GSurfaceBitmapKindsTest, KindsNeitherLibraryReadsRightAreRefusedOnBoth) {
         {"8 bits, 124-byte header, index past the palette", With(Indexed(8, 124), [](BitmapFile& F) { F.Pixels[0] = 4; }).Bytes(), {}},
         {"4 bits, 124-byte header, index past the palette", With(Indexed(4, 124), [](BitmapFile& F) { F.Pixels[0] = 0x40; }).Bytes(), {}},
         {"1 bit, 108-byte header, one colour, index 1", With(Indexed(1, 108, TwoColourIndices), [](BitmapFile& F) { F.Palette.resize(1); }).Bytes(), {}},
+        {"8 bits, 40-byte header, an index into the palette's part past the file's end", With(Indexed(8, 40), [](BitmapFile& F) { F.PaletteEntries = 256; F.Pixels[0] = static_cast<char>(200); }).Bytes(), {}},
         {"8 bits, 124-byte header, an index into the palette's part past the file's end", With(Indexed(8, 124), [](BitmapFile& F) { F.PaletteEntries = 256; F.Pixels[0] = static_cast<char>(200); }).Bytes(), {}},
+        {"8 bits, 124-byte header, the last row's padding missing", [] { std::string S = Indexed(8, 124).Bytes(); return S.substr(0, S.size() - 1); }(), {}},
         {"8 bits, 124-byte header, rows cut short", [] { std::string S = Indexed(8, 124).Bytes(); return S.substr(0, S.size() - 5); }(), {}},
         {"16 bits, 5-6-5 bitfields, rows cut short", [] { std::string S = Direct(16, Pixels565, 3, {0xF800, 0x07E0, 0x001F}).Bytes(); return S.substr(0, S.size() - 3); }(), {}},
         {"32 bits after a colour table, rows cut short", [] { std::string S = With(Direct(32, TrueColours), [](BitmapFile& F) { F.Palette = {1, 2}; }).Bytes(); return S.substr(0, S.size() - 4); }(), {}},
@@ -335,7 +344,6 @@ TEST_F(GSurfaceBitmapKindsTest, KindsNeitherLibraryReadsRightAreRefusedOnBoth) {
         {"32 bits, 10-bit bitfields", Direct(32, TrueColours, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}).Bytes(), {}},
         {"16 bits, bitfields that overlap", Direct(16, Pixels565, 3, {0xF800, 0x0FE0, 0x001F}).Bytes(), {}},
         {"16 bits, a bitfield with a hole", Direct(16, Pixels565, 3, {0xD800, 0x07E0, 0x001F}).Bytes(), {}},
-        {"16 bits, every bitfield empty", Direct(16, Pixels565, 3, {0, 0, 0}).Bytes(), {}},
         {"16 bits, a bitfield past 16 bits", Direct(16, Pixels565, 3, {0xF8000, 0x07E0, 0x001F}).Bytes(), {}},
         {"JPEG inside", With(Direct(24, {{0}}), [](BitmapFile& F) { F.Compression = 4; F.Pixels = Bytes({0xFF, 0xD8, 0xFF, 0xE0}); }).Bytes(), {}},
         {"PNG inside", With(Direct(24, {{0}}), [](BitmapFile& F) { F.Compression = 5; F.Pixels = "\x89PNG"; }).Bytes(), {}},
