@@ -5,6 +5,7 @@
 #include "platform/GSurface.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,7 @@ Grid With4thByte(const Grid& rgb) {
         for (auto& V : Row) V |= 0x40000000u;
     return G;
 }
+
 // The same colours stored blue in the top byte's place: masks 0xFF (red),
 // 0xFF00 (green), 0xFF0000 (blue).
 Grid BlueGreenRed(const Grid& rgb) {
@@ -148,6 +150,7 @@ Grid BlueGreenRed(const Grid& rgb) {
         for (auto& V : Row) V = ((V & 0xFF) << 16) | (V & 0xFF00) | ((V >> 16) & 0xFF);
     return G;
 }
+
 BitmapFile Indexed(int depth, uint32_t infoSize, const Grid& indices = Indices, bool topDown = false) {
     BitmapFile F;
     F.InfoSize = infoSize;
