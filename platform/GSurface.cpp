@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/GBitmapReader.h"
 #include "platform/GFile.h"
 
 namespace {
@@ -60,7 +61,9 @@ bool BitmapHeaderIsSafe(std::FILE* in) {
 
 // The file is opened once (GFile: a FIFO or a device is refused rather than
 // waited on), its header checked, and the same open file handed to SDL, so
-// that what SDL reads is what was checked.
+// that what SDL reads is what was checked. The kinds of bitmap the two SDL
+// 1.2 libraries read differently are read by GBitmapReader instead, so that
+// the game looks the same on both.
 SDL_Surface* GSurface::LoadImage(const char* file) {
     std::FILE* In = GFile::OpenForReading(file, "rb");
     if (In == nullptr) return nullptr;
@@ -68,18 +71,24 @@ SDL_Surface* GSurface::LoadImage(const char* file) {
         std::fclose(In);
         return nullptr;
     }
-    if (std::fseek(In, 0, SEEK_SET) != 0) {
+    SDL_Surface* Loaded = nullptr;
+    if (!GBitmapReader::SdlReadsAlike(In)) {
+        Loaded = GBitmapReader::Read(In);
         std::fclose(In);
-        return nullptr;
+    } else {
+        if (std::fseek(In, 0, SEEK_SET) != 0) {
+            std::fclose(In);
+            return nullptr;
+        }
+        // Both SDL 1.2s read a stdio stream (the classic one and the
+        // compatibility layer alike); the stream is closed with the SDL_RWops.
+        SDL_RWops* Source = SDL_RWFromFP(In, 1);
+        if (Source == nullptr) {
+            std::fclose(In);
+            return nullptr;
+        }
+        Loaded = SDL_LoadBMP_RW(Source, 1);
     }
-    // Both SDL 1.2s read a stdio stream (the classic one and the
-    // compatibility layer alike); the stream is closed with the SDL_RWops.
-    SDL_RWops* Source = SDL_RWFromFP(In, 1);
-    if (Source == nullptr) {
-        std::fclose(In);
-        return nullptr;
-    }
-    SDL_Surface* Loaded = SDL_LoadBMP_RW(Source, 1);
     if (Loaded == nullptr) return nullptr;
     SDL_Surface* Converted = SDL_DisplayFormat(Loaded);
     SDL_FreeSurface(Loaded);
