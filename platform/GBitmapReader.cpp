@@ -17,11 +17,8 @@ constexpr Uint32 AlphaBitfields = 6;
 constexpr long long FileHeaderSize = 14;  // bytes before the info header
 constexpr long long MasksAt = 54;         // bytes from the start: after a 40-byte info header, or inside a longer one
 
-Uint32 ReadLE(const unsigned char* p, int bytes) {
-    Uint32 V = 0;
-    for (int I = bytes - 1; I >= 0; I--) V = (V << 8) | p[I];
-    return V;
-}
+constexpr auto ReadLE = GBitmapReader::ReadLE;
+
 
 struct Header {
     long long FileSize = 0;     // bytes
@@ -289,4 +286,10 @@ SDL_Surface* GBitmapReader::Read(std::FILE* in) {
     if (!Out.Made()) return nullptr;
     const bool Done = Coded ? ReadRunLengths(in, H, Palette, Out) : ReadRows(in, H, Palette, Palette.empty() ? Rgb : nullptr, Out);
     return Done ? Out.Release() : nullptr;
+}
+
+Uint32 GBitmapReader::ReadLE(const unsigned char* p, int bytes) {
+    Uint32 V = 0;
+    for (int I = bytes - 1; I >= 0; I--) V = (V << 8) | p[I];
+    return V;
 }

@@ -29,6 +29,10 @@ public:
     // kind neither library reads right (JPEG or PNG inside, a run-length code
     // on the wrong depth). Only for bitmaps SdlReadsAlike says no to.
     static SDL_Surface* Read(std::FILE* in);
+
+    // The unsigned little-endian number of `bytes` (1 to 4) bytes at `p`, as
+    // every field of a BMP header is stored.
+    static Uint32 ReadLE(const unsigned char* p, int bytes);
 };
 
 #endif

@@ -11,11 +11,6 @@ namespace {
 // off every surface, and narrowing it would wrap it back onto the screen.
 bool FitsRect(int v) { return v >= -32768 && v <= 32767; }
 
-Uint32 ReadLE(const unsigned char* p, int bytes) {
-    Uint32 V = 0;
-    for (int I = bytes - 1; I >= 0; I--) V = (V << 8) | p[I];
-    return V;
-}
 
 // Does the bitmap's header describe an image SDL can read safely? SDL 1.2's
 // reader trusts the header: a bit depth it does not know gives a surface
@@ -29,20 +24,20 @@ bool BitmapHeaderIsSafe(std::FILE* in) {
     const size_t Read = std::fread(H, 1, sizeof H, in);
     if (Read < 26 || H[0] != 'B' || H[1] != 'M') return false;
 
-    const Uint32 InfoSize = ReadLE(H + 14, 4);
+    const Uint32 InfoSize = GBitmapReader::ReadLE(H + 14, 4);
     long long Width = 0;
     long long Height = 0;
     Uint32 Depth = 0;
     Uint32 PaletteEntries = 0;  // 0: as many as the depth allows
     if (InfoSize == 12) {       // the old core header: 16-bit sides
-        Width = ReadLE(H + 18, 2);
-        Height = ReadLE(H + 20, 2);
-        Depth = ReadLE(H + 24, 2);
+        Width = GBitmapReader::ReadLE(H + 18, 2);
+        Height = GBitmapReader::ReadLE(H + 20, 2);
+        Depth = GBitmapReader::ReadLE(H + 24, 2);
     } else if (InfoSize >= 40 && Read == sizeof H) {
-        Width = static_cast<Sint32>(ReadLE(H + 18, 4));
-        Height = static_cast<Sint32>(ReadLE(H + 22, 4));
-        Depth = ReadLE(H + 28, 2);
-        PaletteEntries = ReadLE(H + 46, 4);
+        Width = static_cast<Sint32>(GBitmapReader::ReadLE(H + 18, 4));
+        Height = static_cast<Sint32>(GBitmapReader::ReadLE(H + 22, 4));
+        Depth = GBitmapReader::ReadLE(H + 28, 2);
+        PaletteEntries = GBitmapReader::ReadLE(H + 46, 4);
     } else {
         return false;
     }
