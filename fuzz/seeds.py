@@ -226,3 +226,57 @@ put("sprite", "shipped-tileset.bmp", shipped("Maps/tileset.bmp"))
 # Added later, after every seed above, so that the random bytes above stay as
 # they were: depth 15 (read as 16 with 5-5-5 masks).
 put("sprite", "15bit.bmp", bmp(10, 10, 15))
+
+# Added after that, again without drawing on the random bytes: the kinds the
+# game reads itself (run-length codes, palettes after longer info headers,
+# colour masks), sound and broken.
+
+
+def bmp_info(info_size, w, h, bpp, palette=(), pixels=b"", compression=0, masks=(), count=None):
+    """A BMP whose info header is info_size bytes (40, 108 or 124); masks go inside a longer one."""
+    info = struct.pack("<IiiHHIIiiII", info_size, w, h, 1, bpp, compression, len(pixels), 2835, 2835,
+                       len(palette) if count is None else count, 0)
+    extra = b"".join(struct.pack("<I", m) for m in masks)
+    if info_size > 40:
+        info += (extra + bytes(16))[:16] + b"BGRs"
+        info += bytes(info_size - len(info))
+        extra = b""
+    pal = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
+    offset = 14 + len(info) + len(extra) + len(pal)
+    head = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    return head + info + extra + pal + pixels
+
+
+def index_rows(w, h, bpp, colours):
+    row = ((w * bpp + 31) // 32) * 4
+    out = bytearray(row * h)
+    for y in range(h):
+        for x in range(w):
+            bit = x * bpp
+            out[y * row + bit // 8] |= ((x * 7 + y * 3) % colours) << (8 - bpp - bit % 8)
+    return bytes(out)
+
+
+four = [(0x10, 0x20, 0x30), (0xC0, 0x40, 0x80), (0x20, 0xE0, 0x60), (0xF0, 0xF0, 0xA0)]
+# 16 x 4: a run, a literal stretch of 3 (padded), a jump, the ends of rows and of the bitmap.
+rle8 = bytes([16, 1, 0, 0, 0, 3, 1, 2, 3, 0, 13, 2, 0, 0, 0, 2, 4, 1, 2, 3, 8, 1, 2, 2, 0, 1])
+rle4 = bytes([16, 0x12, 0, 0, 0, 5, 0x12, 0x30, 0x10, 0, 11, 0x33, 0, 0, 0, 2, 2, 1, 4, 0x21, 0, 1])
+put("sprite", "rle8-rows.bmp", bmp_info(40, 16, 4, 8, four, rle8, compression=1))
+put("sprite", "rle8-v5.bmp", bmp_info(124, 16, 4, 8, four, rle8, compression=1))
+put("sprite", "rle8-cut-short.bmp", bmp_info(40, 16, 4, 8, four, rle8[:9], compression=1))
+put("sprite", "rle8-no-end.bmp", bmp_info(40, 16, 4, 8, four, rle8[:-2], compression=1))
+put("sprite", "rle8-past-row-end.bmp", bmp_info(40, 16, 4, 8, four, bytes([20, 1, 0, 1]), compression=1))
+put("sprite", "rle8-past-top.bmp", bmp_info(40, 16, 2, 8, four, bytes([16, 1, 0, 0, 16, 2, 0, 0, 16, 3, 0, 1]), compression=1))
+put("sprite", "rle8-index-past-palette.bmp", bmp_info(40, 16, 4, 8, four, bytes([16, 9, 0, 1]), compression=1))
+put("sprite", "rle4-rows.bmp", bmp_info(40, 16, 4, 4, four, rle4, compression=2))
+put("sprite", "rle4-cut-short.bmp", bmp_info(40, 16, 4, 4, four, rle4[:8], compression=2))
+put("sprite", "v4-8bit-palette.bmp", bmp_info(108, 20, 9, 8, four, index_rows(20, 9, 8, 4)))
+put("sprite", "v5-8bit-palette.bmp", bmp_info(124, 20, 9, 8, four, index_rows(20, 9, 8, 4)))
+put("sprite", "v5-4bit-palette.bmp", bmp_info(124, 13, 7, 4, four, index_rows(13, 7, 4, 4)))
+put("sprite", "v4-1bit-palette.bmp", bmp_info(108, 33, 5, 1, four[:2], index_rows(33, 5, 1, 2)))
+put("sprite", "v5-palette-past-end.bmp", bmp_info(124, 4, 2, 8, four, index_rows(4, 2, 8, 4), count=256))
+put("sprite", "v5-index-past-palette.bmp", bmp_info(124, 4, 2, 8, four[:3], index_rows(4, 2, 8, 4)))
+put("sprite", "16bit-444.bmp", bmp_info(40, 6, 3, 16, (), bytes(range(48)), compression=3, masks=(0xF00, 0xF0, 0xF)))
+put("sprite", "16bit-colour-table.bmp", bmp_info(40, 6, 3, 16, four, bytes(range(48))))
+put("sprite", "32bit-alpha-bitfields.bmp",
+    bmp_info(40, 4, 3, 32, (), bytes(range(48)), compression=6, masks=(0xFF0000, 0xFF00, 0xFF, 0xFF000000)))
