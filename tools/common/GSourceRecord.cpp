@@ -1,0 +1,122 @@
+// GSourceRecord.cpp -- the record written as JSON by hand (one row of cells a line), read back with nlohmann-json where the build has it.
+#include "tools/common/GSourceRecord.h"
+
+#include <cstdio>
+
+#ifdef WENDRAKE_HAVE_JSON
+#include <nlohmann/json.hpp>
+#endif
+
+namespace {
+
+const char* const Marks = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int MarkCount = 62;
+
+std::string Quoted(const std::string& text) {
+    std::string Out = "\"";
+    for (char C : text) {
+        const unsigned char U = static_cast<unsigned char>(C);
+        if (C == '"' || C == '\\') {
+            Out += '\\';
+            Out += C;
+        } else if (U < 0x20) {
+            char Escaped[8];
+            std::snprintf(Escaped, sizeof Escaped, "\\u%04x", U);
+            Out += Escaped;
+        } else {
+            Out += C;
+        }
+    }
+    return Out + "\"";
+}
+
+}  // namespace
+
+char GSourceRecord::Mark(int index) {
+    if (index < 0) return '.';
+    return index < MarkCount ? Marks[index] : '?';
+}
+
+std::string GSourceRecord::Text() const {
+    std::string Out = "{\n  \"wendrake-source\": " + std::to_string(Version) + ",\n  \"map\": " + Quoted(Map) +
+                      ",\n  \"size\": " + std::to_string(Size) + ",\n  \"left\": " + std::to_string(Left) +
+                      ",\n  \"top\": " + std::to_string(Top) + ",\n  \"width\": " + std::to_string(Width) +
+                      ",\n  \"height\": " + std::to_string(Height) + ",\n  \"layers\": [";
+    for (size_t I = 0; I < Layers.size(); I++) Out += (I ? ", " : "") + Quoted(Layers[I]);
+    Out += "],\n  \"cells\": [\n";
+    for (long long Row = 0; Row < Height; Row++) {
+        Out += "    \"" + Cells.substr(static_cast<size_t>(Row * Width), static_cast<size_t>(Width)) + "\"";
+        Out += Row + 1 < Height ? ",\n" : "\n";
+    }
+    return Out + "  ]\n}\n";
+}
+
+bool GSourceRecord::Place(long long x, long long y, long long& mapX, long long& mapY, std::string& layer) const {
+    if (x < Left || y < Top || x >= Left + Width || y >= Top + Height) return false;
+    mapX = x - Left;
+    mapY = y - Top;
+    layer.clear();
+    const char M = Cells[static_cast<size_t>(mapY * Width + mapX)];
+    for (int I = 0; I < MarkCount && I < static_cast<int>(Layers.size()); I++) {
+        if (Marks[I] == M) layer = Layers[static_cast<size_t>(I)];
+    }
+    return true;
+}
+
+#ifdef WENDRAKE_HAVE_JSON
+bool GSourceRecord::Parse(const std::string& text, GSourceRecord& record, std::string& why) {
+    using nlohmann::json;
+    json Root;
+    try {
+        Root = json::parse(text);
+    } catch (const std::exception&) {
+        why = "it is not JSON";
+        return false;
+    }
+    auto Whole = [&](const char* key, long long low, long long high, long long& value) {
+        if (!Root.is_object() || !Root.contains(key) || !Root[key].is_number_integer()) return false;
+        value = Root[key].get<long long>();
+        return value >= low && value <= high;
+    };
+    long long Version = 0, Size = 0;
+    // The largest world: 64 maps of 40 tiles a side.
+    constexpr long long Side = 64 * 40;
+    GSourceRecord R;
+    if (!Whole("wendrake-source", GSourceRecord::Version, GSourceRecord::Version, Version) || !Whole("size", 1, 64, Size) ||
+        !Whole("width", 1, Side, R.Width) || !Whole("height", 1, Side, R.Height) || !Whole("left", 0, Side - 1, R.Left) ||
+        !Whole("top", 0, Side - 1, R.Top) || !Root.contains("map") || !Root["map"].is_string() || !Root.contains("layers") ||
+        !Root["layers"].is_array() || !Root.contains("cells") || !Root["cells"].is_array()) {
+        why = "it is not the importer's record";
+        return false;
+    }
+    R.Size = static_cast<int>(Size);
+    R.Map = Root["map"].get<std::string>();
+    for (const json& Layer : Root["layers"]) {
+        if (!Layer.is_string()) {
+            why = "a layer's name is not a string";
+            return false;
+        }
+        R.Layers.push_back(Layer.get<std::string>());
+    }
+    const json& Rows = Root["cells"];
+    if (static_cast<long long>(Rows.size()) != R.Height) {
+        why = "it has " + std::to_string(Rows.size()) + " rows of cells, not " + std::to_string(R.Height);
+        return false;
+    }
+    R.Cells.reserve(static_cast<size_t>(R.Width * R.Height));
+    for (const json& Row : Rows) {
+        if (!Row.is_string() || static_cast<long long>(Row.get_ref<const std::string&>().size()) != R.Width) {
+            why = "a row of cells is not " + std::to_string(R.Width) + " marks";
+            return false;
+        }
+        R.Cells += Row.get_ref<const std::string&>();
+    }
+    record = std::move(R);
+    return true;
+}
+#else
+bool GSourceRecord::Parse(const std::string&, GSourceRecord&, std::string& why) {
+    why = "the tools were built without nlohmann-json, which reads it";
+    return false;
+}
+#endif
