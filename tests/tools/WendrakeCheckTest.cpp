@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       for (int Col = 0; Col <= 4; Col++) C[Row * 40 + Col] = Row == 5 || Col == 4 ? "1:2" : "1:1";
                               }));
                   },
-                  "", "Maps/m.map:1:1: warning: the player's first-frame box (64 x 75 pixels at world (0, 0)) is open ground: the very first movement test, made before the camera follows the player, then lets an arrow held through a slow start (a first frame half a second or more after start-up) carry the player into the world's border or out of the world; make a tile of that box blocking", 0},
+                  "", "Maps/m.map:1:1: warning: the first-frame box (64 x 75 pixels at world (0, 0)) is open ground, so an arrow held through a slow start can carry the player off; hint: make a tile of that box blocking (wendrake-import does, unless --open-edges)", 0},
         // A hole in the bottom wall as wide as the player's box.
         CheckCase{"OpenEdge", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "", "Maps/m.map:39:145: warning: gaps narrower than the player, not listed: 2 more from here on, with 2 walkable tiles behind them", 0},
         // Usage.
-        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [AREA]", 2}),
+        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [WORLD | AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [WORLD | AREA]", 2}),
     [](const ::testing::TestParamInfo<CheckCase>& Info) { return std::string(Info.param.Name); });
 
 #endif  // WENDRAKE_HAVE_TOOLS

@@ -82,12 +82,13 @@ void ExpectSameWorld(const Loaded& back, const Loaded& original) {
 }
 
 // Export the world in `folder` to FILE (a name in the test folder), import it
-// into `back`; both must succeed, the export without a warning.
+// into `back`, its edges as drawn (these worlds leave them open); both must
+// succeed, the export without a warning.
 void RoundTrip(const TempDir& dir, const std::string& folder, const std::string& file, const std::string& back) {
     const RunResult Export = RunTo("wendrake-export", dir.File(folder), "-o '" + dir.File(file) + "'");
     ASSERT_EQ(Export.Status, 0) << Export.Err;
     EXPECT_EQ(Export.Err, "");
-    const RunResult Import = RunTo("wendrake-import", dir.Path(), file + " -o " + back + " --no-sprite");
+    const RunResult Import = RunTo("wendrake-import", dir.Path(), file + " -o " + back + " --no-sprite --open-edges");
     ASSERT_EQ(Import.Status, 0) << Import.Err;
 }
 
@@ -200,7 +201,7 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
               "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n");
     // The world imported back: what the game read, with those losses.
-    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite").Status, 0);
+    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite --open-edges").Status, 0);
     const Loaded Back = Load(Dir.File("back"));
     ASSERT_EQ(Back.Size, 2);
     EXPECT_EQ(Back.Maps[0][40].TileIndex, 2);
@@ -265,7 +266,7 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
         int Status;
         std::string Err;  ///< all of it
     };
-    const std::string Usage = "usage: wendrake-export [AREA] -o FILE.tmj|FILE.tmx [--force]\n";
+    const std::string Usage = "usage: wendrake-export [WORLD | AREA] -o FILE.tmj|FILE.tmx [--force] [--tiles IMAGE]\n";
     const std::vector<Row> Rows = {
         {"a kind the importer cannot give back", "odd", "-o ../odd.tmj", 1,
          "wendrake-export: Maps/m.map:2:9: tile kind 3 (ordinary ground to the game) cannot go into a Tiled map that importing "
@@ -296,7 +297,7 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
     // --force replaces the file.
     const RunResult Forced = RunTo("wendrake-export", Dir.File("w"), "-o ../w.tmx --force");
     EXPECT_EQ(Forced.Status, 0) << Forced.Err;
-    EXPECT_EQ(Forced.Out, "wendrake-export: wrote ../w.tmx (40 x 40 tiles: 1 x 1 maps) and ../w-tiles.png (8 cells)\n");
+    EXPECT_EQ(Forced.Out, "wendrake-export: wrote ../w.tmx (40 x 40 tiles: 1 x 1 maps) and ../w-tmx-tiles.png (8 cells)\n");
     EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")).rfind("<?xml", 0), 0u);
 }
 

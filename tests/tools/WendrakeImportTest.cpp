@@ -47,6 +47,13 @@ std::map<std::string, std::string> FilesUnder(const std::string& dir) {
     return Files;
 }
 
+// The last line of a tool's output, after any warnings.
+std::string LastLine(const std::string& text) {
+    const size_t End = text.size() > 0 && text.back() == '\n' ? text.size() - 1 : text.size();
+    const size_t Start = text.rfind('\n', End == 0 ? 0 : End - 1);
+    return Start == std::string::npos || End == 0 ? text : text.substr(Start + 1);
+}
+
 // Just the names, for checks on what was left behind (sorted).
 std::vector<std::string> NamesUnder(const std::string& dir) {
     std::vector<std::string> Names;
@@ -55,7 +62,7 @@ std::vector<std::string> NamesUnder(const std::string& dir) {
 }
 
 // The world files of an import without a sprite sheet, for comparisons.
-const std::vector<std::string> OneMapWorld = {"Maps", "Maps/0-0.map", "Maps/test.area", "Maps/tileset.bmp"};
+const std::vector<std::string> OneMapWorld = {"Maps", "Maps/0-0.map", "Maps/source.json", "Maps/test.area", "Maps/tileset.bmp"};
 
 // Layer data as Tiled saves it: little-endian ids, maybe compressed, in base64.
 std::string Base64(const std::string& bytes) {
@@ -233,6 +240,16 @@ std::string AsTmx(const TiledCase& c) {
     return Text + c.TmxLayers + "</map>\n";
 }
 
+// The files of an imported world, but for the name of the map its record
+// says it came from, which differs with the map's format.
+std::map<std::string, std::string> WorldFiles(const std::string& dir) {
+    std::map<std::string, std::string> Files = FilesUnder(dir);
+    std::string& Record = Files["Maps/source.json"];
+    const size_t At = Record.find("\"map\": \"");
+    if (At != std::string::npos) Record.erase(At, Record.find('\n', At) - At);
+    return Files;
+}
+
 // Write the case as JSON and TMX (name.tmj, name.tmx) and import both with
 // `arguments`, into folders named json-NAME and tmx-NAME; both must succeed.
 // The JSON run's result, the TMX run's compared with it.
@@ -243,7 +260,7 @@ RunResult ImportBoth(const TempDir& dir, const TiledCase& c, const std::string& 
     EXPECT_EQ(Json.Status, 0) << Json.Err;
     const RunResult Tmx = RunImport(dir.Path(), name + ".tmx -o tmx-" + name + " " + arguments);
     EXPECT_EQ(Tmx.Status, 0) << Tmx.Err;
-    EXPECT_EQ(FilesUnder(dir.File("tmx-" + name)), FilesUnder(dir.File("json-" + name))) << name;
+    EXPECT_EQ(WorldFiles(dir.File("tmx-" + name)), WorldFiles(dir.File("json-" + name))) << name;
     return Json;
 }
 
@@ -303,7 +320,7 @@ protected:
 
 TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     // Two by two game maps, every kind of cell: tiles 0 to 7 and empty cells,
-    // a kind property, a collision layer, a flipped tile.
+    // a kind property, a collision layer, a flipped tile; the edges as drawn.
     TiledCase Case;
     Case.Width = Case.Height = 80;
     for (int I = 0; I < 80 * 80; I++) {
@@ -320,15 +337,16 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     const std::map<std::string, std::string> Outputs = {
         {"map.tmj", "json"}, {"map.tmx", "csv"}, {"xml.tmx", "xml"}};
     for (const auto& [MapFile, Folder] : Outputs) {
-        const RunResult Run = RunImport(Dir.Path(), MapFile + " -o " + Folder + " --no-sprite");
+        const RunResult Run = RunImport(Dir.Path(), MapFile + " -o " + Folder + " --no-sprite --open-edges");
         EXPECT_EQ(Run.Status, 0) << MapFile << ": " << Run.Err;
+        // The tileset's 8 cells and the composite, in rows of 4.
         EXPECT_EQ(Run.Out, "wendrake-import: wrote " + Folder +
-                               "/Maps/test.area: 2 x 2 maps, a tileset of 9 cells (64 x 48 pixels)\n"
+                               "/Maps/test.area: 2 x 2 maps, a tileset of 12 cells (64 x 48 pixels; the last 3 blank)\n"
                                "wendrake-import: made 1 composite cell for the stacked, flipped or see-through tiles of 1 cell\n");
     }
     const auto Json = FilesUnder(Dir.File("json"));
-    EXPECT_EQ(FilesUnder(Dir.File("csv")), Json);
-    EXPECT_EQ(FilesUnder(Dir.File("xml")), Json);
+    EXPECT_EQ(WorldFiles(Dir.File("csv")), WorldFiles(Dir.File("json")));
+    EXPECT_EQ(WorldFiles(Dir.File("xml")), WorldFiles(Dir.File("json")));
     // Whatever it warns about (empty cells, open edges), the checker finds
     // nothing the game would misread.
     Dir.WriteBitmap("json/Resource/ninja.bmp", 512, 300, 0xFF00FF);
@@ -338,7 +356,8 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     fs::remove_all(Dir.File("json/Resource"));
 
     EXPECT_EQ(NamesUnder(Dir.File("json")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/0-1.map", "Maps/1-0.map",
-                                                                      "Maps/1-1.map", "Maps/test.area", "Maps/tileset.bmp"}));
+                                                                      "Maps/1-1.map", "Maps/source.json", "Maps/test.area",
+                                                                      "Maps/tileset.bmp"}));
     EXPECT_EQ(Json.at("Maps/test.area"),
               "./Maps/tileset.bmp\n2\n./Maps/0-0.map ./Maps/0-1.map\n./Maps/1-0.map ./Maps/1-1.map\n");
     // Map r1c0 starts at Tiled cell (0, 40), index 3200: gid (3200 * 7 + 40) % 9 = 3, tile 2.
@@ -392,7 +411,8 @@ TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
     Second.Gids[1 * 40 + 4] = 7;
     Case.Layers.push_back(Second);
     Case.Kinds = {{5, "2"}, {7, "0"}, {1, "1"}};
-    const RunResult Run = ImportBoth(Dir, Case, "cells");
+    // The edges as drawn: the rows above are on them.
+    const RunResult Run = ImportBoth(Dir, Case, "cells", "--no-sprite --open-edges");
     const std::string W = "wendrake-import: cells.tmj: warning: ";
     EXPECT_EQ(Run.Err, W + "1 cell is blocking in \"collision\" but empty in every drawn layer, the first at (3, 1); the game draws tileset cell 0 there\n" +
                            W + "1 cell is empty in every drawn layer (kind 0), the first at (1, 0); the game never clears the screen, so an empty cell shows whatever was drawn there before: give every cell a tile\n" +
@@ -429,12 +449,13 @@ TEST_F(ImportTest, FlippedTilesAreDrawnAsTiledDrawsThem) {
     };
     TiledCase Case;
     Case.Ground.assign(1600, 1);
-    for (size_t I = 0; I < Rows.size(); I++) Case.Ground[I] = 2u | Rows[I].Flags;  // "pattern" tile 1 (gid 2)
+    // From (1, 0) on: (0, 0) blocks for the first-frame box, which is no flip.
+    for (size_t I = 0; I < Rows.size(); I++) Case.Ground[I + 1] = 2u | Rows[I].Flags;  // "pattern" tile 1 (gid 2)
     std::string Json = AsJson(Case);
     const std::string From = "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32";
     Json.replace(Json.find(From), From.size(), "\"columns\": 2, \"tilecount\": 2, \"image\": \"pattern.bmp\", \"imagewidth\": 32, \"imageheight\": 16");
     Dir.Write("flips.tmj", Json);
-    const RunResult Run = RunImport(Dir.Path(), "flips.tmj -o out --no-sprite");
+    const RunResult Run = RunImport(Dir.Path(), "flips.tmj -o out --no-sprite --open-edges");  // row 0 as drawn
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     SDL_Surface* Tileset = LoadTileset(Dir.File("out"));
     ASSERT_NE(Tileset, nullptr);
@@ -442,7 +463,7 @@ TEST_F(ImportTest, FlippedTilesAreDrawnAsTiledDrawsThem) {
     const std::string Map = GFiles::Read(Dir.File("out/Maps/0-0.map"));
     for (size_t I = 0; I < Rows.size(); I++) {
         const int Cell = 2 + static_cast<int>(I);
-        EXPECT_EQ(CellOf(Map, static_cast<int>(I), 0), std::to_string(Cell) + ":1") << Rows[I].Name;
+        EXPECT_EQ(CellOf(Map, static_cast<int>(I) + 1, 0), std::to_string(Cell) + ":1") << Rows[I].Name;
         for (int Y = 0; Y < 16; Y++) {
             for (int X = 0; X < 16; X++) {
                 const auto [SX, SY] = Rows[I].Source(X, Y);
@@ -483,17 +504,19 @@ TEST_F(ImportTest, VisibleLayersStackIntoCompositeCells) {
     Layer Hidden{"hidden", std::vector<std::uint32_t>(1600, 8), false};
     Case.Layers = {Deco, Overhead, Hidden};
     Case.Kinds = {{4, "0"}};
-    const RunResult Run = ImportBoth(Dir, Case, "stack");
+    const RunResult Run = ImportBoth(Dir, Case, "stack", "--no-sprite --open-edges");  // row 0 as drawn
     EXPECT_EQ(Run.Out,
-              "wendrake-import: wrote json-stack/Maps/test.area: 1 x 1 maps, a tileset of 14 cells (64 x 64 pixels)\n"
-              "wendrake-import: made 4 composite cells for the stacked, flipped or see-through tiles of 5 cells\n");
+              "wendrake-import: wrote json-stack/Maps/test.area: 1 x 1 maps, a tileset of 16 cells (64 x 64 pixels; the last 2 blank)\n"
+              "wendrake-import: made 4 composite cells for the stacked, flipped or see-through tiles of 5 cells\n"
+              "wendrake-import: made world tile (0, 0) blocking, so that the game's very first movement test, at the "
+              "first-frame box in the top-left corner, is refused\n");
     const std::string S = "wendrake-import: stack.tmj: skipped: ";
     EXPECT_EQ(Run.Err, S + "tileset \"deco\": property \"author\": the game has no use for it\n" + S +
                            "layer \"hidden\" is hidden: the game draws only what Tiled shows\n");
 
     const std::string Map = GFiles::Read(Dir.File("json-stack/Maps/0-0.map"));
     // The tilesets' 10 cells, then the composites in reading order.
-    EXPECT_EQ(CellOf(Map, 0, 0), "0:1") << "one opaque tile keeps its own cell";
+    EXPECT_EQ(CellOf(Map, 0, 0), "0:2") << "one opaque tile keeps its own cell (blocking for the first-frame box)";
     EXPECT_EQ(CellOf(Map, 1, 0), "10:1");
     EXPECT_EQ(CellOf(Map, 2, 0), "10:1") << "the same stack, the same cell";
     EXPECT_EQ(CellOf(Map, 3, 0), "11:1");
@@ -526,8 +549,8 @@ TEST_F(ImportTest, AnimatedTilesShowTheirFirstFrame) {
     Case.Ground[2] = 2;  // tile 1, whose first frame is tile 5
     Case.Ground[3] = 2;
     Case.Animations = {{1, 5}};
-    Case.Kinds = {{1, "2"}};  // its kind is its own
-    const RunResult Run = ImportBoth(Dir, Case, "anim");
+    Case.Kinds = {{1, "2"}};                                                          // its kind is its own
+    const RunResult Run = ImportBoth(Dir, Case, "anim", "--no-sprite --open-edges");  // row 0 as drawn
     EXPECT_EQ(Run.Err,
               "wendrake-import: anim.tmj: warning: 2 cells show animated tiles, the first at (2, 0) of layer \"ground\"; "
               "the game draws each one's first frame, still\n");
@@ -545,14 +568,14 @@ TEST_F(ImportTest, EveryLayerEncodingGivesTheSameWorld) {
     Case.Layers = {{"top", std::vector<std::uint32_t>(1600, 0)}};
     Case.Layers[0].Gids[77] = 4;
     ImportBoth(Dir, Case, "csv");
-    const auto Expected = FilesUnder(Dir.File("json-csv"));
+    const auto Expected = WorldFiles(Dir.File("json-csv"));
     for (const char* Compression : {"", "zlib", "gzip", "zstd"}) {
         SCOPED_TRACE(Compression);
         Case.Encoding = "base64";
         Case.Compression = Compression;
         const std::string Name = std::string("b64") + Compression;
         ImportBoth(Dir, Case, Name);
-        EXPECT_EQ(FilesUnder(Dir.File("json-" + Name)), Expected);
+        EXPECT_EQ(WorldFiles(Dir.File("json-" + Name)), Expected);
     }
 }
 
@@ -588,7 +611,10 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
         TiledCase Case;
         Case.Width = R.Width;
         Case.Height = R.Height;
-        for (int I = 0; I < R.Width * R.Height; I++) Case.Ground.push_back(I == 0 ? 6u : 2u);  // tile 5 marks the corner
+        // Tile 5 marks the corner; a blocking tile 3 stands in the middle.
+        for (int I = 0; I < R.Width * R.Height; I++) Case.Ground.push_back(I == 0 ? 6u : I == R.Width * R.Height / 2 ? 4u
+                                                                                                                     : 2u);
+        Case.Kinds = {{3, "2"}};
         if (!R.Start.empty()) {
             const std::string X = R.Start.substr(0, R.Start.find(','));
             const std::string Y = R.Start.substr(R.Start.find(',') + 2);
@@ -604,9 +630,11 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
         EXPECT_EQ(Run.Err, R.Warning.empty() ? "" : "wendrake-import: " + Name + ".tmj: warning: " + R.Warning + "\n");
         const std::string Folder = Dir.File("json-" + Name);
         EXPECT_EQ(GFiles::Read(Folder + "/Maps/test.area").substr(0, 21), "./Maps/tileset.bmp\n" + std::to_string(R.Size) + "\n");
-        EXPECT_EQ(WorldCell(Folder, R.Left, R.Top), "5:1") << "the map's top-left cell";
-        EXPECT_EQ(WorldCell(Folder, R.Left + R.Width - 1, R.Top + R.Height - 1), "1:1") << "its bottom-right cell";
+        // Blocking on the world's outermost ring, which is closed.
         const int Side = R.Size * 40;
+        const int Right = R.Left + R.Width - 1, Bottom = R.Top + R.Height - 1;
+        EXPECT_EQ(WorldCell(Folder, R.Left, R.Top), R.Left == 0 || R.Top == 0 ? "5:2" : "5:1") << "the map's top-left cell";
+        EXPECT_EQ(WorldCell(Folder, Right, Bottom), Right == Side - 1 || Bottom == Side - 1 ? "1:2" : "1:1") << "its bottom-right cell";
         if (!R.FillCell.empty()) {
             EXPECT_EQ(WorldCell(Folder, Side - 1, Side - 1), R.FillCell);
             if (R.Left > 0) {
@@ -638,6 +666,8 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
 
 TEST_F(ImportTest, WhatTheGameHasNoUseForIsSkippedWithALineEach) {
     TiledCase Case;
+    Case.Collision.assign(1600, 0);
+    Case.Collision[20 * 40 + 30] = 1;  // something blocks
     Case.JsonLayers =
         ",\n{\"type\": \"objectgroup\", \"name\": \"things\", \"objects\": [{\"id\": 1, \"name\": \"chest\", \"x\": 5, \"y\": 5}, "
         "{\"id\": 2, \"name\": \"start\", \"point\": true, \"x\": 320, \"y\": 240}, {\"id\": 3, \"name\": \"door\", \"x\": 0, \"y\": 0}]},\n"
@@ -697,10 +727,11 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
               "\"tiles\": [{\"id\": 3, \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": 2}]}]}\n");
     TiledCase Case;
     Case.Ground.assign(1600, 1);
-    Case.Ground[1] = 9;   // "edge" tile 0
-    Case.Ground[2] = 11;  // "edge" tile 2
-    Case.Ground[3] = 12;  // "far" tile 0
-    Case.Ground[4] = 15;  // "far" tile 3
+    // On row 1, off the world's edge, which blocks.
+    Case.Ground[41] = 9;   // "edge" tile 0
+    Case.Ground[42] = 11;  // "edge" tile 2
+    Case.Ground[43] = 12;  // "far" tile 0
+    Case.Ground[44] = 15;  // "far" tile 3
     Case.JsonTilesets =
         ", {\"firstgid\": 12, \"source\": \"far.tsj\"}, {\"firstgid\": 9, \"name\": \"edge\", "
         "\"tilewidth\": 16, \"tileheight\": 16, \"margin\": 1, \"spacing\": 2, \"columns\": 2, "
@@ -710,14 +741,17 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
         "spacing=\"2\" tilecount=\"3\" columns=\"2\">\n  <image source=\"edge.bmp\" width=\"36\" "
         "height=\"36\"/>\n </tileset>\n <tileset firstgid=\"12\" source=\"far.tsx\"/>\n";
     const RunResult Run = ImportBoth(Dir, Case, "multi");
-    EXPECT_EQ(Run.Out, "wendrake-import: wrote json-multi/Maps/test.area: 1 x 1 maps, a tileset of 15 cells (64 x 64 pixels)\n");
+    EXPECT_EQ(Run.Out,
+              "wendrake-import: wrote json-multi/Maps/test.area: 1 x 1 maps, a tileset of 16 cells (64 x 64 pixels; the last 1 blank)\n"
+              "wendrake-import: closed the world's edge: 156 cells of its outermost ring made blocking, their pictures "
+              "unchanged (--open-edges keeps them as drawn)\n");
 
     const std::string Map = GFiles::Read(Dir.File("tmx-multi/Maps/0-0.map"));
-    EXPECT_EQ(CellOf(Map, 0, 0), "0:1");
-    EXPECT_EQ(CellOf(Map, 1, 0), "8:1");
-    EXPECT_EQ(CellOf(Map, 2, 0), "10:1");
-    EXPECT_EQ(CellOf(Map, 3, 0), "11:1");
-    EXPECT_EQ(CellOf(Map, 4, 0), "14:2");
+    EXPECT_EQ(CellOf(Map, 5, 5), "0:1");
+    EXPECT_EQ(CellOf(Map, 1, 1), "8:1");
+    EXPECT_EQ(CellOf(Map, 2, 1), "10:1");
+    EXPECT_EQ(CellOf(Map, 3, 1), "11:1");
+    EXPECT_EQ(CellOf(Map, 4, 1), "14:2");
 
     // Cells in firstgid order, four to a row: "tiles" 0-7, "edge" 8-10, "far" 11-14, then black.
     SDL_Surface* Tileset = LoadTileset(Dir.File("tmx-multi"));
@@ -780,7 +814,8 @@ TEST_F(ImportTest, TheTilesetIsNoWiderThanItsTiles) {
     Dir.Write("three.tmj", OneRowTilesetMap("tiles.bmp", 4, 3));
     const RunResult Run = RunImport(Dir.Path(), "three.tmj -o out --no-sprite");
     ASSERT_EQ(Run.Status, 0) << Run.Err;
-    EXPECT_EQ(Run.Out, "wendrake-import: wrote out/Maps/test.area: 1 x 1 maps, a tileset of 3 cells (48 x 16 pixels)\n");
+    EXPECT_EQ(Run.Out.substr(0, Run.Out.find('\n') + 1),
+              "wendrake-import: wrote out/Maps/test.area: 1 x 1 maps, a tileset of 3 cells (48 x 16 pixels)\n");
     SDL_Surface* Tileset = LoadTileset(Dir.File("out"));
     ASSERT_NE(Tileset, nullptr);
     EXPECT_EQ(PixelAt(Tileset, 47, 15), CellColour(2));
@@ -886,8 +921,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"bad kind", "m.tmj", [](TiledCase& c) { c.Kinds = {{1, "lava"}}; }, "", "", "m.tmj: tileset \"tiles\": tile 1 has kind \"lava\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
         {"kind out of range", "m.tmx", [](TiledCase& c) { c.Kinds = {{2, "3"}}; }, "", "", "m.tmx: tileset \"tiles\": tile 2 has kind \"3\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
         {"an animation outside its tileset", "m.tmj", [](TiledCase& c) { c.Animations = {{0, 30}}; }, "", "", "m.tmj: tileset \"tiles\": tile 0's animation starts with a tile the tileset does not have"},
-        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"", "gone.tsx: cannot read: No such file or directory"},
-        {"an external tileset that never ends", "m.tmx", None, " <tileset firstgid=\"1\" name", " <tileset firstgid=\"100\" source=\"/dev/zero\"/>\n <tileset firstgid=\"1\" name", "/dev/zero: cannot read: not a regular file"},
+        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"", "gone.tsx: cannot read the map's tileset: No such file or directory"},
+        {"an external tileset that never ends", "m.tmx", None, " <tileset firstgid=\"1\" name", " <tileset firstgid=\"100\" source=\"/dev/zero\"/>\n <tileset firstgid=\"1\" name", "/dev/zero: cannot read the map's tileset: not a regular file"},
         {"malformed external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"m.tmj\"}, {\"name\"", "m.tmj: not a Tiled tileset: its type is \"map\""},
     };
     for (const Row& R : Rows) {
@@ -1006,7 +1041,7 @@ TEST_F(ImportTest, AnUnwritableFolderFailsWithoutLeavingTemporaries) {
     Dir.Write("out/Maps", "not a folder\n");
     const RunResult Run = RunImport(Dir.Path(), "m.tmj -o out");
     EXPECT_EQ(Run.Status, 1);
-    EXPECT_EQ(Run.Err, "wendrake-import: out/Maps: cannot write into it: not a folder\n");
+    EXPECT_EQ(LastLine(Run.Err), "wendrake-import: out/Maps: cannot write into it: not a folder\n");
     EXPECT_EQ(FilesUnder(Dir.File("out")), (std::map<std::string, std::string>{{"Maps", "not a folder\n"}}));
 }
 
@@ -1016,7 +1051,7 @@ TEST_F(ImportTest, AFolderInTheWayOfTheTilesetStopsTheImportBeforeAnyFileIsRepla
     Dir.Write("out/Maps/tileset.bmp/keep", "");
     const RunResult Run = RunImport(Dir.Path(), "m.tmj -o out --force --no-sprite");
     EXPECT_EQ(Run.Status, 1);
-    EXPECT_EQ(Run.Err, "wendrake-import: out/Maps/tileset.bmp: cannot write: it is a folder\n");
+    EXPECT_EQ(LastLine(Run.Err), "wendrake-import: out/Maps/tileset.bmp: cannot write: it is a folder\n");
     EXPECT_EQ(NamesUnder(Dir.File("out")),
               (std::vector<std::string>{"Maps", "Maps/test.area", "Maps/tileset.bmp", "Maps/tileset.bmp/keep"}));
     EXPECT_EQ(GFiles::Read(Dir.File("out/Maps/test.area")), "an earlier world\n");
@@ -1044,8 +1079,9 @@ TEST_F(ImportTest, AWorldIsReplacedOnlyWithForceAndLeavesNoOldMapBehind) {
 
     const RunResult Forced = RunImport(Dir.Path(), "m.tmj -o world --force --no-sprite");
     EXPECT_EQ(Forced.Status, 0) << Forced.Err;
-    EXPECT_EQ(Forced.Out.substr(Forced.Out.find('\n') + 1), "wendrake-import: removed 2 map files of the world it replaced\n");
-    EXPECT_EQ(NamesUnder(Dir.File("world")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/notes.txt", "Maps/test.area", "Maps/tileset.bmp"}));
+    EXPECT_EQ(LastLine(Forced.Out), "wendrake-import: removed 2 map files of the world it replaced\n");
+    EXPECT_EQ(NamesUnder(Dir.File("world")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/notes.txt", "Maps/source.json",
+                                                                       "Maps/test.area", "Maps/tileset.bmp"}));
     EXPECT_TRUE(fs::exists(Dir.File("outside.map"))) << "nothing outside the folder's Maps/ is removed";
 
     // Without -o, the working folder is written only with --force.
@@ -1059,7 +1095,8 @@ TEST_F(ImportTest, AWorldIsReplacedOnlyWithForceAndLeavesNoOldMapBehind) {
     EXPECT_FALSE(fs::exists(Dir.File("Maps")));
     const RunResult Forced2 = RunImport(Dir.Path(), "m.tmj --force --no-sprite");
     EXPECT_EQ(Forced2.Status, 0) << Forced2.Err;
-    EXPECT_EQ(Forced2.Out, "wendrake-import: wrote ./Maps/test.area: 1 x 1 maps, a tileset of 8 cells (64 x 32 pixels)\n");
+    EXPECT_EQ(Forced2.Out.substr(0, Forced2.Out.find('\n') + 1),
+              "wendrake-import: wrote ./Maps/test.area: 1 x 1 maps, a tileset of 8 cells (64 x 32 pixels)\n");
     EXPECT_EQ(GFiles::Read(Dir.File("Maps/test.area")), "./Maps/tileset.bmp\n1\n./Maps/0-0.map\n");
 }
 
@@ -1106,7 +1143,7 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
 
 TEST_F(ImportTest, CommandLine) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
-    const std::string Usage = "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID]\n";
+    const std::string Usage = "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID] [--open-edges]\n";
     struct Row {
         const char* Arguments;
         int Status;
