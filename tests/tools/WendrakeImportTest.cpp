@@ -22,6 +22,7 @@
 #include "tests/support/GameProcess.h"
 #include "tests/tools/ToolProcess.h"
 #include "analysis/GBoxReach.h"
+#include "entity/GPlayer.h"
 #include "world/GArea.h"
 
 namespace fs = std::filesystem;
@@ -122,23 +123,75 @@ struct Layer {
     std::string Opacity = "1";
 };
 
+// An object as Tiled saves it: in a tile's collision shapes (tile pixels) or
+// an object layer (map pixels).
+struct Shape {
+    std::string Type = "rectangle";  ///< "rectangle", "ellipse", "polygon", "polyline" or "point"
+    double X = 0, Y = 0, W = 0, H = 0;
+    std::vector<std::pair<double, double>> Points;  ///< polygon and polyline, relative to X, Y
+    double Rotation = 0;                            ///< degrees clockwise
+};
+
+// An object layer of shapes.
+struct ObjectLayer {
+    std::string Name;
+    std::vector<Shape> Shapes;
+    double OffsetX = 0, OffsetY = 0;
+    bool Visible = true;
+};
+
+std::string Number(double value) {
+    std::ostringstream Out;
+    Out << value;
+    return Out.str();
+}
+
+std::string JsonObject(const Shape& s, int id) {
+    std::string Text = "{\"id\": " + std::to_string(id) + ", \"name\": \"\", \"x\": " + Number(s.X) + ", \"y\": " + Number(s.Y) +
+                       ", \"width\": " + Number(s.W) + ", \"height\": " + Number(s.H) + ", \"rotation\": " + Number(s.Rotation);
+    if (s.Type == "ellipse") Text += ", \"ellipse\": true";
+    if (s.Type == "point") Text += ", \"point\": true";
+    if (s.Type == "polygon" || s.Type == "polyline") {
+        Text += ", \"" + s.Type + "\": [";
+        for (size_t I = 0; I < s.Points.size(); I++) {
+            Text += std::string(I ? ", " : "") + "{\"x\": " + Number(s.Points[I].first) + ", \"y\": " + Number(s.Points[I].second) + "}";
+        }
+        Text += "]";
+    }
+    return Text + "}";
+}
+
+std::string TmxObject(const Shape& s, int id) {
+    std::string Text = "<object id=\"" + std::to_string(id) + "\" x=\"" + Number(s.X) + "\" y=\"" + Number(s.Y) + "\"";
+    if (s.W != 0 || s.H != 0) Text += " width=\"" + Number(s.W) + "\" height=\"" + Number(s.H) + "\"";
+    if (s.Rotation != 0) Text += " rotation=\"" + Number(s.Rotation) + "\"";
+    if (s.Type == "rectangle") return Text + "/>";
+    if (s.Type == "ellipse" || s.Type == "point") return Text + "><" + s.Type + "/></object>";
+    Text += "><" + s.Type + " points=\"";
+    for (size_t I = 0; I < s.Points.size(); I++) Text += (I ? " " : "") + Number(s.Points[I].first) + "," + Number(s.Points[I].second);
+    return Text + "\"/></object>";
+}
+
 // A Tiled map to write as JSON or as TMX: one tileset "tiles" (4 x 2 cells of
 // tiles.bmp), a layer "ground", further layers, and optionally a layer
 // "collision", a start object and more tilesets.
 struct TiledCase {
-    int Width = 40, Height = 40;           ///< tiles
-    std::vector<std::uint32_t> Ground;     ///< Width x Height gids; empty: every cell gid 1
-    std::vector<std::uint32_t> Collision;  ///< empty: no collision layer
-    std::map<int, std::string> Kinds;      ///< tile id -> "kind" property, an int property when numeric
-    std::map<int, int> Animations;         ///< tile id -> the tile of its first frame (a second frame follows)
-    std::vector<Layer> Layers;             ///< drawn above ground
-    std::string JsonTilesets;              ///< further tileset entries, each starting with ", "
-    std::string TmxTilesets;               ///< further <tileset> elements
-    std::string JsonLayers;                ///< further layers (objects, images), each starting with ",\n"
-    std::string TmxLayers;                 ///< the same as TMX elements
-    bool XmlTileData = false;              ///< TMX layers as <tile gid=""/> elements instead of CSV
-    std::string Encoding = "csv";          ///< or "base64", for every tile layer
-    std::string Compression;               ///< with base64: "", "zlib", "gzip" or "zstd"
+    int Width = 40, Height = 40;                                             ///< tiles
+    std::vector<std::uint32_t> Ground;                                       ///< Width x Height gids; empty: every cell gid 1
+    std::vector<std::uint32_t> Collision;                                    ///< empty: no collision layer
+    std::map<int, std::string> Kinds;                                        ///< tile id -> "kind" property, an int property when numeric
+    std::map<int, int> Animations;                                           ///< tile id -> the tile of its first frame (a second frame follows)
+    std::map<int, std::vector<std::pair<std::string, std::string>>> Truths;  ///< tile id -> bool properties (name, "true" or "false"; other values as strings)
+    std::map<int, std::vector<Shape>> Shapes;                                ///< tile id -> its collision shapes
+    std::vector<ObjectLayer> ObjectLayers;                                   ///< above the tile layers
+    std::vector<Layer> Layers;                                               ///< drawn above ground
+    std::string JsonTilesets;                                                ///< further tileset entries, each starting with ", "
+    std::string TmxTilesets;                                                 ///< further <tileset> elements
+    std::string JsonLayers;                                                  ///< further layers (objects, images), each starting with ",\n"
+    std::string TmxLayers;                                                   ///< the same as TMX elements
+    bool XmlTileData = false;                                                ///< TMX layers as <tile gid=""/> elements instead of CSV
+    std::string Encoding = "csv";                                            ///< or "base64", for every tile layer
+    std::string Compression;                                                 ///< with base64: "", "zlib", "gzip" or "zstd"
 
     std::vector<std::uint32_t> OrOnes(const std::vector<std::uint32_t>& gids) const {
         return gids.empty() ? std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, 1) : gids;
@@ -171,15 +224,36 @@ std::string AsJson(const TiledCase& c) {
                        JsonLayer({"ground", c.Ground}, c);
     for (const Layer& L : c.Layers) Text += ",\n" + JsonLayer(L, c);
     if (!c.Collision.empty()) Text += ",\n" + JsonLayer({"collision", c.Collision}, c);
+    for (const ObjectLayer& L : c.ObjectLayers) {
+        Text += ",\n{\"type\": \"objectgroup\", \"name\": \"" + L.Name + "\", \"offsetx\": " + Number(L.OffsetX) +
+                ", \"offsety\": " + Number(L.OffsetY) + ", \"visible\": " + (L.Visible ? "true" : "false") + ", \"objects\": [";
+        for (size_t I = 0; I < L.Shapes.size(); I++) Text += (I ? ", " : "") + JsonObject(L.Shapes[I], static_cast<int>(I) + 1);
+        Text += "]}";
+    }
     Text += c.JsonLayers;
     Text +=
         "],\n\"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\", \"tilewidth\": 16, \"tileheight\": 16, "
         "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32, "
         "\"tiles\": [";
     std::map<int, std::string> Tiles;
+    std::map<int, std::string> Properties;
     for (const auto& [Id, Kind] : c.Kinds) {
-        Tiles[Id] += std::string("\"properties\": [{\"name\": \"kind\", ") +
-                     (IsNumber(Kind) ? "\"type\": \"int\", \"value\": " + Kind : "\"type\": \"string\", \"value\": \"" + Kind + "\"") + "}]";
+        Properties[Id] += std::string("{\"name\": \"kind\", ") +
+                          (IsNumber(Kind) ? "\"type\": \"int\", \"value\": " + Kind : "\"type\": \"string\", \"value\": \"" + Kind + "\"") + "}";
+    }
+    for (const auto& [Id, Truths] : c.Truths) {
+        for (const auto& [Name, Value] : Truths) {
+            const bool Truth = Value == "true" || Value == "false";
+            Properties[Id] += std::string(Properties[Id].empty() ? "" : ", ") + "{\"name\": \"" + Name + "\", \"type\": \"" +
+                              (Truth ? "bool\", \"value\": " + Value : "string\", \"value\": \"" + Value + "\"") + "}";
+        }
+    }
+    for (const auto& [Id, List] : Properties) Tiles[Id] += "\"properties\": [" + List + "]";
+    for (const auto& [Id, Shapes] : c.Shapes) {
+        Tiles[Id] += std::string(Tiles[Id].empty() ? "" : ", ") +
+                     "\"objectgroup\": {\"type\": \"objectgroup\", \"draworder\": \"index\", \"name\": \"\", \"objects\": [";
+        for (size_t I = 0; I < Shapes.size(); I++) Tiles[Id] += (I ? ", " : "") + JsonObject(Shapes[I], static_cast<int>(I) + 1);
+        Tiles[Id] += "]}";
     }
     for (const auto& [Id, Frame] : c.Animations) {
         Tiles[Id] += std::string(Tiles[Id].empty() ? "" : ", ") + "\"animation\": [{\"tileid\": " + std::to_string(Frame) +
@@ -225,9 +299,21 @@ std::string AsTmx(const TiledCase& c) {
         " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
         "columns=\"4\">\n  <image source=\"tiles.bmp\" width=\"64\" height=\"32\"/>\n";
     std::map<int, std::string> Tiles;
+    std::map<int, std::string> Properties;
     for (const auto& [Id, Kind] : c.Kinds) {
-        Tiles[Id] += "<properties><property name=\"kind\"" + std::string(IsNumber(Kind) ? " type=\"int\"" : "") + " value=\"" +
-                     Kind + "\"/></properties>";
+        Properties[Id] += "<property name=\"kind\"" + std::string(IsNumber(Kind) ? " type=\"int\"" : "") + " value=\"" + Kind + "\"/>";
+    }
+    for (const auto& [Id, Truths] : c.Truths) {
+        for (const auto& [Name, Value] : Truths) {
+            const bool Truth = Value == "true" || Value == "false";
+            Properties[Id] += "<property name=\"" + Name + "\"" + (Truth ? " type=\"bool\"" : "") + " value=\"" + Value + "\"/>";
+        }
+    }
+    for (const auto& [Id, List] : Properties) Tiles[Id] += "<properties>" + List + "</properties>";
+    for (const auto& [Id, Shapes] : c.Shapes) {
+        Tiles[Id] += "<objectgroup draworder=\"index\" id=\"2\">";
+        for (size_t I = 0; I < Shapes.size(); I++) Tiles[Id] += TmxObject(Shapes[I], static_cast<int>(I) + 1);
+        Tiles[Id] += "</objectgroup>";
     }
     for (const auto& [Id, Frame] : c.Animations) {
         Tiles[Id] += "<animation><frame tileid=\"" + std::to_string(Frame) + "\" duration=\"100\"/><frame tileid=\"" +
@@ -237,6 +323,12 @@ std::string AsTmx(const TiledCase& c) {
     Text += " </tileset>\n" + c.TmxTilesets + TmxLayer({"ground", c.Ground}, c);
     for (const Layer& L : c.Layers) Text += TmxLayer(L, c);
     if (!c.Collision.empty()) Text += TmxLayer({"collision", c.Collision}, c);
+    for (const ObjectLayer& L : c.ObjectLayers) {
+        Text += " <objectgroup name=\"" + L.Name + "\"" + (L.OffsetX != 0 ? " offsetx=\"" + Number(L.OffsetX) + "\"" : "") +
+                (L.OffsetY != 0 ? " offsety=\"" + Number(L.OffsetY) + "\"" : "") + (L.Visible ? "" : " visible=\"0\"") + ">\n";
+        for (size_t I = 0; I < L.Shapes.size(); I++) Text += "  " + TmxObject(L.Shapes[I], static_cast<int>(I) + 1) + "\n";
+        Text += " </objectgroup>\n";
+    }
     return Text + c.TmxLayers + "</map>\n";
 }
 
@@ -1139,6 +1231,273 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
     // error (the game itself plays the example below).
     const ToolRun Check = RunTool("wendrake-check", "", Dir.File("a"));
     EXPECT_EQ(Check.Lines.back().rfind("0 errors, ", 0), 0u) << Check.Text();
+}
+
+// Every way Tiled marks what blocks, in both formats: a cell at (10, 10)
+// drawn with tile 3 (gid 4) over ground of tile 0, and what the game gets
+// there and beside it. A collision cell at (30, 30) keeps "nothing blocks"
+// out of the way.
+TEST_F(ImportTest, TiledsCollisionBlocksAsTiledSavesIt) {
+    const Shape Whole{"rectangle", 0, 0, 16, 16, {}, 0};
+    struct Row {
+        const char* Name;
+        std::function<void(TiledCase&)> Change;
+        std::vector<std::pair<std::pair<int, int>, std::string>> Cells;  ///< (x, y) -> "index:kind"
+        std::string Err;                                                 ///< a line the importer must print on stderr, after "wendrake-import: NAME.tmj: "
+    };
+    const std::string Partly =
+        "warning: 1 tile blocks by collision shapes that cover only part of it, the first tile 3 of tileset \"tiles\" at (10, "
+        "10): the game blocks the whole tile, so the player stops at the tile's edge, not at the shape";
+    const std::vector<Row> Rows = {
+        {"a full-tile rectangle", [&](TiledCase& C) { C.Shapes[3] = {Whole}; }, {{{10, 10}, "3:2"}, {{11, 10}, "0:1"}}, ""},
+        {"a rectangle over part of the tile", [](TiledCase& C) { C.Shapes[3] = {{"rectangle", 4, 4, 8, 8, {}, 0}}; }, {{{10, 10}, "3:2"}}, Partly},
+        {"a polygon", [](TiledCase& C) { C.Shapes[3] = {{"polygon", 0, 0, 0, 0, {{0, 0}, {16, 0}, {0, 16}}, 0}}; }, {{{10, 10}, "3:2"}}, Partly},
+        {"an ellipse", [](TiledCase& C) { C.Shapes[3] = {{"ellipse", 0, 0, 16, 16, {}, 0}}; }, {{{10, 10}, "3:2"}}, Partly},
+        {"a line", [](TiledCase& C) { C.Shapes[3] = {{"polyline", 0, 8, 0, 0, {{0, 0}, {16, 0}}, 0}}; }, {{{10, 10}, "3:2"}}, Partly},
+        {"two halves make a whole", [](TiledCase& C) { C.Shapes[3] = {{"rectangle", 0, 0, 16, 8, {}, 0}, {"rectangle", 0, 8, 16, 8, {}, 0}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"a square turned about its corner", [](TiledCase& C) { C.Shapes[3] = {{"rectangle", 16, 0, 16, 16, {}, 90}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"a point is no shape", [](TiledCase& C) { C.Shapes[3] = {{"point", 8, 8, 0, 0, {}, 0}}; }, {{{10, 10}, "3:1"}}, ""},
+        {"collides true", [](TiledCase& C) { C.Truths[3] = {{"collides", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"Solid, in any case", [](TiledCase& C) { C.Truths[3] = {{"Solid", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"BLOCKED", [](TiledCase& C) { C.Truths[3] = {{"BLOCKED", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"collision", [](TiledCase& C) { C.Truths[3] = {{"collision", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"collides false beats its own shapes", [&](TiledCase& C) {
+             C.Shapes[3] = {Whole};
+             C.Truths[3] = {{"collides", "false"}};
+         },
+         {{{10, 10}, "3:1"}},
+         ""},
+        {"kind beats the property", [](TiledCase& C) {
+             C.Truths[3] = {{"collides", "false"}};
+             C.Kinds[3] = "2";
+         },
+         {{{10, 10}, "3:2"}},
+         ""},
+        {"a property that is neither true nor false", [](TiledCase& C) {
+             C.Truths[3] = {{"solid", "rock"}};
+         },
+         {{{10, 10}, "3:1"}},
+         "skipped: tileset \"tiles\": tile property \"solid\" (on 1 tile) is neither true nor false: the game has no use for it"},
+        {"an object rectangle blocks the cells whose centre it holds", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"rectangle", 150, 150, 20, 20, {}, 0}}}};
+         },
+         {{{9, 9}, "0:2"}, {{10, 10}, "3:2"}, {{11, 10}, "0:1"}, {{10, 11}, "0:1"}},
+         ""},
+        {"an object polygon", [](TiledCase& C) {
+             C.ObjectLayers = {{"Walls", {{"polygon", 160, 160, 0, 0, {{0, 0}, {32, 0}, {0, 16}}, 0}}}};
+         },
+         {{{10, 10}, "3:2"}, {{11, 10}, "0:1"}, {{10, 11}, "0:1"}},
+         ""},
+        {"an object ellipse in a hidden layer with an offset", [](TiledCase& C) {
+             C.ObjectLayers = {{"COLLISIONS", {{"ellipse", 0, 0, 16, 16, {}, 0}}, 160, 160, false}};
+         },
+         {{{10, 10}, "3:2"}, {{9, 10}, "0:1"}},
+         ""},
+        {"lines and points of a collision layer block nothing", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"polyline", 150, 168, 0, 0, {{0, 0}, {40, 0}}, 0}, {"point", 168, 168, 0, 0, {}, 0}}}};
+         },
+         {{{10, 10}, "3:1"}},
+         "skipped: collision layer \"collision\": its 1 line and 1 point: only the cells whose centre lies inside a rectangle, "
+         "ellipse or polygon block"},
+        {"an object layer of another name blocks nothing", [](TiledCase& C) {
+             C.ObjectLayers = {{"trees", {{"rectangle", 160, 160, 16, 16, {}, 0}}}};
+         },
+         {{{10, 10}, "3:1"}},
+         "skipped: object layer \"trees\" (1 object): the game has no objects"},
+        {"a collision tile layer", [](TiledCase& C) { C.Collision[10 * 40 + 10] = 5; }, {{{10, 10}, "3:2"}}, ""},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TiledCase Case;
+        Case.Ground.assign(1600, 1);
+        Case.Ground[10 * 40 + 10] = 4;
+        Case.Collision.assign(1600, 0);
+        Case.Collision[30 * 40 + 30] = 1;
+        R.Change(Case);
+        const std::string Name = "c" + std::to_string(&R - Rows.data());
+        const RunResult Run = ImportBoth(Dir, Case, Name);
+        const std::string Map = GFiles::Read(Dir.File("json-" + Name + "/Maps/0-0.map"));
+        for (const auto& [At, Cell] : R.Cells) EXPECT_EQ(CellOf(Map, At.first, At.second), Cell) << At.first << ", " << At.second;
+        EXPECT_EQ(Run.Err.find("nothing in the map blocks"), std::string::npos);
+        if (R.Err.empty()) {
+            EXPECT_EQ(Run.Err.find("warning: 1 tile blocks by"), std::string::npos) << Run.Err;
+        } else {
+            EXPECT_NE(Run.Err.find("wendrake-import: " + Name + ".tmj: " + R.Err + "\n"), std::string::npos) << Run.Err;
+        }
+    }
+}
+
+// In a cell's stack the topmost tile that says anything decides: a pier
+// marked walkable over water that blocks by its shapes is walkable, a rock
+// with shapes over sand marked walkable blocks, flowers that say nothing over
+// the pier leave it walkable, and a collision layer or object blocks over an
+// explicit walkable tile.
+TEST_F(ImportTest, TheTopmostTileThatSaysAnythingDecidesAStack) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 3);  // tile 2: water, blocking by its shape
+    Case.Shapes[2] = {{"rectangle", 0, 0, 16, 16, {}, 0}};
+    Case.Truths[1] = {{"collides", "false"}};               // tile 1: sand or a pier, walkable
+    Case.Shapes[5] = {{"rectangle", 0, 0, 16, 16, {}, 0}};  // tile 5: a rock
+    Layer Over{"over", std::vector<std::uint32_t>(1600, 0)};
+    Layer Top{"top", std::vector<std::uint32_t>(1600, 0)};
+    struct Row {
+        const char* Name;
+        int X;
+        std::uint32_t Ground, Over, Top;  ///< gids, 0 for none
+        int Kind;
+    } Rows[] = {
+        {"water alone", 2, 3, 0, 0, TileKindBlocking},
+        {"a pier over water", 4, 3, 2, 0, TileKindOrdinary},
+        {"a rock over sand", 6, 2, 6, 0, TileKindBlocking},
+        {"flowers, which say nothing, over a pier over water", 8, 3, 2, 8, TileKindOrdinary},
+        {"flowers over water", 10, 3, 8, 0, TileKindBlocking},
+        {"a pier under collision", 12, 3, 2, 0, TileKindBlocking},
+        {"a pier under a collision object", 14, 3, 2, 0, TileKindBlocking},
+    };
+    Case.Collision.assign(1600, 0);
+    for (const Row& R : Rows) {
+        const size_t At = static_cast<size_t>(10 * 40 + R.X);
+        Case.Ground[At] = R.Ground;
+        Over.Gids[At] = R.Over;
+        Top.Gids[At] = R.Top;
+    }
+    Case.Collision[10 * 40 + 12] = 1;
+    Case.ObjectLayers = {{"collision", {{"rectangle", 14 * 16 + 4, 10 * 16 + 4, 8, 8, {}, 0}}}};
+    Case.Layers = {Over, Top};
+    ImportBoth(Dir, Case, "stack");
+    const std::string Map = GFiles::Read(Dir.File("json-stack/Maps/0-0.map"));
+    for (const Row& R : Rows) {
+        const std::string Cell = CellOf(Map, R.X, 10);
+        EXPECT_EQ(Cell.substr(Cell.find(':') + 1), std::to_string(R.Kind)) << R.Name;
+    }
+}
+
+// The world's outermost ring blocks unless --open-edges: the player's box
+// walked from its start never leaves the world. The ring's empty cells get
+// the fill cell; the fill of a smaller map closes its right and bottom.
+TEST_F(ImportTest, TheWorldsOutermostRingIsClosedUnlessOpenEdges) {
+    struct Row {
+        const char* Name;
+        int Width, Height;
+        std::string Arguments;
+        std::string Note;  ///< the line on stdout about the ring, "" for none
+        bool Leaves;       ///< the player's box walks out of the world
+    } Rows[] = {
+        {"one map", 40, 40, "",
+         "closed the world's edge: 156 cells of its outermost ring made blocking, their pictures unchanged; 1 empty one is "
+         "drawn as a dark cell (--open-edges keeps them as drawn)",
+         false},
+        {"one map, open edges", 40, 40, "--open-edges", "", true},
+        {"a smaller map: the fill closes the right and bottom", 30, 20, "",
+         "closed the world's edge: 49 cells of its outermost ring made blocking, their pictures unchanged; 1 empty one is drawn "
+         "as a dark cell (--open-edges keeps them as drawn)",
+         false},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TiledCase Case;
+        Case.Width = R.Width;
+        Case.Height = R.Height;
+        Case.Ground.assign(static_cast<size_t>(R.Width * R.Height), 1);
+        Case.Ground[5] = 0;                  // an empty cell on the top edge
+        Case.Ground[R.Width * 10 + 10] = 0;  // and one inside, left empty
+        Case.Ground[R.Width * 12 + 12] = 2;  // tile 1 blocks: something does
+        Case.Kinds = {{1, "2"}};
+        const std::string Name = "ring" + std::to_string(&R - Rows);
+        const RunResult Run = ImportBoth(Dir, Case, Name, "--no-sprite " + R.Arguments);
+        const std::string Folder = Dir.File("json-" + Name);
+        EXPECT_EQ(Run.Out.find("closed the world's edge") == std::string::npos, R.Note.empty()) << Run.Out;
+        if (!R.Note.empty()) {
+            EXPECT_NE(Run.Out.find("wendrake-import: " + R.Note + "\n"), std::string::npos) << Run.Out;
+            EXPECT_EQ(WorldCell(Folder, 5, 0), "8:2") << "the dark cell";
+            EXPECT_EQ(WorldCell(Folder, 6, 0), "0:2") << "its picture unchanged";
+        } else {
+            EXPECT_EQ(WorldCell(Folder, 5, 0), "0:0");
+            EXPECT_EQ(WorldCell(Folder, 6, 0), "0:1");
+        }
+        EXPECT_EQ(WorldCell(Folder, 10, 10), "0:0") << "inside, as drawn";
+        ScopedChdir InWorld(Folder);
+        ASSERT_TRUE(theArea.Load("./Maps/test.area"));
+        GBoxReach Reach;
+        ASSERT_TRUE(Reach.Run(320, 240));
+        int X = 0, Y = 0;
+        EXPECT_EQ(Reach.LeavesWorld(X, Y), R.Leaves) << X << ", " << Y;
+        theArea.Cleanup();
+    }
+}
+
+// Today's promise, kept in every case: whatever the map and the options, a
+// tile under the first-frame box (world (0, 0), 64 x 75) blocks, so that the
+// game's very first movement test is refused.
+TEST_F(ImportTest, TheFirstFrameBoxBlocksOnEveryImportPath) {
+    struct Row {
+        const char* Name;
+        int Width, Height;
+        std::string Start;  ///< x, y of the start object, map pixels; "" for none
+        std::string Arguments;
+    } Rows[] = {
+        {"no start", 40, 40, "", ""},
+        {"no start, open edges", 40, 40, "", "--open-edges"},
+        {"a smaller map, open edges", 30, 20, "", "--open-edges"},
+        {"a start that moves the map", 40, 40, "88, 70", ""},
+        {"a start that moves the map, open edges", 40, 40, "88, 70", "--open-edges"},
+        {"a start outside the map, open edges", 40, 40, "-50, 10", "--open-edges"},
+        {"a start too far right, open edges", 40, 40, "600, 40", "--open-edges"},
+        {"filled with the map's own tile, open edges", 30, 30, "88, 70", "--open-edges --fill 2"},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TiledCase Case;
+        Case.Width = R.Width;
+        Case.Height = R.Height;
+        Case.Ground.assign(static_cast<size_t>(R.Width * R.Height), 1);  // all walkable, the corner too
+        Case.Ground[static_cast<size_t>(R.Width * 12 + 12)] = 2;
+        Case.Kinds = {{1, "2"}};
+        if (!R.Start.empty()) {
+            const std::string X = R.Start.substr(0, R.Start.find(','));
+            const std::string Y = R.Start.substr(R.Start.find(',') + 2);
+            Case.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"o\", \"objects\": [{\"name\": \"start\", \"x\": " + X +
+                              ", \"y\": " + Y + "}]}";
+            Case.TmxLayers = " <objectgroup name=\"o\"><object name=\"start\" x=\"" + X + "\" y=\"" + Y + "\"/></objectgroup>\n";
+        }
+        const std::string Name = "first" + std::to_string(&R - Rows);
+        ImportBoth(Dir, Case, Name, "--no-sprite " + R.Arguments);
+        ScopedChdir InWorld(Dir.File("json-" + Name));
+        ASSERT_TRUE(theArea.Load("./Maps/test.area"));
+        GPlayer Player;
+        Player.Width = 64;
+        Player.Height = 75;
+        EXPECT_FALSE(Player.TilesAllow(theArea, 0, 0));
+        theArea.Cleanup();
+    }
+}
+
+// A map where nothing blocks says how Tiled marks what does.
+TEST_F(ImportTest, AMapWhereNothingBlocksIsWarnedAbout) {
+    const RunResult Run = ImportBoth(Dir, TiledCase(), "open");
+    EXPECT_EQ(Run.Err,
+              "wendrake-import: open.tmj: warning: nothing in the map blocks: the player walks everywhere, over water and "
+              "through walls; mark what blocks in Tiled with collision shapes on its tiles (the Tile Collision Editor), a tile "
+              "property \"collides\" set to true, a tile property \"kind\" of 2, a tile layer named \"collision\", or rectangles "
+              "and polygons in an object layer named \"collision\"\n");
+    // The ring closed afterwards does not count: the map's own cells do.
+    EXPECT_NE(Run.Out.find("closed the world's edge"), std::string::npos);
+}
+
+// The importer counts the tileset's cells as the game does, whole rows, and so
+// as the renderer's chart does.
+TEST_F(ImportTest, TheTilesetsCellsAreCountedAsTheChartCountsThem) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 1);
+    Case.Ground[50] = 0x80000002u;  // a composite: 9 cells in rows of 4
+    Case.Kinds = {{1, "2"}};
+    const RunResult Run = ImportBoth(Dir, Case, "count", "--open-edges");
+    EXPECT_EQ(Run.Out.substr(0, Run.Out.find('\n')),
+              "wendrake-import: wrote json-count/Maps/test.area: 1 x 1 maps, a tileset of 12 cells (64 x 48 pixels; the last 3 blank)");
+    Dir.WriteBitmap("json-count/Resource/ninja.bmp", 512, 300, 0xFF00FF);
+    const ToolRun Chart = RunTool("wendrake-render", "--tileset json-count -o chart.png", Dir.Path());
+    ASSERT_EQ(Chart.Status, 0) << Chart.Text();
+    EXPECT_EQ(Chart.Lines.back(), "wrote chart.png (202 x 152 pixels: the 12 cells of the tileset)");
 }
 
 TEST_F(ImportTest, CommandLine) {
