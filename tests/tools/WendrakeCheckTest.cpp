@@ -113,6 +113,59 @@ TEST(WendrakeCheck, SummaryCountsEveryFinding) {
     EXPECT_EQ(Run.Status, 1);
 }
 
+// The checker reads a world from anywhere as the game started in its folder
+// reads it, and names its files from where it was started; what is plainly
+// no world is said so, with status 2.
+TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
+    TempDir Dir;
+    const TempDir& D = Dir;
+    WriteCleanWorld(D);  // a world in the test folder itself...
+    for (const char* Name : {"w/Maps/test.area", "w/Maps/m.map"}) {
+        std::filesystem::create_directories(std::filesystem::path(Dir.File(Name)).parent_path());
+    }
+    // ...and one in w/, with "./"-paths as the tools write them, and a misread cell.
+    Dir.Write("w/Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/m.map\n");
+    std::filesystem::copy_file(Dir.File("Maps/tiles.bmp"), Dir.File("w/Maps/tiles.bmp"));
+    Dir.Write("w/Maps/m.map", MapWith(1, 1, "51"));
+    std::filesystem::create_directories(Dir.File("w/Resource"));
+    std::filesystem::copy_file(Dir.File("Resource/ninja.bmp"), Dir.File("w/Resource/ninja.bmp"));
+    Dir.Write("file", "not a world\n");
+    std::filesystem::create_directories(Dir.File("empty"));
+    std::filesystem::create_directories(Dir.File("odd/Maps/test.area"));
+    const std::string Misread = ":2:5: error: cell \"51\" is misread as 51:0 (no colon after the tile index)";
+    struct Row {
+        const char* Name;
+        std::string Args;
+        std::string Cwd;  ///< relative to the test folder
+        std::string Line;
+        int Status;
+    } Rows[] = {
+        {"the world folder from its parent", "w", "", "w/Maps/m.map" + Misread, 1},
+        {"with a slash", "w/", "", "w/Maps/m.map" + Misread, 1},
+        {"its area file from its parent", "w/Maps/test.area", "", "w/Maps/m.map" + Misread, 1},
+        {"from a folder beside it", "../w", "empty", "../w/Maps/m.map" + Misread, 1},
+        {"the working folder's world, as before", "", "w", "./Maps/m.map" + Misread, 1},
+        {"its own area file, as before", "Maps/test.area", "w", "./Maps/m.map" + Misread, 1},
+        {"an area file elsewhere reads from the working folder, as before", "Maps/test.area", "", "0 errors, 0 warnings", 0},
+        {"a file on the way", "file/Maps/test.area", "", "wendrake-check: file/Maps/test.area: file is not a folder", 2},
+        {"a file with a slash", "file/", "", "wendrake-check: file/: file is not a folder", 2},
+        {"a folder without a world", "empty", "",
+         "wendrake-check: empty: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},
+        {"a world's Maps folder", "w/Maps", "",
+         "wendrake-check: w/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
+        {"an area file that is a folder", "odd", "", "wendrake-check: odd: the area file odd/Maps/test.area is a folder", 2},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const ToolRun Run = RunTool("wendrake-check", R.Args, R.Cwd.empty() ? Dir.Path() : Dir.File(R.Cwd));
+        EXPECT_NE(std::find(Run.Lines.begin(), Run.Lines.end(), R.Line), Run.Lines.end()) << Run.Text();
+        EXPECT_EQ(Run.Status, R.Status);
+    }
+    // A missing area file in a world's Maps/ folder is the game's own failure.
+    const ToolRun Missing = RunTool("wendrake-check", "w/Maps/none.area", Dir.Path());
+    EXPECT_EQ(Missing.Lines.front(), "w/Maps/none.area:1:1: error: cannot open the area file: " + Exits);
+}
+
 TEST_P(WendrakeCheckTest, PrintsTheFinding) {
     const CheckCase& Case = GetParam();
     TempDir Dir;
