@@ -23,6 +23,7 @@
 #include "tests/tools/ToolProcess.h"
 #include "analysis/GBoxReach.h"
 #include "entity/GPlayer.h"
+#include "tools/check/GAreaCheck.h"
 #include "world/GArea.h"
 
 namespace fs = std::filesystem;
@@ -1498,6 +1499,82 @@ TEST_F(ImportTest, TheTilesetsCellsAreCountedAsTheChartCountsThem) {
     const ToolRun Chart = RunTool("wendrake-render", "--tileset json-count -o chart.png", Dir.Path());
     ASSERT_EQ(Chart.Status, 0) << Chart.Text();
     EXPECT_EQ(Chart.Lines.back(), "wrote chart.png (202 x 152 pixels: the 12 cells of the tileset)");
+}
+
+// The checker says where a finding about a cell of an imported world is in
+// the Tiled map: the importer's record beside the world (Maps/source.json)
+// gives the map's tile and the layer that decided the cell, also as fields of
+// the finding; a record that no longer fits the world is said so.
+TEST_F(ImportTest, FindingsSayWhereTheyAreInTheTiledMap) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 1);
+    Case.Kinds = {{5, "2"}};
+    Layer Rocks{"rocks", std::vector<std::uint32_t>(1600, 0)};
+    Rocks.Gids[6 * 40 + 7] = 6;  // a rock at map tile (7, 6)
+    Case.Layers = {Rocks};
+    Case.Ground[30 * 40 + 30] = 0;  // an empty cell at (30, 30)
+    // The start at map tile (5, 4): the map moves 15 right and 11 down, so the
+    // rock lands on world tile (22, 17), under the start box.
+    Case.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"o\", \"objects\": [{\"name\": \"start\", \"x\": 88, \"y\": 70}]}";
+    Case.TmxLayers = " <objectgroup name=\"o\"><object name=\"start\" x=\"88\" y=\"70\"/></objectgroup>\n";
+    ImportBoth(Dir, Case, "src", "");
+    const std::string World = Dir.File("json-src");
+    const std::string Record = GFiles::Read(World + "/Maps/source.json");
+    EXPECT_EQ(Record.substr(0, Record.find("\"cells\"")),
+              "{\n  \"wendrake-source\": 1,\n  \"map\": \"src.tmj\",\n  \"size\": 2,\n  \"left\": 15,\n  \"top\": 11,\n  \"width\": 40,\n"
+              "  \"height\": 40,\n  \"layers\": [\"ground\", \"rocks\"],\n  ");
+    const ToolRun Check = RunTool("wendrake-check", "json-src", Dir.Path());
+    const std::vector<std::string> Expected = {
+        "json-src/Maps/0-0.map:18:89: warning: blocking tile under the player's start box (64 x 75 pixels at world (320, 240)): "
+        "the player cannot move (in Tiled: src.tmj, layer \"rocks\", tile (7, 6))",
+        "json-src/Maps/1-1.map:2:21: warning: 1 tile of this map is empty (kind 0): the game never clears the screen, so an empty "
+        "tile shows whatever was drawn there before (in Tiled: src.tmj, tile (30, 30))",
+    };
+    for (const std::string& Line : Expected) {
+        EXPECT_NE(std::find(Check.Lines.begin(), Check.Lines.end(), Line), Check.Lines.end()) << Check.Text();
+    }
+    // The same as the finding's fields, for a program.
+    {
+        ScopedChdir InWorld(World);
+        GAreaCheck Checker;
+        Checker.Run("./Maps/test.area");
+        bool Found = false;
+        for (const GFinding& F : Checker.Findings()) {
+            if (F.Code != GFindingCode::StartBlocked) continue;
+            Found = true;
+            EXPECT_TRUE(F.InTiled);
+            EXPECT_EQ(F.TiledMap, "src.tmj");
+            EXPECT_EQ(F.TiledLayer, "rocks");
+            EXPECT_EQ(F.TiledX, 7);
+            EXPECT_EQ(F.TiledY, 6);
+            EXPECT_EQ(F.TileX, 22);
+            EXPECT_EQ(F.TileY, 17);
+        }
+        EXPECT_TRUE(Found);
+    }
+    // A record that does not fit, or does not read, is said once; findings then say nothing of Tiled.
+    struct Row {
+        const char* Name;
+        std::string Record;
+        std::string Line;
+    } Rows[] = {
+        {"another world's", std::string(Record).replace(Record.find("\"size\": 2"), 9, "\"size\": 1"),
+         "json-src/Maps/source.json:1:1: warning: the importer's record of src.tmj was written for a world of 1 x 1 maps, not "
+         "this one's 2 x 2: findings do not say where they are in Tiled"},
+        {"not JSON", "{\"wendrake-source\": 1,",
+         "json-src/Maps/source.json:1:1: warning: the importer's record of the Tiled map is unreadable (it is not JSON): findings "
+         "do not say where they are in Tiled"},
+        {"rows cut short", Record.substr(0, Record.find("\"cells\"")) + "\"cells\": []}",
+         "json-src/Maps/source.json:1:1: warning: the importer's record of the Tiled map is unreadable (it has 0 rows of cells, "
+         "not 40): findings do not say where they are in Tiled"},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        Dir.Write("json-src/Maps/source.json", R.Record);
+        const ToolRun Stale = RunTool("wendrake-check", "json-src", Dir.Path());
+        EXPECT_NE(std::find(Stale.Lines.begin(), Stale.Lines.end(), R.Line), Stale.Lines.end()) << Stale.Text();
+        EXPECT_EQ(Stale.Text().find("in Tiled:"), std::string::npos);
+    }
 }
 
 TEST_F(ImportTest, CommandLine) {
