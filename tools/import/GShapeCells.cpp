@@ -84,11 +84,11 @@ bool GShapeCells::AddPolygon(const std::vector<std::pair<double, double>>& point
             if ((A.second <= CentreY) == (B.second <= CentreY)) continue;
             Crossings.push_back(A.first + (CentreY - A.second) * (B.first - A.first) / (B.second - A.second));
         }
-        // A centre on a horizontal edge lies on the polygon, which counts.
         std::sort(Crossings.begin(), Crossings.end());
         for (size_t I = 0; I + 1 < Crossings.size(); I += 2) {
+            // Centres from the left crossing on, short of the right one.
             const long long From = std::max(0LL, static_cast<long long>(std::ceil(Crossings[I] / Side - 0.5)));
-            const long long To = std::min(Width - 1, static_cast<long long>(std::floor(Crossings[I + 1] / Side - 0.5)));
+            const long long To = std::min(Width - 1, static_cast<long long>(std::ceil(Crossings[I + 1] / Side - 0.5)) - 1);
             if (To < From) continue;
             Left -= To - From + 1;
             if (Left < 0) return false;

@@ -7,9 +7,10 @@
 #include "tools/import/GTiledMap.h"
 
 // A grid of Width x Height cells of CellSide pixels, its top-left at pixel
-// (0, 0). A cell is marked when its centre lies inside a shape (on its edge
-// counts): rectangles (turned or not) and polygons by the even-odd rule, row by
-// row, ellipses cell by cell. Lines and points have no inside and mark
+// (0, 0). A cell is marked when its centre lies inside a shape: rectangles
+// (turned or not) and polygons by the even-odd rule, row by row, a centre on a
+// left or top edge inside and one on a right or bottom edge outside, so that
+// shapes side by side never share a cell; ellipses cell by cell. Lines and points have no inside and mark
 // nothing. The work a shape takes is bounded by `budget` (cells and polygon
 // edges looked at), shared by every grid built on it, so that no file makes
 // the importer run for ever: once it is spent, Add refuses.
