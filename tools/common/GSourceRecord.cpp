@@ -78,18 +78,18 @@ bool GSourceRecord::Parse(const std::string& text, GSourceRecord& record, std::s
         value = Root[key].get<long long>();
         return value >= low && value <= high;
     };
-    long long Version = 0, Size = 0;
+    long long Written = 0, MapsASide = 0;
     // The largest world: 64 maps of 40 tiles a side.
     constexpr long long Side = 64 * 40;
     GSourceRecord R;
-    if (!Whole("wendrake-source", GSourceRecord::Version, GSourceRecord::Version, Version) || !Whole("size", 1, 64, Size) ||
+    if (!Whole("wendrake-source", Version, Version, Written) || !Whole("size", 1, 64, MapsASide) ||
         !Whole("width", 1, Side, R.Width) || !Whole("height", 1, Side, R.Height) || !Whole("left", 0, Side - 1, R.Left) ||
         !Whole("top", 0, Side - 1, R.Top) || !Root.contains("map") || !Root["map"].is_string() || !Root.contains("layers") ||
         !Root["layers"].is_array() || !Root.contains("cells") || !Root["cells"].is_array()) {
         why = "it is not the importer's record";
         return false;
     }
-    R.Size = static_cast<int>(Size);
+    R.Size = static_cast<int>(MapsASide);
     R.Map = Root["map"].get<std::string>();
     for (const json& Layer : Root["layers"]) {
         if (!Layer.is_string()) {
