@@ -1577,6 +1577,60 @@ TEST_F(ImportTest, FindingsSayWhereTheyAreInTheTiledMap) {
     }
 }
 
+// The island example: its water blocks by the rectangle drawn in Tiled's
+// collision editor, its piers are marked walkable, so the player walks the
+// beach and out onto both piers and never into the sea or out of the world.
+// With the piers' "collides" false taken out, the water under them decides.
+TEST_F(ImportTest, TheIslandExampleKeepsThePlayerOutOfTheSeaAndOnThePiers) {
+    const std::string Example = WENDRAKE_SOURCE_DIR "/examples/island/";
+    for (const char* Name : {"island.tmx", "island.tmj", "beach.tsx", "beach.tsj", "beach.png"}) {
+        fs::copy_file(Example + Name, Dir.File(Name));
+    }
+    const RunResult Tmx = RunImport(Dir.Path(), "island.tmx -o tmx");
+    ASSERT_EQ(Tmx.Status, 0) << Tmx.Err;
+    EXPECT_EQ(Tmx.Err, "");
+    const RunResult Json = RunImport(Dir.Path(), "island.tmj -o json");
+    ASSERT_EQ(Json.Status, 0) << Json.Err;
+    EXPECT_EQ(WorldFiles(Dir.File("json")), WorldFiles(Dir.File("tmx")));
+    EXPECT_EQ(RunTool("wendrake-check", "tmx", Dir.Path()).Text(), "0 errors, 0 warnings\n");
+
+    // Where the box can get to, walking from its start: (column, row) of a
+    // map tile (the map fills the world), and whether the box touches it.
+    const struct {
+        const char* Name;
+        int Col, Row;
+        bool Touched;
+    } Places[] = {
+        {"the beach below the start", 22, 28, true},
+        {"the sea below the beach", 22, 33, false},
+        {"the end of the east pier", 36, 17, true},
+        {"the sea beside the east pier", 33, 22, false},
+        {"the end of the west pier", 1, 25, true},
+        {"the rock", 15, 18, false},
+        {"the top-left corner", 0, 0, false},
+    };
+    auto Walk = [&](const std::string& world, bool piersWalkable) {
+        ScopedChdir InWorld(Dir.File(world));
+        ASSERT_TRUE(theArea.Load("./Maps/test.area"));
+        GBoxReach Reach;
+        ASSERT_TRUE(Reach.Run(320, 240));
+        for (const auto& P : Places) {
+            const bool Pier = std::string(P.Name).find("end of") != std::string::npos;
+            EXPECT_EQ(Reach.Touches(P.Col, P.Row), Pier ? piersWalkable : P.Touched) << world << ": " << P.Name;
+        }
+        int X = 0, Y = 0;
+        EXPECT_FALSE(Reach.LeavesWorld(X, Y)) << X << ", " << Y;
+        theArea.Cleanup();
+    };
+    Walk("tmx", true);
+    std::string Tileset = GFiles::Read(Dir.File("beach.tsx"));
+    const std::string Walkable = "  <properties>\n   <property name=\"collides\" type=\"bool\" value=\"false\"/>\n  </properties>\n";
+    for (size_t At = Tileset.find(Walkable); At != std::string::npos; At = Tileset.find(Walkable)) Tileset.erase(At, Walkable.size());
+    Dir.Write("beach.tsx", Tileset);
+    ASSERT_EQ(RunImport(Dir.Path(), "island.tmx -o water-only --no-sprite").Status, 0);
+    Walk("water-only", false);
+}
+
 TEST_F(ImportTest, CommandLine) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
     const std::string Usage = "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID] [--open-edges]\n";
