@@ -292,3 +292,5 @@ put("tiled", "collision-odd-shapes.tmj", json_map(4, 4, [
     '{"x": 1e300, "y": -1e300, "width": 1e308, "height": 1e308, "rotation": 1e308}, {"x": 3, "y": 3, "polygon": [{"x": 5, "y": 5}]}, '
     '{"x": 0, "y": 0, "polygon": 7}, {"x": 0, "y": 0, "ellipse": "yes"}]}'],
     JSON_COLLIDING_TILESET.replace('"objectgroup": {"objects": [{"x": 0, "y": 0, "width": 16, "height": 16}]}', '"objectgroup": []')))
+# A layer name that is no UTF-8 goes into the importer's record as JSON all the same.
+put("tiled", "layer-name-not-utf8.tmx", tmx_map(12, 10, [tmx_layer("ground", 12, 10, small), tmx_layer("collisio\x9c", 12, 10, coll)]).encode("latin-1"))

@@ -12,11 +12,40 @@ namespace {
 const char* const Marks = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int MarkCount = 62;
 
+// The length of the UTF-8 sequence starting at `at`, 0 where none does.
+size_t Utf8Length(const std::string& text, size_t at) {
+    const unsigned char Lead = static_cast<unsigned char>(text[at]);
+    const size_t Length = Lead < 0xC2 ? 0 : Lead < 0xE0 ? 2
+                                        : Lead < 0xF0   ? 3
+                                        : Lead < 0xF5   ? 4
+                                                        : 0;
+    if (Length == 0 || at + Length > text.size()) return 0;
+    for (size_t I = 1; I < Length; I++) {
+        if ((static_cast<unsigned char>(text[at + I]) & 0xC0) != 0x80) return 0;
+    }
+    const unsigned char Next = static_cast<unsigned char>(text[at + 1]);
+    if ((Lead == 0xE0 && Next < 0xA0) || (Lead == 0xED && Next > 0x9F) || (Lead == 0xF0 && Next < 0x90) || (Lead == 0xF4 && Next > 0x8F)) {
+        return 0;  // overlong, a surrogate, or past U+10FFFF
+    }
+    return Length;
+}
+
+// A JSON string: names come from the map, where anything may stand; bytes
+// that are no UTF-8 become U+FFFD, so that the record is always JSON.
 std::string Quoted(const std::string& text) {
     std::string Out = "\"";
-    for (char C : text) {
+    for (size_t At = 0; At < text.size(); At++) {
+        const char C = text[At];
         const unsigned char U = static_cast<unsigned char>(C);
-        if (C == '"' || C == '\\') {
+        if (U >= 0x80) {
+            const size_t Length = Utf8Length(text, At);
+            if (Length == 0) {
+                Out += "\\ufffd";
+            } else {
+                Out.append(text, At, Length);
+                At += Length - 1;
+            }
+        } else if (C == '"' || C == '\\') {
             Out += '\\';
             Out += C;
         } else if (U < 0x20) {
