@@ -153,9 +153,11 @@ std::vector<GDrawnTile> StackAt(const GTiledMap& map, const std::vector<const GT
 
 // The map's cells under each object layer named for collision: the layer
 // (its index in map.CollisionObjects) of the first that covers a cell, -1
-// where none does.
+// where none does; empty when the map has no such layer.
 std::vector<int> CollisionObjectCells(const GTiledMap& map) {
-    std::vector<int> Of(static_cast<size_t>(map.Width * map.Height), -1);
+    std::vector<int> Of;
+    if (map.CollisionObjects.empty()) return Of;
+    Of.assign(static_cast<size_t>(map.Width * map.Height), -1);
     long long Budget = GShapeCells::Budget;
     for (size_t L = 0; L < map.CollisionObjects.size(); L++) {
         const GTiledCollisionObjects& Objects = map.CollisionObjects[L];
@@ -249,7 +251,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
             for (size_t L = 0; L < Picked.Collision.size() && BlockedBy < 0; L++) {
                 if ((Picked.Collision[L]->Gids[I] & ~GidFlagBits) != 0) BlockedBy = FirstCollision + static_cast<int>(L);
             }
-            if (BlockedBy < 0 && UnderObjects[I] >= 0) BlockedBy = FirstObjects + UnderObjects[I];
+            if (BlockedBy < 0 && !UnderObjects.empty() && UnderObjects[I] >= 0) BlockedBy = FirstObjects + UnderObjects[I];
             const bool Blocked = BlockedBy >= 0;
             const long long WorldX = Placed.Left + X, WorldY = Placed.Top + Y;
             const size_t At = static_cast<size_t>(WorldY * Side + WorldX);
