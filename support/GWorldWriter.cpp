@@ -35,6 +35,10 @@ void GWorldWriter::StageSpriteSheetBytes(const std::string& bytes) {
     Files.StageText(GWorldLayout::SpriteSheetName, bytes);
 }
 
+void GWorldWriter::StageSourceRecord(const std::string& text) {
+    Files.StageText(GWorldLayout::SourceName, text);
+}
+
 void GWorldWriter::StageRemoval(const std::string& name) {
     Files.StageRemoval(name);
 }
