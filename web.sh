@@ -3,18 +3,22 @@
 #
 # Usage:
 #   ./web.sh                                      build the shipped world's site and serve it on the loopback
-#   ./web.sh build [WORLD_FOLDER] [-o SITE_FOLDER]
+#   ./web.sh build [WORLD_FOLDER] [-o SITE_FOLDER] [--no-maker]
 #       build only: the game (in build-web/) and a self-contained site made of
 #       WORLD_FOLDER's Maps/ and Resource/ (default: this repository's, the
 #       shipped world), in SITE_FOLDER (default: build-web/site/); then print
 #       the site's path and size. Any static web host can serve the folder.
+#       The site has the maker page too (maker.html, linked from the game's
+#       page), which turns a Tiled map into a world in the browser; with
+#       --no-maker it has neither the page nor the link.
 #       A world the game would not start is refused (status 1) with the first
 #       error wendrake-check finds, and so is a world holding anything but
 #       folders and regular files (a link, a FIFO, a device), named.
 # Installs what is missing first (scripts/setup.sh web: Debian's emscripten,
 # node-acorn and dpkg-dev; scripts/setup.sh build for the checker), saying
-# what and why. The first build fetches SDL 1.2's source through apt and
-# builds it for the browser (scripts/web-sdl.sh), once. WENDRAKE_PORT=N serves on port N
+# what and why. The first build fetches the sources of SDL 1.2 and of the
+# map tools' libraries through apt and builds them for the browser
+# (scripts/web-sdl.sh, scripts/web-libs.sh), once. WENDRAKE_PORT=N serves on port N
 # instead of 8000; WENDRAKE_WERROR=ON builds with warnings as errors.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -22,7 +26,7 @@ bin="$root/build-web"
 
 usage() {
   echo "usage: ./web.sh                                  build the shipped world and serve it on http://127.0.0.1:8000/"
-  echo "       ./web.sh build [WORLD_FOLDER] [-o SITE_FOLDER]"
+  echo "       ./web.sh build [WORLD_FOLDER] [-o SITE_FOLDER] [--no-maker]"
 }
 fail() { echo "web.sh: $*" >&2; exit 1; }
 
@@ -30,12 +34,16 @@ fail() { echo "web.sh: $*" >&2; exit 1; }
 if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
 
 # The game for the browser: build-web/cmake/wendrake.js and wendrake.wasm,
-# linked against the classic SDL 1.2 built for it by scripts/web-sdl.sh.
+# linked against the classic SDL 1.2 built for it by scripts/web-sdl.sh; the
+# maker page's wendrake-maker.js and .wasm and the importer for Node.js
+# (wendrake-import.js, node/wendrake-import), on the libraries
+# scripts/web-libs.sh builds.
 build_game() {
   "$root/scripts/setup.sh" web
   mkdir -p "$bin"
   WENDRAKE_WEB_SDL="$("$root/scripts/web-sdl.sh" "$bin")" || fail "could not build SDL for the browser"
-  export WENDRAKE_WEB_SDL
+  WENDRAKE_WEB_LIBS="$("$root/scripts/web-libs.sh" "$bin")" || fail "could not build the map tools' libraries for the browser"
+  export WENDRAKE_WEB_SDL WENDRAKE_WEB_LIBS
   # The web preset (CMakePresets.json); what CMake says is kept in a log, shown when it fails.
   if ! cmake -S "$root" --preset web -DWENDRAKE_WERROR="${WENDRAKE_WERROR:-OFF}" >"$bin/configure.log" 2>&1; then
     cat "$bin/configure.log" >&2
@@ -68,6 +76,13 @@ site_files() {
   echo "$root/web/index.html" "$root/web/page.js" "$root/web/manifest.webmanifest" \
     "$bin/cmake/wendrake.js" "$bin/cmake/wendrake.wasm" "$bin/icons/icon-192.png" "$bin/icons/icon-512.png"
 }
+# The maker page's files, which sites have apart from the offline copy: the
+# game page's first visit never fetches them. sw.template.js is web/sw.js as
+# it stands, for the sites the maker makes.
+maker_files() {
+  echo "$root/web/maker.html" "$root/web/maker.js" "$root/web/maker-worker.js" \
+    "$bin/cmake/wendrake-maker.js" "$bin/cmake/wendrake-maker.wasm" "$bin/sw.template.js"
+}
 
 # The temporary folder of build_site, removed however it ends.
 pack_tmp=""
@@ -81,7 +96,7 @@ remove_pack_tmp() { if [ -n "$pack_tmp" ]; then rm -rf -- "$pack_tmp"; pack_tmp=
 # the site's own files are written there, each renamed into place (a link
 # there is replaced, not written through); nothing else in it is touched.
 build_site() {
-  local world="$1" site="$2" check="$3" tmp
+  local world="$1" site="$2" check="$3" maker="$4" tmp
   [ -d "$world" ] || fail "no world folder '$world'"
   # The world folder's names are owned by world/GWorldLayout.h.
   tmp="$(mktemp -d "$bin/pack.XXXXXX")"
@@ -105,8 +120,13 @@ build_site() {
   cp -- "$root/packaging/icons/hicolor/512x512/apps/wendrake.png" "$bin/icons/icon-512.png"
   mkdir -p -- "$site"
   site="$(cd -- "$site" && pwd)"
+  cp -- "$root/web/sw.js" "$bin/sw.template.js"
+  local flags=() apart=()
+  # shellcheck disable=SC2207
+  if [ "$maker" = yes ]; then apart=(--apart $(maker_files)); else flags=(--no-maker); fi
   # shellcheck disable=SC2046
-  python3 "$root/scripts/pack-site.py" site "$site" "$root/web/sw.js" $(site_files) "$tmp/world.data" >/dev/null || exit 1
+  python3 "$root/scripts/pack-site.py" site "${flags[@]}" "$site" "$root/web/sw.js" $(site_files) "$tmp/world.data" \
+    "${apart[@]}" >/dev/null || exit 1
   remove_pack_tmp
   trap - EXIT
 
@@ -117,20 +137,25 @@ build_site() {
     "$site/icon-512.png")"
   echo "site: $site"
   echo "size: $(kb $((game + data + page))) (game $(kb "$game"), world $(kb "$data"), page $(kb "$page"))"
+  if [ "$maker" = yes ]; then
+    # shellcheck disable=SC2046
+    echo "maker: $(kb "$(bytes $(for f in $(maker_files); do echo "$site/$(basename "$f")"; done))") more, fetched only by maker.html"
+  fi
 }
 
 case "${1:-}" in
   "")
     build_game
     check="$(checker)" || exit 1
-    build_site "$root" "$bin/site" "$check"
+    build_site "$root" "$bin/site" "$check" yes
     exec python3 "$root/scripts/serve.py" "$bin/site" "${WENDRAKE_PORT:-8000}"
     ;;
   build)
     shift
-    world="" site=""
+    world="" site="" maker=yes
     while [ $# -gt 0 ]; do
       case "$1" in
+        --no-maker) maker=no; shift ;;
         -o) [ $# -ge 2 ] || fail "-o needs a folder"; site="$2"; shift 2 ;;
         -o*) site="${1#-o}"; shift ;;
         -h|--help) usage; exit 0 ;;
@@ -144,7 +169,7 @@ case "${1:-}" in
     done
     build_game
     check="$(checker)" || exit 1
-    build_site "${world:-$root}" "${site:-$bin/site}" "$check"
+    build_site "${world:-$root}" "${site:-$bin/site}" "$check" "$maker"
     ;;
   -h|--help) usage ;;
   *) usage >&2; exit 2 ;;

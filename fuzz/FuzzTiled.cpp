@@ -2,11 +2,12 @@
 //
 // Beside the fuzzed map in the private working folder lie a tileset image
 // "t.bmp" (4 x 2 cells), an external tileset in each format, "x.tsx" and
-// "x.tsj", both on t.bmp, and a folder "d", so that the fuzzer reaches the
-// external readers, the image cutting and the builder with short names.
-// Whatever follows the input's first NUL byte (which no JSON or XML map
-// holds) is the image "i.png", in any format: PNG and BMP are decoded, the
-// rest refused by their first bytes; without a NUL, i.png is empty.
+// "x.tsj", both on t.bmp (with collision shapes and blocking properties),
+// and a folder "d", so that the fuzzer reaches the external readers, the
+// image cutting and the builder with short names. Whatever follows the
+// input's first NUL byte (which no JSON or XML map holds) is the image
+// "i.png", in any format: PNG and BMP are decoded, the rest refused by their
+// first bytes; without a NUL, i.png is empty.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -20,6 +21,7 @@
 #include "support/GFiles.h"
 #include "support/GTestImages.h"
 #include "support/GToolError.h"
+#include "tools/common/GSourceRecord.h"
 
 namespace {
 
@@ -41,11 +43,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                              "<?xml version=\"1.0\"?>\n<tileset name=\"x\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
                              "columns=\"4\">\n <image source=\"t.bmp\" trans=\"102030\"/>\n <tile id=\"1\"><properties><property "
                              "name=\"kind\" value=\"2\"/></properties><animation><frame tileid=\"3\" duration=\"9\"/></animation></tile>\n"
+                             " <tile id=\"2\"><objectgroup><object id=\"1\" x=\"0\" y=\"0\"><polygon points=\"0,0 16,0 0,16\"/>"
+                             "</object></objectgroup></tile>\n"
                              "</tileset>\n"));
     FUZZ_CHECK(GFiles::Write(Dir + "/x.tsj",
                              "{\"type\": \"tileset\", \"name\": \"x\", \"tilewidth\": 16, \"tileheight\": 16, \"tilecount\": 8, "
                              "\"columns\": 4, \"image\": \"t.bmp\", \"tiles\": [{\"id\": 2, \"properties\": [{\"name\": \"kind\", "
-                             "\"type\": \"int\", \"value\": 0}]}]}\n"));
+                             "\"type\": \"int\", \"value\": 0}]}, {\"id\": 3, \"properties\": [{\"name\": \"solid\", \"type\": \"bool\", "
+                             "\"value\": true}], \"objectgroup\": {\"objects\": [{\"x\": 0, \"y\": 0, \"width\": 16, \"height\": 16}]}}]}\n"));
     mkdir((Dir + "/d").c_str(), 0700);
     MapPath = Dir + "/m.tmj";
     ImagePath = Dir + "/i.png";
@@ -76,6 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FUZZ_CHECK(World.Size >= 1 && World.Maps.size() == static_cast<size_t>(World.Size * World.Size));
         FUZZ_CHECK(World.TilesetPixels.size() == static_cast<size_t>(World.TilesetWidth) * World.TilesetHeight);
         FUZZ_CHECK(World.CellCount <= (World.TilesetWidth / 16) * (World.TilesetHeight / 16));
+        // The record of where each cell came from reads back as written.
+        GSourceRecord Back;
+        std::string Why;
+        FUZZ_CHECK(GSourceRecord::Parse(World.Source.Text(), Back, Why));
+        // (Names that are no UTF-8 come back with U+FFFD in place of their odd bytes.)
+        FUZZ_CHECK(Back.Cells == World.Source.Cells && Back.Layers.size() == World.Source.Layers.size() &&
+                   Back.Width == World.Source.Width && Back.Left == World.Source.Left && Back.Size == World.Source.Size);
     } catch (const GToolError&) {
         // Refused, as the importer refuses it.
     }

@@ -227,6 +227,127 @@ put("sprite", "shipped-tileset.bmp", shipped("Maps/tileset.bmp"))
 # they were: depth 15 (read as 16 with 5-5-5 masks).
 put("sprite", "15bit.bmp", bmp(10, 10, 15))
 
+# Added after that, again without drawing on the random bytes: the kinds the
+# game reads itself (run-length codes, palettes after longer info headers,
+# colour masks), sound and broken.
+
+
+def bmp_info(info_size, w, h, bpp, palette=(), pixels=b"", compression=0, masks=(), count=None):
+    """A BMP whose info header is info_size bytes (40, 108 or 124); masks go inside a longer one."""
+    info = struct.pack("<IiiHHIIiiII", info_size, w, h, 1, bpp, compression, len(pixels), 2835, 2835,
+                       len(palette) if count is None else count, 0)
+    extra = b"".join(struct.pack("<I", m) for m in masks)
+    if info_size > 40:
+        info += (extra + bytes(16))[:16] + b"BGRs"
+        info += bytes(info_size - len(info))
+        extra = b""
+    pal = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
+    offset = 14 + len(info) + len(extra) + len(pal)
+    head = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    return head + info + extra + pal + pixels
+
+
+def index_rows(w, h, bpp, colours):
+    row = ((w * bpp + 31) // 32) * 4
+    out = bytearray(row * h)
+    for y in range(h):
+        for x in range(w):
+            bit = x * bpp
+            out[y * row + bit // 8] |= ((x * 7 + y * 3) % colours) << (8 - bpp - bit % 8)
+    return bytes(out)
+
+
+four = [(0x10, 0x20, 0x30), (0xC0, 0x40, 0x80), (0x20, 0xE0, 0x60), (0xF0, 0xF0, 0xA0)]
+# 16 x 4: a run, a literal stretch of 3 (padded), a jump, the ends of rows and of the bitmap.
+rle8 = bytes([16, 1, 0, 0, 0, 3, 1, 2, 3, 0, 13, 2, 0, 0, 0, 2, 4, 1, 2, 3, 8, 1, 2, 2, 0, 1])
+rle4 = bytes([16, 0x12, 0, 0, 0, 5, 0x12, 0x30, 0x10, 0, 11, 0x33, 0, 0, 0, 2, 2, 1, 4, 0x21, 0, 1])
+put("sprite", "rle8-rows.bmp", bmp_info(40, 16, 4, 8, four, rle8, compression=1))
+put("sprite", "rle8-v5.bmp", bmp_info(124, 16, 4, 8, four, rle8, compression=1))
+put("sprite", "rle8-cut-short.bmp", bmp_info(40, 16, 4, 8, four, rle8[:9], compression=1))
+put("sprite", "rle8-no-end.bmp", bmp_info(40, 16, 4, 8, four, rle8[:-2], compression=1))
+put("sprite", "rle8-past-row-end.bmp", bmp_info(40, 16, 4, 8, four, bytes([20, 1, 0, 1]), compression=1))
+put("sprite", "rle8-past-top.bmp", bmp_info(40, 16, 2, 8, four, bytes([16, 1, 0, 0, 16, 2, 0, 0, 16, 3, 0, 1]), compression=1))
+put("sprite", "rle8-index-past-palette.bmp", bmp_info(40, 16, 4, 8, four, bytes([16, 9, 0, 1]), compression=1))
+put("sprite", "rle4-rows.bmp", bmp_info(40, 16, 4, 4, four, rle4, compression=2))
+put("sprite", "rle4-cut-short.bmp", bmp_info(40, 16, 4, 4, four, rle4[:8], compression=2))
+put("sprite", "v4-8bit-palette.bmp", bmp_info(108, 20, 9, 8, four, index_rows(20, 9, 8, 4)))
+put("sprite", "v5-8bit-palette.bmp", bmp_info(124, 20, 9, 8, four, index_rows(20, 9, 8, 4)))
+put("sprite", "v5-4bit-palette.bmp", bmp_info(124, 13, 7, 4, four, index_rows(13, 7, 4, 4)))
+put("sprite", "v4-1bit-palette.bmp", bmp_info(108, 33, 5, 1, four[:2], index_rows(33, 5, 1, 2)))
+put("sprite", "v5-palette-past-end.bmp", bmp_info(124, 4, 2, 8, four, index_rows(4, 2, 8, 4), count=256))
+put("sprite", "v5-index-past-palette.bmp", bmp_info(124, 4, 2, 8, four[:3], index_rows(4, 2, 8, 4)))
+put("sprite", "16bit-444.bmp", bmp_info(40, 6, 3, 16, (), bytes(range(48)), compression=3, masks=(0xF00, 0xF0, 0xF)))
+put("sprite", "16bit-colour-table.bmp", bmp_info(40, 6, 3, 16, four, bytes(range(48))))
+put("sprite", "32bit-alpha-bitfields.bmp",
+    bmp_info(40, 4, 3, 32, (), bytes(range(48)), compression=6, masks=(0xFF0000, 0xFF00, 0xFF, 0xFF000000)))
+# Tiled's collision as Tiled saves it, added after every seed above: tiles'
+# collision shapes (the Tile Collision Editor's objectgroup), true or false
+# blocking properties, and object layers named for collision with every
+# kind of shape, turned, offset and hidden.
+TMX_COLLIDING_TILESET = (
+    ' <tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="8" columns="4">\n'
+    '  <image source="t.bmp"/>\n'
+    '  <tile id="1"><objectgroup draworder="index" id="2"><object id="1" x="0" y="0" width="16" height="16"/></objectgroup></tile>\n'
+    '  <tile id="2"><objectgroup><object id="1" x="2" y="3" width="8" height="5" rotation="30"/>'
+    '<object id="2" x="1" y="1"><polygon points="0,0 12,0 6,9"/></object><object id="3" x="0" y="0" width="9" height="9"><ellipse/></object>'
+    '<object id="4" x="4" y="4"><point/></object><object id="5" x="0" y="8"><polyline points="0,0 16,0"/></object></objectgroup></tile>\n'
+    '  <tile id="3"><properties><property name="collides" type="bool" value="false"/><property name="Solid" type="bool" value="true"/>'
+    '</properties></tile>\n'
+    '  <tile id="4"><properties><property name="BLOCKED" value="maybe"/><property name="kind" type="int" value="1"/></properties>'
+    '<objectgroup><object id="1" x="0" y="0" width="16" height="16"/></objectgroup></tile>\n'
+    ' </tileset>\n')
+JSON_COLLIDING_TILESET = (
+    '{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "columns": 4, "tilecount": 8, "image": "t.bmp", "tiles": ['
+    '{"id": 1, "objectgroup": {"type": "objectgroup", "draworder": "index", "objects": [{"id": 1, "x": 0, "y": 0, "width": 16, "height": 16}]}}, '
+    '{"id": 2, "objectgroup": {"objects": [{"x": 2, "y": 3, "width": 8, "height": 5, "rotation": 30}, '
+    '{"x": 1, "y": 1, "polygon": [{"x": 0, "y": 0}, {"x": 12, "y": 0}, {"x": 6, "y": 9}]}, {"x": 0, "y": 0, "width": 9, "height": 9, "ellipse": true}, '
+    '{"x": 4, "y": 4, "point": true}, {"x": 0, "y": 8, "polyline": [{"x": 0, "y": 0}, {"x": 16, "y": 0}]}]}}, '
+    '{"id": 3, "properties": [{"name": "collides", "type": "bool", "value": false}, {"name": "Solid", "type": "bool", "value": true}]}, '
+    '{"id": 4, "properties": [{"name": "BLOCKED", "type": "string", "value": "maybe"}, {"name": "kind", "type": "int", "value": 1}], '
+    '"objectgroup": {"objects": [{"x": 0, "y": 0, "width": 16, "height": 16}]}}]}')
+stacked = [(i * 5) % 6 for i in range(12 * 10)]
+piers = [4 if i % 4 == 1 else 0 for i in range(12 * 10)]
+put("tiled", "collision-shapes.tmx", tmx_map(12, 10, [
+    tmx_layer("sea", 12, 10, stacked), tmx_layer("piers", 12, 10, piers),
+    ' <objectgroup name="Collision" offsetx="4" offsety="-2" visible="0">\n'
+    '  <object id="1" x="16" y="16" width="40" height="24"/>\n'
+    '  <object id="2" x="100" y="20" width="30" height="30" rotation="45"/>\n'
+    '  <object id="3" x="60" y="90"><polygon points="0,0 40,10 10,40 30,-20"/></object>\n'
+    '  <object id="4" x="120" y="100" width="50" height="20"><ellipse/></object>\n'
+    '  <object id="5" x="10" y="150"><polyline points="0,0 100,0"/></object>\n'
+    '  <object id="6" x="80" y="80"><point/></object>\n'
+    '  <object id="7" gid="2" x="32" y="160" width="16" height="16"/>\n'
+    '  <object id="8" name="start" x="40" y="40"><point/></object>\n'
+    ' </objectgroup>\n',
+    ' <group name="g" offsetx="8"><objectgroup name="walls"><object id="9" x="0" y="0" width="16" height="160"/></objectgroup></group>\n'],
+    TMX_COLLIDING_TILESET))
+put("tiled", "collision-shapes.tmj", json_map(12, 10, [
+    json_layer("sea", 12, 10, stacked), json_layer("piers", 12, 10, piers),
+    '{"type": "objectgroup", "name": "collisions", "offsetx": 4, "offsety": -2, "visible": false, "objects": ['
+    '{"x": 16, "y": 16, "width": 40, "height": 24}, {"x": 100, "y": 20, "width": 30, "height": 30, "rotation": 45}, '
+    '{"x": 60, "y": 90, "polygon": [{"x": 0, "y": 0}, {"x": 40, "y": 10}, {"x": 10, "y": 40}, {"x": 30, "y": -20}]}, '
+    '{"x": 120, "y": 100, "width": 50, "height": 20, "ellipse": true}, {"x": 10, "y": 150, "polyline": [{"x": 0, "y": 0}, {"x": 100, "y": 0}]}, '
+    '{"x": 80, "y": 80, "point": true}, {"gid": 2, "x": 32, "y": 160, "width": 16, "height": 16}, {"name": "start", "x": 40, "y": 40}]}',
+    '{"type": "group", "name": "g", "offsetx": 8, "layers": [{"type": "objectgroup", "name": "WALLS", "objects": ['
+    '{"x": 0, "y": 0, "width": 16, "height": 160}]}]}'],
+    JSON_COLLIDING_TILESET))
+# Shapes that are not what they should be: points that are no numbers, a
+# polygon of one point, sizes beyond any map, a rotation that is no number.
+put("tiled", "collision-odd-shapes.tmx", tmx_map(4, 4, [
+    tmx_layer("g", 4, 4, [1] * 16),
+    ' <objectgroup name="collision"><object id="1" x="0" y="0"><polygon points="1,2 x,3"/></object>'
+    '<object id="2" x="1e300" y="-1e300" width="1e308" height="1e308" rotation="1e308"/>'
+    '<object id="3" x="3" y="3"><polygon points="5,5"/></object><object id="4" x="0" y="0"><polygon/></object></objectgroup>\n'],
+    TMX_COLLIDING_TILESET))
+put("tiled", "collision-odd-shapes.tmj", json_map(4, 4, [
+    json_layer("g", 4, 4, [1] * 16),
+    '{"type": "objectgroup", "name": "collision", "objects": [{"x": 0, "y": 0, "polygon": [{"x": "a", "y": 1}]}, '
+    '{"x": 1e300, "y": -1e300, "width": 1e308, "height": 1e308, "rotation": 1e308}, {"x": 3, "y": 3, "polygon": [{"x": 5, "y": 5}]}, '
+    '{"x": 0, "y": 0, "polygon": 7}, {"x": 0, "y": 0, "ellipse": "yes"}]}'],
+    JSON_COLLIDING_TILESET.replace('"objectgroup": {"objects": [{"x": 0, "y": 0, "width": 16, "height": 16}]}', '"objectgroup": []')))
+# A layer name that is no UTF-8 goes into the importer's record as JSON all the same.
+put("tiled", "layer-name-not-utf8.tmx", tmx_map(12, 10, [tmx_layer("ground", 12, 10, small), tmx_layer("collisio\x9c", 12, 10, coll)]).encode("latin-1"))
+
 # ---- the importer's bounds, and tileset images by format ----
 # A seed whose map is followed by a NUL byte gives the bytes after it to the
 # fuzz target as "i.png", which the map names as its tileset's image.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/GBitmapReader.h"
 #include "platform/GFile.h"
 
 namespace {
@@ -10,11 +11,6 @@ namespace {
 // off every surface, and narrowing it would wrap it back onto the screen.
 bool FitsRect(int v) { return v >= -32768 && v <= 32767; }
 
-Uint32 ReadLE(const unsigned char* p, int bytes) {
-    Uint32 V = 0;
-    for (int I = bytes - 1; I >= 0; I--) V = (V << 8) | p[I];
-    return V;
-}
 
 // Does the bitmap's header describe an image SDL can read safely? SDL 1.2's
 // reader trusts the header: a bit depth it does not know gives a surface
@@ -28,20 +24,20 @@ bool BitmapHeaderIsSafe(std::FILE* in) {
     const size_t Read = std::fread(H, 1, sizeof H, in);
     if (Read < 26 || H[0] != 'B' || H[1] != 'M') return false;
 
-    const Uint32 InfoSize = ReadLE(H + 14, 4);
+    const Uint32 InfoSize = GBitmapReader::ReadLE(H + 14, 4);
     long long Width = 0;
     long long Height = 0;
     Uint32 Depth = 0;
     Uint32 PaletteEntries = 0;  // 0: as many as the depth allows
     if (InfoSize == 12) {       // the old core header: 16-bit sides
-        Width = ReadLE(H + 18, 2);
-        Height = ReadLE(H + 20, 2);
-        Depth = ReadLE(H + 24, 2);
+        Width = GBitmapReader::ReadLE(H + 18, 2);
+        Height = GBitmapReader::ReadLE(H + 20, 2);
+        Depth = GBitmapReader::ReadLE(H + 24, 2);
     } else if (InfoSize >= 40 && Read == sizeof H) {
-        Width = static_cast<Sint32>(ReadLE(H + 18, 4));
-        Height = static_cast<Sint32>(ReadLE(H + 22, 4));
-        Depth = ReadLE(H + 28, 2);
-        PaletteEntries = ReadLE(H + 46, 4);
+        Width = static_cast<Sint32>(GBitmapReader::ReadLE(H + 18, 4));
+        Height = static_cast<Sint32>(GBitmapReader::ReadLE(H + 22, 4));
+        Depth = GBitmapReader::ReadLE(H + 28, 2);
+        PaletteEntries = GBitmapReader::ReadLE(H + 46, 4);
     } else {
         return false;
     }
@@ -60,7 +56,9 @@ bool BitmapHeaderIsSafe(std::FILE* in) {
 
 // The file is opened once (GFile: a FIFO or a device is refused rather than
 // waited on), its header checked, and the same open file handed to SDL, so
-// that what SDL reads is what was checked.
+// that what SDL reads is what was checked. The kinds of bitmap the two SDL
+// 1.2 libraries read differently are read by GBitmapReader instead, so that
+// the game looks the same on both.
 SDL_Surface* GSurface::LoadImage(const char* file) {
     std::FILE* In = GFile::OpenForReading(file, "rb");
     if (In == nullptr) return nullptr;
@@ -68,18 +66,24 @@ SDL_Surface* GSurface::LoadImage(const char* file) {
         std::fclose(In);
         return nullptr;
     }
-    if (std::fseek(In, 0, SEEK_SET) != 0) {
+    SDL_Surface* Loaded = nullptr;
+    if (!GBitmapReader::SdlReadsAlike(In)) {
+        Loaded = GBitmapReader::Read(In);
         std::fclose(In);
-        return nullptr;
+    } else {
+        if (std::fseek(In, 0, SEEK_SET) != 0) {
+            std::fclose(In);
+            return nullptr;
+        }
+        // Both SDL 1.2s read a stdio stream (the classic one and the
+        // compatibility layer alike); the stream is closed with the SDL_RWops.
+        SDL_RWops* Source = SDL_RWFromFP(In, 1);
+        if (Source == nullptr) {
+            std::fclose(In);
+            return nullptr;
+        }
+        Loaded = SDL_LoadBMP_RW(Source, 1);
     }
-    // Both SDL 1.2s read a stdio stream (the classic one and the
-    // compatibility layer alike); the stream is closed with the SDL_RWops.
-    SDL_RWops* Source = SDL_RWFromFP(In, 1);
-    if (Source == nullptr) {
-        std::fclose(In);
-        return nullptr;
-    }
-    SDL_Surface* Loaded = SDL_LoadBMP_RW(Source, 1);
     if (Loaded == nullptr) return nullptr;
     SDL_Surface* Converted = SDL_DisplayFormat(Loaded);
     SDL_FreeSurface(Loaded);

@@ -19,7 +19,8 @@ public:
 
     // Load a BMP and convert it to the display's format; null on failure,
     // also for a bitmap whose header SDL cannot be trusted with (see
-    // GSurface.cpp).
+    // GSurface.cpp). The kinds the two SDL 1.2 libraries read differently
+    // are read by GBitmapReader, so that both give the same pixels.
     static SDL_Surface* LoadImage(const char* file);
     // Copy all of `src` with its top-left at (x, y) of `dest`.
     static bool Draw(SDL_Surface* dest, SDL_Surface* src, int x, int y);

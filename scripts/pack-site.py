@@ -10,9 +10,12 @@ Usage:
   scripts/pack-site.py pack COPY_FOLDER PACK_FILE
       pack COPY_FOLDER's files into PACK_FILE (gzip-compressed; the page
       unpacks it once, see web/page.js)
-  scripts/pack-site.py site SITE_FOLDER SW_TEMPLATE FILE...
+  scripts/pack-site.py site [--no-maker] SITE_FOLDER SW_TEMPLATE FILE... [--apart FILE...]
       put FILE... into SITE_FOLDER under their own names, with sw.js made
       from SW_TEMPLATE (the offline copy, versioned by the files' hashes).
+      Files after --apart (the maker page's) go into the site but not into
+      its offline copy, so that the game page's first visit never fetches
+      them. --no-maker takes the link to the maker out of index.html.
       Each file is written beside its place and renamed over it: a link or
       file already there is replaced, never written through; nothing else in
       SITE_FOLDER is touched.
@@ -186,7 +189,11 @@ def write_new(path, data):
         raise
 
 
-def site(folder, template, files):
+# The game page's link to the maker lies between these marks (web/index.html).
+MakerLink = re.compile(rb"<!-- maker link -->.*?<!-- /maker link -->\n?", re.S)
+
+
+def site(folder, template, files, apart=(), no_maker=False):
     if os.path.islink(folder) and not os.path.isdir(folder):
         raise Refusal(f"{folder} is a link to nothing")
     os.makedirs(folder, exist_ok=True)
@@ -195,6 +202,8 @@ def site(folder, template, files):
         name = os.path.basename(path)
         with open(path, "rb") as f:
             contents[name] = f.read()
+    if no_maker and "index.html" in contents:
+        contents["index.html"] = MakerLink.sub(b"", contents["index.html"])
     hashes = {name: hashlib.sha256(data).hexdigest() for name, data in contents.items()}
     version = hashlib.sha256(json.dumps(hashes, sort_keys=True).encode()).hexdigest()[:16]
     with open(template, encoding="utf-8") as f:
@@ -203,6 +212,9 @@ def site(folder, template, files):
         raise Refusal(f"{template} lacks @VERSION@ or @FILES@")
     worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(hashes, indent=2, sort_keys=True))
     contents["sw.js"] = worker.encode("utf-8")
+    for path in apart:
+        with open(path, "rb") as f:
+            contents[os.path.basename(path)] = f.read()
     # Every file is written in full before the first takes its place.
     staged = []
     try:
@@ -227,7 +239,18 @@ def main(argv):
         elif len(argv) == 4 and argv[1] == "pack":
             pack(argv[2], argv[3])
         elif len(argv) >= 5 and argv[1] == "site":
-            print(site(argv[2], argv[3], argv[4:]))
+            args = argv[2:]
+            no_maker = args[:1] == ["--no-maker"]
+            if no_maker:
+                args = args[1:]
+            apart = []
+            if "--apart" in args:
+                at = args.index("--apart")
+                args, apart = args[:at], args[at + 1:]
+            if len(args) < 3:
+                print(__doc__.strip().split("\n\n")[0], file=sys.stderr)
+                return 2
+            print(site(args[0], args[1], args[2:], apart, no_maker))
         else:
             print(__doc__.strip().split("\n\n")[0], file=sys.stderr)
             return 2

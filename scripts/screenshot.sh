@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # screenshot.sh -- take a real screenshot of the game into docs/screenshot.png: the ninja mid-walk on the lake's bridge.
 #
-# Usage: scripts/screenshot.sh [DATA-DIR] [OUT.png]
+# Usage: [WALK="KEY SECONDS ..."] scripts/screenshot.sh [DATA-DIR] [OUT.png]
 #   DATA-DIR holds the Maps/ and Resource/ to play (default: the repository's);
-#   OUT.png defaults to docs/screenshot.png.
+#   OUT.png defaults to docs/screenshot.png; WALK the keys held in turn
+#   (default "Down 3.8 Right 2.3", the shipped world's walk to the bridge).
 # Builds the game if needed, plays it in a private Xvfb with held arrow keys,
 # as a player would, and grabs the window while a key is still held.
 set -euo pipefail
@@ -49,12 +50,16 @@ hold() {
   xs_keyup "$1"
   sleep 0.5  # stop before turning
 }
-hold Down "${WALK_SOUTH:-3.8}"
-xs_keydown Right
-sleep "${WALK_EAST:-2.3}"
+# WALK="KEY SECONDS ..." walks another way (another world's): each key held
+# in turn, the last one still held when the shot is taken.
+read -r -a walk <<<"${WALK:-Down ${WALK_SOUTH:-3.8} Right ${WALK_EAST:-2.3}}"
+last=$((${#walk[@]} - 2))
+for ((i = 0; i < last; i += 2)); do hold "${walk[i]}" "${walk[i + 1]}"; done
+xs_keydown "${walk[last]}"
+sleep "${walk[last + 1]}"
 mkdir -p "$(dirname "$shot")"
 xwd -silent -id "$wid" | convert xwd:- -alpha off -strip "$shot"
-xs_keyup Right
+xs_keyup "${walk[last]}"
 
 "$root/build/wendrake-xclose" "$wid" 2>/dev/null || kill -TERM "$XS_GAME_PID"
 xs_wait_exit "$XS_GAME_PID" 5

@@ -12,8 +12,11 @@
 # ./web.sh build refuses (tests/web/site-build-test.sh) and scripts/serve.py's
 # limits (tests/web/serve-test.py), serves the sites on a free port of
 # 127.0.0.1, installs puppeteer-core with npm ci (package-lock.json pins it)
-# and runs tests/web/browser-test.mjs. Worlds, sites and canvas shots stay in
-# build/web-test/. Where Chromium cannot start it says SKIPPED and why, and
+# and runs tests/web/browser-test.mjs; then the maker page on the maps of
+# tests/web/makermaps.mjs (tests/web/maker-test.mjs, against the desktop
+# wendrake-import and wendrake-check), and the importer's own error tables
+# (ImportTest in build/wendrake_tests) against the importer built for Node.js.
+# Worlds, sites and canvas shots stay in build/web-test/. Where Chromium cannot start it says SKIPPED and why, and
 # exits 0.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,7 +25,7 @@ build="$root/build"
 out="$build/web-test"
 started=$SECONDS
 
-for f in wendrake-shotcheck wendrake-firstframe wendrake-check; do
+for f in wendrake-shotcheck wendrake-firstframe wendrake-check wendrake-import wendrake_tests; do
   if [ ! -x "$build/$f" ]; then echo "browser test: $build/$f is missing; build first" >&2; exit 1; fi
 done
 rm -rf "$out"
@@ -74,10 +77,26 @@ ws_start "$out/sites" "$out/server.log"
 status=0
 node tests/web/browser-test.mjs "${WS_URL}game/" "${WS_URL}bad/" "$out/world" "$build" "$out" 2>"$out/browser.err" || status=$?
 case "$status" in
-  0) echo "browser test: passed in $((SECONDS - started)) s" ;;
-  77) echo "browser test: SKIPPED: $(tail -n 1 "$out/browser.err")" ;;
+  0) ;;
+  77) echo "browser test: SKIPPED: $(tail -n 1 "$out/browser.err")"; exit 0 ;;
   *)
     cat "$out/browser.err" >&2
     echo "browser test: failed; shots and sites in $out"
     exit 1 ;;
 esac
+
+echo "browser test: the maker page"
+node tests/web/makermaps.mjs "$out/maker-maps"
+node tests/web/maker-test.mjs "${WS_URL}game/" "$out/maker-maps" "$build" "$out/maker" 2>"$out/maker.err" || status=$?
+if [ "$status" -ne 0 ]; then
+  cat "$out/maker.err" >&2
+  echo "browser test: the maker page failed; its downloads and shots in $out/maker"
+  exit 1
+fi
+
+echo "browser test: the importer's error tables, run on the importer built for Node.js"
+WENDRAKE_TOOL_DIR="$root/build-web/cmake/node" "$build/wendrake_tests" \
+  --gtest_filter='ImportTest.ErrorsAre*:ImportTest.Truncated*' >"$out/node-import.log" 2>&1 ||
+  { cat "$out/node-import.log" >&2; echo "browser test: the Node.js importer failed the importer's error tables"; exit 1; }
+grep -a -E '^\[  PASSED  \]' "$out/node-import.log" | sed 's/^/  /'
+echo "browser test: passed in $((SECONDS - started)) s"

@@ -28,29 +28,15 @@ if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/us
 command -v emconfigure >/dev/null || fail "emscripten is missing (scripts/setup.sh web installs it)"
 command -v dpkg-source >/dev/null || fail "dpkg-source is missing (scripts/setup.sh web installs dpkg-dev)"
 
-# apt with a private source list: the same archives, suites and keys as the
-# machine's own binary entries, as deb-src. Both deb822 files (.sources) and
-# one-line lists are read.
+# apt with a private source list (scripts/web-apt.sh): the same archives,
+# suites and keys as the machine's own binary entries, as deb-src.
+source "$root/scripts/web-apt.sh"
 apt_dir="$top/apt"
-rm -rf "$apt_dir"
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] || continue
-  sed -E 's/^Types:.*\<deb\>.*$/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
-done
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$f" ] || continue
-  sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$f" >"$apt_dir/sources.list.d/$(basename "$f").list"
-done
-apt_opts=(-q -o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=$(id -un)")
 say "fetching the source package libsdl1.2 through apt (a deb-src entry in $apt_dir)"
-apt-get "${apt_opts[@]}" update </dev/null >"$top/apt.log" 2>&1 || { cat "$top/apt.log" >&2; fail "apt-get update failed"; }
+web_apt_setup "$apt_dir"
 src="$top/src"
 rm -rf "$src"
-mkdir -p "$src"
-(cd "$src" && apt-get "${apt_opts[@]}" source libsdl1.2 </dev/null >>"$top/apt.log" 2>&1) ||
-  { cat "$top/apt.log" >&2; fail "apt-get source libsdl1.2 failed"; }
+web_apt_source "$apt_dir" libsdl1.2 "$src"
 tree="$(find "$src" -mindepth 1 -maxdepth 1 -type d -name 'libsdl1.2-*' | head -n 1)"
 [ -n "$tree" ] || fail "apt-get source gave no libsdl1.2 folder in $src"
 

@@ -193,6 +193,11 @@ void GWorldWriter::StageSpriteSheetBytes(const std::string& bytes) {
     SpriteFolder().StageText(GWorldLayout::SpriteSheetName, bytes);
 }
 
+void GWorldWriter::StageSourceRecord(const std::string& text) {
+    const std::string Name = GWorldLayout::SourceName;
+    if (!GFiles::Write(InNewMaps(Name), text)) throw GToolError(PathOf(Name), "cannot write: " + Why());
+}
+
 void GWorldWriter::StageRemoval(const std::string& name) { Left.insert(name); }
 
 // The old Maps/ entries the new world neither replaces nor leaves out, into

@@ -44,6 +44,8 @@ public:
     void StageTileset(int w, int h, const std::vector<std::uint32_t>& rgb);
     void StageSpriteSheet(int w, int h, const std::vector<std::uint32_t>& rgb);
     void StageSpriteSheetBytes(const std::string& bytes);
+    // An imported world's record of where its cells came from (GWorldLayout::SourceName).
+    void StageSourceRecord(const std::string& text);
     // Leave `name` (relative to the folder, in Maps/) out of the new world: a
     // file of the world being replaced that the new one does not cover.
     void StageRemoval(const std::string& name);

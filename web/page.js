@@ -208,18 +208,19 @@ var WendrakePage = (function () {
     };
   }
 
-  // The arrow keys, anywhere on the page; they never scroll it.
-  function attachKeyboard(keys, onArrow) {
+  // The arrow keys, anywhere on the page; they never scroll it. With
+  // isActive, only while it says so (a page that shows the game at times).
+  function attachKeyboard(keys, onArrow, isActive) {
     window.addEventListener('keydown', function (event) {
       var key = KeyAliases[event.key] || event.key;
-      if (SdlKeys[key] === undefined) return;
+      if (SdlKeys[key] === undefined || (isActive && !isActive())) return;
       event.preventDefault();
       if (onArrow) onArrow();
       keys.hold('keyboard', key);
     }, true);
     window.addEventListener('keyup', function (event) {
       var key = KeyAliases[event.key] || event.key;
-      if (SdlKeys[key] === undefined) return;
+      if (SdlKeys[key] === undefined || (isActive && !isActive())) return;
       event.preventDefault();
       keys.release('keyboard', key);
     }, true);
@@ -402,7 +403,20 @@ var WendrakePage = (function () {
 
   // ---- the game page -----------------------------------------------------
 
-  function playOnPage() {
+  // Plays the game on index.html's elements (the maker page has the same):
+  // the site's world.data, or options.files (a Map as loadWorld gives) where
+  // given; options.offline false keeps the page from making the site's
+  // offline copy. Called again, it stops the game it started and starts one
+  // on the new files; the page's controls are wired once. Returns
+  // { stop() }: the game stays where it is, the keys go to it no more.
+  var onPage = null;
+  function playOnPage(options) {
+    if (!onPage) onPage = wirePage();
+    onPage.start(options || {});
+    return onPage;
+  }
+
+  function wirePage() {
     var body = document.body;
     var $ = function (id) { return document.getElementById(id); };
     var canvas = $('canvas'), loading = $('loading'), loadingText = $('loading-text'), loadingBar = $('loading-bar');
@@ -431,7 +445,10 @@ var WendrakePage = (function () {
     }
 
     var ended = false;  // the game has exited: nothing more goes to it
-    var keys = Keys(function (name, pressed) { if (game && !ended) game.key(name, pressed); });
+    var active = false;  // a game was started and not stopped since
+    var run = 0;         // which start the game's callbacks belong to
+    var offline = true;  // make the offline copy once the game runs
+    var keys = Keys(function (name, pressed) { if (game && !ended && active) game.key(name, pressed); });
     var pad = null;
 
     // The direction pad shows on touch screens: where the main pointer is
@@ -464,7 +481,7 @@ var WendrakePage = (function () {
       updateClick();
     }
     function updateClick() {
-      var playing = body.dataset.state === 'running';
+      var playing = active && body.dataset.state === 'running';
       show(click, playing && (document.activeElement !== canvas || !document.hasFocus()));
     }
     function letGo() {
@@ -473,7 +490,7 @@ var WendrakePage = (function () {
     }
     attachKeyboard(keys, function () {
       if (document.activeElement !== canvas && body.dataset.state === 'running') focusGame();
-    });
+    }, function () { return active; });
     click.addEventListener('click', focusGame);
     canvas.addEventListener('focus', updateClick);
     window.addEventListener('focus', updateClick);
@@ -502,7 +519,7 @@ var WendrakePage = (function () {
       show(loading, false);
       setState('running');
       updateClick();
-      offlineCopy();
+      if (offline) offlineCopy();
     }
 
     function exited(code) {
@@ -543,29 +560,62 @@ var WendrakePage = (function () {
       });
     }
 
-    // Opened from disk, the page may not fetch the game or its world.
-    if (location.protocol === 'file:') {
-      broken('A page opened from a file cannot fetch the game and its world. Serve this folder over http ' +
-             '(./web.sh does, on this computer) or put it on a web host.');
-      return;
-    }
-    focusGame();
-    loadWorld('world.data', function (loaded, total) {
-      if (total > 0) {
+    function start(options) {
+      if (game) game.stop();
+      letGo();
+      game = null;
+      ended = false;
+      active = true;
+      offline = options.offline !== false;
+      var mine = ++run;
+      page.frames = 0;
+      delete body.dataset.exitCode;
+      delete body.dataset.failedFile;
+      show(failed, false);
+      show(click, false);
+      loadingText.textContent = 'Loading…';
+      show(loading, true);
+      fit(parts);  // the stage may have been out of view until now
+      // index.html starts in "loading"; a page that plays again goes back to it.
+      if (body.dataset.state !== 'loading') setState('loading');
+      // Only the game of this start is heard.
+      function ours(call) { return function (value) { if (mine === run) call(value); }; }
+      // Opened from disk, the page may not fetch the game or its world.
+      if (!options.files && location.protocol === 'file:') {
+        broken('A page opened from a file cannot fetch the game and its world. Serve this folder over http ' +
+               '(./web.sh does, on this computer) or put it on a web host.');
+        return;
+      }
+      focusGame();
+      var files = options.files ? Promise.resolve(options.files) : loadWorld('world.data', function (loaded, total) {
+        if (mine !== run || !(total > 0)) return;
         loadingBar.max = total;
         loadingBar.value = loaded;
         loadingText.textContent = 'Loading the world… ' + Math.floor(100 * loaded / total) + ' %';
-      }
-    }).then(function (files) {
-      loadingText.textContent = 'Starting…';
-      game = startGame({
-        canvas: canvas, files: files, onFrame: frameShown, onExit: exited,
-        onAbort: function (what) { broken('It stopped with: ' + what); },
       });
-      return game.started;
-    }).catch(function (error) {
-      broken(String(error && error.message || error));
-    });
+      files.then(function (world) {
+        if (mine !== run) return null;
+        loadingText.textContent = 'Starting…';
+        game = startGame({
+          canvas: canvas, files: world, onFrame: ours(frameShown), onExit: ours(exited),
+          onAbort: ours(function (what) { broken('It stopped with: ' + what); }),
+        });
+        return game.started;
+      }).catch(ours(function (error) {
+        broken(String(error && error.message || error));
+      }));
+    }
+
+    return {
+      start: start,
+      stop: function () {
+        if (game) game.stop();
+        run++;
+        active = false;
+        letGo();
+        show(click, false);
+      },
+    };
   }
 
   return {

@@ -15,6 +15,7 @@ constexpr bool OpensName(const char* path, const char* name) {
 }
 static_assert(OpensName(GWorldLayout::AreaFile, GWorldLayout::AreaName), "the game opens the folder's area file");
 static_assert(OpensName(GWorldLayout::SpriteSheetFile, GWorldLayout::SpriteSheetName), "and its sprite sheet");
+static_assert(OpensName(GWorldLayout::SourceFile, GWorldLayout::SourceName), "the tools, an imported world's record");
 }  // namespace
 
 std::string GWorldLayout::MapFileName(int row, int column) {

@@ -24,10 +24,15 @@ public:
     static constexpr const char* AreaName = "Maps/test.area";             ///< the area file
     static constexpr const char* SpriteSheetName = "Resource/ninja.bmp";  ///< the player's sprite sheet
     static constexpr const char* TilesetName = "Maps/tileset.bmp";        ///< the tileset of a world the tools write
+    // Where an imported world's cells came from in the Tiled map: written by
+    // the importer, read by the checker where it is there; the game never
+    // opens it.
+    static constexpr const char* SourceName = "Maps/source.json";
 
     // ---- as the game opens them, from its working folder ----
     static constexpr const char* AreaFile = "./Maps/test.area";
     static constexpr const char* SpriteSheetFile = "./Resource/ninja.bmp";
+    static constexpr const char* SourceFile = "./Maps/source.json";  ///< as the tools open it from the world folder
 
     // ---- the maps of a world the tools write ----
     // "ROW-COLUMN.map", rows and columns counted from 0 ("0-0.map", "2-11.map").

@@ -14,9 +14,23 @@ namespace {
 
 using Outcome = GCellStack::Outcome;
 
-GDrawnTile Tile(std::uint32_t cell, int kind, int alpha = 255, std::uint32_t flips = 0) {
-    return GDrawnTile{cell, flips, alpha, kind};
+// A tile as the lookup hands it over: kind 0 (not drawn) or drawn, and its
+// word about blocking; layer `layer`.
+GDrawnTile Tile(std::uint32_t cell, int kind, int alpha = 255, std::uint32_t flips = 0, GTileWord word = GTileWord::None, int layer = 0) {
+    GDrawnTile T;
+    T.Cell = cell;
+    T.Flips = flips;
+    T.Alpha = alpha;
+    T.Kind = kind;
+    T.Word = kind == TileKindBlocking ? GTileWord::Blocking : word;
+    T.Gid = cell + 1;
+    T.Layer = layer;
+    return T;
 }
+GDrawnTile Says(std::uint32_t cell, GTileWord word, int layer) {
+    return Tile(cell, TileKindOrdinary, 255, 0, word, layer);
+}
+constexpr GTileWord Walkable = GTileWord::Walkable, Blocking = GTileWord::Blocking;
 
 TEST(GCellStack, TheStackDecidesTheKindAndTheCell) {
     const struct {
@@ -36,7 +50,7 @@ TEST(GCellStack, TheStackDecidesTheKindAndTheCell) {
         {"kind 0 over a tile adds nothing", {Tile(5, TileKindOrdinary), Tile(3, TileKindEmpty)}, false, Outcome::OwnCell, 5, TileKindOrdinary, 0},
         {"only kind 0: empty, showing the top one's index", {Tile(3, TileKindEmpty), Tile(4, TileKindEmpty)}, false, Outcome::OnlyKindZero, 4, TileKindEmpty, 0},
         {"only kind 0, under collision", {Tile(3, TileKindEmpty), Tile(4, TileKindEmpty)}, true, Outcome::OnlyKindZero, 4, TileKindBlocking, 0},
-        {"a blocking tile anywhere blocks", {Tile(3, TileKindBlocking), Tile(5, TileKindOrdinary)}, false, Outcome::Composite, 0, TileKindBlocking, 2},
+        {"a blocking tile under one that says nothing blocks", {Tile(3, TileKindBlocking), Tile(5, TileKindOrdinary)}, false, Outcome::Composite, 0, TileKindBlocking, 2},
         {"a flipped tile is composited", {Tile(5, TileKindOrdinary, 255, GidFlipHorizontal)}, false, Outcome::Composite, 0, TileKindOrdinary, 1},
         {"a see-through layer is composited", {Tile(5, TileKindOrdinary, 128)}, false, Outcome::Composite, 0, TileKindOrdinary, 1},
         {"kind 0 is left out of a composite", {Tile(1, TileKindOrdinary), Tile(3, TileKindEmpty), Tile(5, TileKindOrdinary)}, false, Outcome::Composite, 0, TileKindOrdinary, 2},
@@ -44,6 +58,7 @@ TEST(GCellStack, TheStackDecidesTheKindAndTheCell) {
     for (const auto& R : Rows) {
         SCOPED_TRACE(R.Name);
         const GCellStack::Decision D = GCellStack::Decide(R.Stack, R.Blocked);
+        EXPECT_EQ(D.TopLayer, R.Stack.empty() ? -1 : 0);
         EXPECT_EQ(static_cast<int>(D.What), static_cast<int>(R.What));
         EXPECT_EQ(D.Tile.TileKind, R.Kind);
         if (R.What != Outcome::Composite) {
@@ -51,6 +66,36 @@ TEST(GCellStack, TheStackDecidesTheKindAndTheCell) {
         }
         EXPECT_EQ(D.Stack.size(), R.Composited);
         for (const GDrawnTile& T : D.Stack) EXPECT_NE(T.Kind, TileKindEmpty);
+    }
+}
+
+// The topmost tile that says anything about blocking decides; tiles that say
+// nothing decide nothing; a collision layer or object blocks whatever they say.
+TEST(GCellStack, TheTopmostTileThatSaysAnythingDecides) {
+    const struct {
+        const char* Name;
+        std::vector<GDrawnTile> Stack;  ///< bottom first
+        bool Blocked;                   ///< by a "collision" layer or object
+        int Kind;                       ///< the cell's
+        int DecidingLayer;              ///< -1: no tile decided
+    } Rows[] = {
+        {"a walkable pier over blocking water", {Says(1, Blocking, 0), Says(2, Walkable, 1)}, false, TileKindOrdinary, 1},
+        {"a rock over sand", {Says(1, Walkable, 0), Says(2, Blocking, 1)}, false, TileKindBlocking, 1},
+        {"a rock over sand that says nothing", {Tile(1, TileKindOrdinary), Says(2, Blocking, 1)}, false, TileKindBlocking, 1},
+        {"a flower that says nothing over blocking water", {Says(1, Blocking, 0), Says(2, GTileWord::None, 1)}, false, TileKindBlocking, 0},
+        {"flowers over a pier over water", {Says(1, Blocking, 0), Says(2, Walkable, 1), Says(3, GTileWord::None, 2)}, false, TileKindOrdinary, 1},
+        {"a collision layer over an explicit walkable", {Says(1, Walkable, 0)}, true, TileKindBlocking, 0},
+        {"nothing says anything: walkable", {Tile(1, TileKindOrdinary), Tile(2, TileKindOrdinary)}, false, TileKindOrdinary, -1},
+        {"an undrawn tile says nothing over water", {Says(1, Blocking, 0), Tile(2, TileKindEmpty)}, false, TileKindBlocking, 0},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const GCellStack::Decision D = GCellStack::Decide(R.Stack, R.Blocked);
+        EXPECT_EQ(D.Tile.TileKind, R.Kind);
+        EXPECT_EQ(D.Decided, R.DecidingLayer >= 0);
+        if (D.Decided) {
+            EXPECT_EQ(D.Decider.Layer, R.DecidingLayer);
+        }
     }
 }
 

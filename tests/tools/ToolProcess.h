@@ -2,6 +2,9 @@
 #ifndef WENDRAKE_TESTS_TOOLS_TOOLPROCESS_H
 #define WENDRAKE_TESTS_TOOLS_TOOLPROCESS_H
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,14 +20,26 @@ struct ToolRun {
     }
 };
 
-// Run WENDRAKE_BIN_DIR/<tool> with `args` (words for the shell, already
-// quoted) in `dir`, on the dummy drivers, a minute at most; its stdout and
-// stderr apart, or merged into Out when `merge`.
+// Where <tool> is: WENDRAKE_BIN_DIR, or the folder WENDRAKE_TOOL_DIR names
+// where it holds that tool (the browser build's wendrake-import for Node.js,
+// which the importer's tests run as they run the desktop's).
+inline std::string ToolPath(const std::string& tool) {
+    const char* Other = std::getenv("WENDRAKE_TOOL_DIR");
+    struct stat Info {};
+    if (Other != nullptr && *Other != '\0' && stat((std::string(Other) + "/" + tool).c_str(), &Info) == 0) {
+        return std::string(Other) + "/" + tool;
+    }
+    return WENDRAKE_BIN_DIR "/" + tool;
+}
+
+// Run <tool> (ToolPath) with `args` (words for the shell, already quoted) in
+// `dir`, on the dummy drivers, a minute at most; its stdout and stderr apart,
+// or merged into Out when `merge`.
 inline GProcess::Result RunToolOutput(const std::string& tool, const std::string& args, const std::string& dir,
                                       bool merge) {
     GProcess::Launch Shell;
     Shell.Program = "/bin/sh";
-    Shell.Args = {"-c", "exec '" WENDRAKE_BIN_DIR "/" + tool + "' " + args};
+    Shell.Args = {"-c", "exec '" + ToolPath(tool) + "' " + args};
     Shell.Dir = dir;
     return GProcess::Run(Shell, 60 * 1000, merge);
 }

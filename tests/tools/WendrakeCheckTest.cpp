@@ -113,6 +113,59 @@ TEST(WendrakeCheck, SummaryCountsEveryFinding) {
     EXPECT_EQ(Run.Status, 1);
 }
 
+// The checker reads a world from anywhere as the game started in its folder
+// reads it, and names its files from where it was started; what is plainly
+// no world is said so, with status 2.
+TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
+    TempDir Dir;
+    const TempDir& D = Dir;
+    WriteCleanWorld(D);  // a world in the test folder itself...
+    for (const char* Name : {"w/Maps/test.area", "w/Maps/m.map"}) {
+        std::filesystem::create_directories(std::filesystem::path(Dir.File(Name)).parent_path());
+    }
+    // ...and one in w/, with "./"-paths as the tools write them, and a misread cell.
+    Dir.Write("w/Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/m.map\n");
+    std::filesystem::copy_file(Dir.File("Maps/tiles.bmp"), Dir.File("w/Maps/tiles.bmp"));
+    Dir.Write("w/Maps/m.map", MapWith(1, 1, "51"));
+    std::filesystem::create_directories(Dir.File("w/Resource"));
+    std::filesystem::copy_file(Dir.File("Resource/ninja.bmp"), Dir.File("w/Resource/ninja.bmp"));
+    Dir.Write("file", "not a world\n");
+    std::filesystem::create_directories(Dir.File("empty"));
+    std::filesystem::create_directories(Dir.File("odd/Maps/test.area"));
+    const std::string Misread = ":2:5: error: cell \"51\" is misread as 51:0 (no colon after the tile index)";
+    struct Row {
+        const char* Name;
+        std::string Args;
+        std::string Cwd;  ///< relative to the test folder
+        std::string Line;
+        int Status;
+    } Rows[] = {
+        {"the world folder from its parent", "w", "", "w/Maps/m.map" + Misread, 1},
+        {"with a slash", "w/", "", "w/Maps/m.map" + Misread, 1},
+        {"its area file from its parent", "w/Maps/test.area", "", "w/Maps/m.map" + Misread, 1},
+        {"from a folder beside it", "../w", "empty", "../w/Maps/m.map" + Misread, 1},
+        {"the working folder's world, as before", "", "w", "./Maps/m.map" + Misread, 1},
+        {"its own area file, as before", "Maps/test.area", "w", "./Maps/m.map" + Misread, 1},
+        {"an area file elsewhere reads from the working folder, as before", "Maps/test.area", "", "0 errors, 0 warnings", 0},
+        {"a file on the way", "file/Maps/test.area", "", "wendrake-check: file/Maps/test.area: file is not a folder", 2},
+        {"a file with a slash", "file/", "", "wendrake-check: file/: file is not a folder", 2},
+        {"a folder without a world", "empty", "",
+         "wendrake-check: empty: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},
+        {"a world's Maps folder", "w/Maps", "",
+         "wendrake-check: w/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
+        {"an area file that is a folder", "odd", "", "wendrake-check: odd: the area file odd/Maps/test.area is a folder", 2},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const ToolRun Run = RunTool("wendrake-check", R.Args, R.Cwd.empty() ? Dir.Path() : Dir.File(R.Cwd));
+        EXPECT_NE(std::find(Run.Lines.begin(), Run.Lines.end(), R.Line), Run.Lines.end()) << Run.Text();
+        EXPECT_EQ(Run.Status, R.Status);
+    }
+    // A missing area file in a world's Maps/ folder is the game's own failure.
+    const ToolRun Missing = RunTool("wendrake-check", "w/Maps/none.area", Dir.Path());
+    EXPECT_EQ(Missing.Lines.front(), "w/Maps/none.area:1:1: error: cannot open the area file: " + Exits);
+}
+
 TEST_P(WendrakeCheckTest, PrintsTheFinding) {
     const CheckCase& Case = GetParam();
     TempDir Dir;
@@ -208,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       for (int Col = 0; Col <= 4; Col++) C[Row * 40 + Col] = Row == 5 || Col == 4 ? "1:2" : "1:1";
                               }));
                   },
-                  "", "Maps/m.map:1:1: warning: the player's first-frame box (64 x 75 pixels at world (0, 0)) is open ground: the very first movement test, made before the camera follows the player, then lets an arrow held through a slow start (a first frame half a second or more after start-up) carry the player into the world's border or out of the world; make a tile of that box blocking", 0},
+                  "", "Maps/m.map:1:1: warning: the first-frame box (64 x 75 pixels at world (0, 0)) is open ground, so an arrow held through a slow start can carry the player off; hint: make a tile of that box blocking (wendrake-import does, unless --open-edges)", 0},
         // A hole in the bottom wall as wide as the player's box.
         CheckCase{"OpenEdge", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
@@ -249,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "", "Maps/m.map:39:145: warning: gaps narrower than the player, not listed: 2 more from here on, with 2 walkable tiles behind them", 0},
         // Usage.
-        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [AREA]", 2}),
+        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [WORLD | AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [WORLD | AREA]", 2}),
     [](const ::testing::TestParamInfo<CheckCase>& Info) { return std::string(Info.param.Name); });
 
 #endif  // WENDRAKE_HAVE_TOOLS

@@ -82,12 +82,13 @@ void ExpectSameWorld(const Loaded& back, const Loaded& original) {
 }
 
 // Export the world in `folder` to FILE (a name in the test folder), import it
-// into `back`; both must succeed, the export without a warning.
+// into `back`, its edges as drawn (these worlds leave them open); both must
+// succeed, the export without a warning.
 void RoundTrip(const TempDir& dir, const std::string& folder, const std::string& file, const std::string& back) {
     const RunResult Export = RunTo("wendrake-export", dir.File(folder), "-o '" + dir.File(file) + "'");
     ASSERT_EQ(Export.Status, 0) << Export.Err;
     EXPECT_EQ(Export.Err, "");
-    const RunResult Import = RunTo("wendrake-import", dir.Path(), file + " -o " + back + " --no-sprite");
+    const RunResult Import = RunTo("wendrake-import", dir.Path(), file + " -o " + back + " --no-sprite --open-edges");
     ASSERT_EQ(Import.Status, 0) << Import.Err;
 }
 
@@ -139,10 +140,66 @@ TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
         const std::string Back = std::string("back-") + (GFiles::HasExtension(File, ".tmj") ? "json" : "tmx");
         const RunResult Export = RunTo("wendrake-export", Dir.File("w"), "-o '" + Dir.File(File) + "'");
         ASSERT_EQ(Export.Status, 0) << Export.Err;
-        const RunResult Import = RunTo("wendrake-import", Dir.Path(), "'" + std::string(File) + "' -o " + Back + " --no-sprite");
+        const RunResult Import = RunTo("wendrake-import", Dir.Path(), "'" + std::string(File) + "' -o " + Back + " --no-sprite --open-edges");
         ASSERT_EQ(Import.Status, 0) << Import.Err;
         ExpectSameWorld(Load(Dir.File(Back)), Original);
     }
+}
+
+// A world folder given from its parent; both formats side by side, each with
+// its own tileset image; blocking tiles carry Tiled's full-tile collision
+// rectangle, which alone gives the same cells back; --tiles names the image.
+TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 8 == 3 || I < 40 ? 2 : 1}; });
+    const Loaded Original = Load(Dir.File("w"));
+    const RunResult Json = RunTo("wendrake-export", Dir.Path(), "w -o w.tmj");
+    ASSERT_EQ(Json.Status, 0) << Json.Err;
+    EXPECT_EQ(Json.Out, "wendrake-export: wrote w.tmj (40 x 40 tiles: 1 x 1 maps) and ./w-tiles.png (8 cells)\n");
+    const RunResult Tmx = RunTo("wendrake-export", Dir.Path(), "w/Maps/test.area -o w.tmx");
+    ASSERT_EQ(Tmx.Status, 0) << Tmx.Err;
+    EXPECT_EQ(Tmx.Out, "wendrake-export: wrote w.tmx (40 x 40 tiles: 1 x 1 maps) and ./w-tmx-tiles.png (8 cells)\n");
+    EXPECT_FALSE(fs::exists(Dir.File("w/w.tmj"))) << "written where the exporter was started, not in the world";
+
+    const std::string TmxText = GFiles::Read(Dir.File("w.tmx"));
+    const std::string JsonText = GFiles::Read(Dir.File("w.tmj"));
+    EXPECT_NE(TmxText.find("<image source=\"w-tmx-tiles.png\""), std::string::npos);
+    EXPECT_NE(JsonText.find("\"image\": \"w-tiles.png\""), std::string::npos);
+    // Tile 3 blocks wherever it is used; the others are in the collision layer.
+    EXPECT_NE(TmxText.find("  <tile id=\"3\">\n   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n"
+                           "   <objectgroup draworder=\"index\" id=\"2\">\n    <object id=\"1\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>\n"
+                           "   </objectgroup>\n  </tile>\n"),
+              std::string::npos);
+    EXPECT_NE(JsonText.find("{\"id\": 3, \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": 2}], \"objectgroup\": "),
+              std::string::npos);
+    for (const char* File : {"w.tmj", "w.tmx"}) {
+        SCOPED_TRACE(File);
+        const std::string Back = std::string("back-") + File;
+        ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), std::string(File) + " -o " + Back + " --no-sprite --open-edges").Status, 0);
+        ExpectSameWorld(Load(Dir.File(Back)), Original);
+    }
+    // The shapes alone, as Tiled's collision editor shows them, block as the property does.
+    std::string ShapesOnly = TmxText;
+    const std::string Kind = "   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n";
+    for (size_t At = ShapesOnly.find(Kind); At != std::string::npos; At = ShapesOnly.find(Kind)) ShapesOnly.erase(At, Kind.size());
+    Dir.Write("shapes.tmx", ShapesOnly);
+    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "shapes.tmx -o back-shapes --no-sprite --open-edges").Status, 0);
+    ExpectSameWorld(Load(Dir.File("back-shapes")), Original);
+
+    // Another map on an image that is there already: how to choose is said.
+    const RunResult Clash = RunTo("wendrake-export", Dir.Path(), "w -o v.tmj --tiles w-tiles.png");
+    EXPECT_EQ(Clash.Status, 1);
+    EXPECT_EQ(Clash.Err,
+              "wendrake-export: ./w-tiles.png: exists already: give --force to replace it, --tiles IMAGE to name another "
+              "tileset image, or -o another file\n");
+    const RunResult Chosen = RunTo("wendrake-export", Dir.Path(), "w -o v.tmj --tiles v-own.png");
+    EXPECT_EQ(Chosen.Status, 0) << Chosen.Err;
+    EXPECT_NE(GFiles::Read(Dir.File("v.tmj")).find("\"image\": \"v-own.png\""), std::string::npos);
+    EXPECT_EQ(RunTo("wendrake-export", Dir.Path(), "w -o u.tmj --tiles sub/u.png").Status, 2);
+    const RunResult NoWorld = RunTo("wendrake-export", Dir.Path(), "back-shapes/Maps -o n.tmj");
+    EXPECT_EQ(NoWorld.Status, 2);
+    EXPECT_EQ(NoWorld.Err,
+              "wendrake-export: back-shapes/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that "
+              "holds it\n");
 }
 
 TEST_F(ExportTest, TheShippedWorldComesBackCellForCell) {
@@ -220,7 +277,7 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
               "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n");
     // The world imported back: what the game read, with those losses.
-    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite").Status, 0);
+    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite --open-edges").Status, 0);
     const Loaded Back = Load(Dir.File("back"));
     ASSERT_EQ(Back.Size, 2);
     EXPECT_EQ(Back.Maps[0][40].TileIndex, 2);
@@ -281,7 +338,7 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
     Dir.Write("w.tmx", "mine\n");
     Dir.Write("file", "a file\n");
     Dir.Write("v-tiles.png", "mine\n");
-    fs::create_symlink("nowhere.png", Dir.File("d-tiles.png"));
+    fs::create_symlink("nowhere.png", Dir.File("d-tmx-tiles.png"));
     struct Row {
         const char* Name;
         const char* Folder;
@@ -289,7 +346,7 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
         int Status;
         std::string Err;  ///< all of it
     };
-    const std::string Usage = "usage: wendrake-export [AREA] -o FILE.tmj|FILE.tmx [--force]\n";
+    const std::string Usage = "usage: wendrake-export [WORLD | AREA] -o FILE.tmj|FILE.tmx [--force] [--tiles IMAGE]\n";
     const std::vector<Row> Rows = {
         {"a kind the importer cannot give back", "odd", "-o ../odd.tmj", 1,
          "wendrake-export: Maps/m.map:2:9: tile kind 3 (ordinary ground to the game) cannot go into a Tiled map that importing "
@@ -300,9 +357,11 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
         {"a map file there already", "w", "-o ../w.tmx", 1,
          "wendrake-export: ../w.tmx: exists already: give --force to replace it, or -o another file\n"},
         {"a tileset image there already", "w", "-o ../v.tmj", 1,
-         "wendrake-export: ../v-tiles.png: exists already: give --force to replace it, or -o another file\n"},
+         "wendrake-export: ../v-tiles.png: exists already: give --force to replace it, --tiles IMAGE to name another tileset "
+         "image, or -o another file\n"},
         {"a link to nothing where the tileset image goes", "w", "-o ../d.tmx", 1,
-         "wendrake-export: ../d-tiles.png: exists already: give --force to replace it, or -o another file\n"},
+         "wendrake-export: ../d-tmx-tiles.png: exists already: give --force to replace it, --tiles IMAGE to name another "
+         "tileset image, or -o another file\n"},
         {"a folder that is a file", "w", "-o ../file/w.tmj", 1, "wendrake-export: ../file: cannot write into it: not a folder\n"},
         {"no output", "w", "", 2, "wendrake-export: -o FILE.tmj or -o FILE.tmx is needed\n"},
         {"another extension", "w", "-o ../w.png", 2, "wendrake-export: the output \"../w.png\" must end in .tmj, .json or .tmx\n"},
@@ -322,13 +381,13 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
         EXPECT_FALSE(fs::exists(Dir.File(Left))) << Left;
     }
     EXPECT_EQ(GFiles::Read(Dir.File("v-tiles.png")), "mine\n");
-    EXPECT_EQ(fs::read_symlink(Dir.File("d-tiles.png")), "nowhere.png");
+    EXPECT_EQ(fs::read_symlink(Dir.File("d-tmx-tiles.png")), "nowhere.png");
     // Nothing half-written lies about either.
     for (const auto& Entry : fs::directory_iterator(Dir.Path())) EXPECT_NE(Entry.path().filename().string()[0], '.');
     // --force replaces the file.
     const RunResult Forced = RunTo("wendrake-export", Dir.File("w"), "-o ../w.tmx --force");
     EXPECT_EQ(Forced.Status, 0) << Forced.Err;
-    EXPECT_EQ(Forced.Out, "wendrake-export: wrote ../w.tmx (40 x 40 tiles: 1 x 1 maps) and ../w-tiles.png (8 cells)\n");
+    EXPECT_EQ(Forced.Out, "wendrake-export: wrote ../w.tmx (40 x 40 tiles: 1 x 1 maps) and ../w-tmx-tiles.png (8 cells)\n");
     EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")).rfind("<?xml", 0), 0u);
 }
 

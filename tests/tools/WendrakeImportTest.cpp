@@ -22,6 +22,8 @@
 #include "tests/support/GameProcess.h"
 #include "tests/tools/ToolProcess.h"
 #include "analysis/GBoxReach.h"
+#include "entity/GPlayer.h"
+#include "tools/check/GAreaCheck.h"
 #include "world/GArea.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +49,13 @@ std::map<std::string, std::string> FilesUnder(const std::string& dir) {
     return Files;
 }
 
+// The last line of a tool's output, after any warnings.
+std::string LastLine(const std::string& text) {
+    const size_t End = text.size() > 0 && text.back() == '\n' ? text.size() - 1 : text.size();
+    const size_t Start = text.rfind('\n', End == 0 ? 0 : End - 1);
+    return Start == std::string::npos || End == 0 ? text : text.substr(Start + 1);
+}
+
 // Just the names, for checks on what was left behind (sorted).
 std::vector<std::string> NamesUnder(const std::string& dir) {
     std::vector<std::string> Names;
@@ -55,7 +64,7 @@ std::vector<std::string> NamesUnder(const std::string& dir) {
 }
 
 // The world files of an import without a sprite sheet, for comparisons.
-const std::vector<std::string> OneMapWorld = {"Maps", "Maps/0-0.map", "Maps/test.area", "Maps/tileset.bmp"};
+const std::vector<std::string> OneMapWorld = {"Maps", "Maps/0-0.map", "Maps/source.json", "Maps/test.area", "Maps/tileset.bmp"};
 
 // Layer data as Tiled saves it: little-endian ids, maybe compressed, in base64.
 std::string Base64(const std::string& bytes) {
@@ -115,23 +124,75 @@ struct Layer {
     std::string Opacity = "1";
 };
 
+// An object as Tiled saves it: in a tile's collision shapes (tile pixels) or
+// an object layer (map pixels).
+struct Shape {
+    std::string Type = "rectangle";  ///< "rectangle", "ellipse", "polygon", "polyline" or "point"
+    double X = 0, Y = 0, W = 0, H = 0;
+    std::vector<std::pair<double, double>> Points;  ///< polygon and polyline, relative to X, Y
+    double Rotation = 0;                            ///< degrees clockwise
+};
+
+// An object layer of shapes.
+struct ObjectLayer {
+    std::string Name;
+    std::vector<Shape> Shapes;
+    double OffsetX = 0, OffsetY = 0;
+    bool Visible = true;
+};
+
+std::string Number(double value) {
+    std::ostringstream Out;
+    Out << value;
+    return Out.str();
+}
+
+std::string JsonObject(const Shape& s, int id) {
+    std::string Text = "{\"id\": " + std::to_string(id) + ", \"name\": \"\", \"x\": " + Number(s.X) + ", \"y\": " + Number(s.Y) +
+                       ", \"width\": " + Number(s.W) + ", \"height\": " + Number(s.H) + ", \"rotation\": " + Number(s.Rotation);
+    if (s.Type == "ellipse") Text += ", \"ellipse\": true";
+    if (s.Type == "point") Text += ", \"point\": true";
+    if (s.Type == "polygon" || s.Type == "polyline") {
+        Text += ", \"" + s.Type + "\": [";
+        for (size_t I = 0; I < s.Points.size(); I++) {
+            Text += std::string(I ? ", " : "") + "{\"x\": " + Number(s.Points[I].first) + ", \"y\": " + Number(s.Points[I].second) + "}";
+        }
+        Text += "]";
+    }
+    return Text + "}";
+}
+
+std::string TmxObject(const Shape& s, int id) {
+    std::string Text = "<object id=\"" + std::to_string(id) + "\" x=\"" + Number(s.X) + "\" y=\"" + Number(s.Y) + "\"";
+    if (s.W != 0 || s.H != 0) Text += " width=\"" + Number(s.W) + "\" height=\"" + Number(s.H) + "\"";
+    if (s.Rotation != 0) Text += " rotation=\"" + Number(s.Rotation) + "\"";
+    if (s.Type == "rectangle") return Text + "/>";
+    if (s.Type == "ellipse" || s.Type == "point") return Text + "><" + s.Type + "/></object>";
+    Text += "><" + s.Type + " points=\"";
+    for (size_t I = 0; I < s.Points.size(); I++) Text += (I ? " " : "") + Number(s.Points[I].first) + "," + Number(s.Points[I].second);
+    return Text + "\"/></object>";
+}
+
 // A Tiled map to write as JSON or as TMX: one tileset "tiles" (4 x 2 cells of
 // tiles.bmp), a layer "ground", further layers, and optionally a layer
 // "collision", a start object and more tilesets.
 struct TiledCase {
-    int Width = 40, Height = 40;           ///< tiles
-    std::vector<std::uint32_t> Ground;     ///< Width x Height gids; empty: every cell gid 1
-    std::vector<std::uint32_t> Collision;  ///< empty: no collision layer
-    std::map<int, std::string> Kinds;      ///< tile id -> "kind" property, an int property when numeric
-    std::map<int, int> Animations;         ///< tile id -> the tile of its first frame (a second frame follows)
-    std::vector<Layer> Layers;             ///< drawn above ground
-    std::string JsonTilesets;              ///< further tileset entries, each starting with ", "
-    std::string TmxTilesets;               ///< further <tileset> elements
-    std::string JsonLayers;                ///< further layers (objects, images), each starting with ",\n"
-    std::string TmxLayers;                 ///< the same as TMX elements
-    bool XmlTileData = false;              ///< TMX layers as <tile gid=""/> elements instead of CSV
-    std::string Encoding = "csv";          ///< or "base64", for every tile layer
-    std::string Compression;               ///< with base64: "", "zlib", "gzip" or "zstd"
+    int Width = 40, Height = 40;                                             ///< tiles
+    std::vector<std::uint32_t> Ground;                                       ///< Width x Height gids; empty: every cell gid 1
+    std::vector<std::uint32_t> Collision;                                    ///< empty: no collision layer
+    std::map<int, std::string> Kinds;                                        ///< tile id -> "kind" property, an int property when numeric
+    std::map<int, int> Animations;                                           ///< tile id -> the tile of its first frame (a second frame follows)
+    std::map<int, std::vector<std::pair<std::string, std::string>>> Truths;  ///< tile id -> bool properties (name, "true" or "false"; other values as strings)
+    std::map<int, std::vector<Shape>> Shapes;                                ///< tile id -> its collision shapes
+    std::vector<ObjectLayer> ObjectLayers;                                   ///< above the tile layers
+    std::vector<Layer> Layers;                                               ///< drawn above ground
+    std::string JsonTilesets;                                                ///< further tileset entries, each starting with ", "
+    std::string TmxTilesets;                                                 ///< further <tileset> elements
+    std::string JsonLayers;                                                  ///< further layers (objects, images), each starting with ",\n"
+    std::string TmxLayers;                                                   ///< the same as TMX elements
+    bool XmlTileData = false;                                                ///< TMX layers as <tile gid=""/> elements instead of CSV
+    std::string Encoding = "csv";                                            ///< or "base64", for every tile layer
+    std::string Compression;                                                 ///< with base64: "", "zlib", "gzip" or "zstd"
 
     std::vector<std::uint32_t> OrOnes(const std::vector<std::uint32_t>& gids) const {
         return gids.empty() ? std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, 1) : gids;
@@ -164,15 +225,36 @@ std::string AsJson(const TiledCase& c) {
                        JsonLayer({"ground", c.Ground}, c);
     for (const Layer& L : c.Layers) Text += ",\n" + JsonLayer(L, c);
     if (!c.Collision.empty()) Text += ",\n" + JsonLayer({"collision", c.Collision}, c);
+    for (const ObjectLayer& L : c.ObjectLayers) {
+        Text += ",\n{\"type\": \"objectgroup\", \"name\": \"" + L.Name + "\", \"offsetx\": " + Number(L.OffsetX) +
+                ", \"offsety\": " + Number(L.OffsetY) + ", \"visible\": " + (L.Visible ? "true" : "false") + ", \"objects\": [";
+        for (size_t I = 0; I < L.Shapes.size(); I++) Text += (I ? ", " : "") + JsonObject(L.Shapes[I], static_cast<int>(I) + 1);
+        Text += "]}";
+    }
     Text += c.JsonLayers;
     Text +=
         "],\n\"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\", \"tilewidth\": 16, \"tileheight\": 16, "
         "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32, "
         "\"tiles\": [";
     std::map<int, std::string> Tiles;
+    std::map<int, std::string> Properties;
     for (const auto& [Id, Kind] : c.Kinds) {
-        Tiles[Id] += std::string("\"properties\": [{\"name\": \"kind\", ") +
-                     (IsNumber(Kind) ? "\"type\": \"int\", \"value\": " + Kind : "\"type\": \"string\", \"value\": \"" + Kind + "\"") + "}]";
+        Properties[Id] += std::string("{\"name\": \"kind\", ") +
+                          (IsNumber(Kind) ? "\"type\": \"int\", \"value\": " + Kind : "\"type\": \"string\", \"value\": \"" + Kind + "\"") + "}";
+    }
+    for (const auto& [Id, Truths] : c.Truths) {
+        for (const auto& [Name, Value] : Truths) {
+            const bool Truth = Value == "true" || Value == "false";
+            Properties[Id] += std::string(Properties[Id].empty() ? "" : ", ") + "{\"name\": \"" + Name + "\", \"type\": \"" +
+                              (Truth ? "bool\", \"value\": " + Value : "string\", \"value\": \"" + Value + "\"") + "}";
+        }
+    }
+    for (const auto& [Id, List] : Properties) Tiles[Id] += "\"properties\": [" + List + "]";
+    for (const auto& [Id, Shapes] : c.Shapes) {
+        Tiles[Id] += std::string(Tiles[Id].empty() ? "" : ", ") +
+                     "\"objectgroup\": {\"type\": \"objectgroup\", \"draworder\": \"index\", \"name\": \"\", \"objects\": [";
+        for (size_t I = 0; I < Shapes.size(); I++) Tiles[Id] += (I ? ", " : "") + JsonObject(Shapes[I], static_cast<int>(I) + 1);
+        Tiles[Id] += "]}";
     }
     for (const auto& [Id, Frame] : c.Animations) {
         Tiles[Id] += std::string(Tiles[Id].empty() ? "" : ", ") + "\"animation\": [{\"tileid\": " + std::to_string(Frame) +
@@ -218,9 +300,21 @@ std::string AsTmx(const TiledCase& c) {
         " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
         "columns=\"4\">\n  <image source=\"tiles.bmp\" width=\"64\" height=\"32\"/>\n";
     std::map<int, std::string> Tiles;
+    std::map<int, std::string> Properties;
     for (const auto& [Id, Kind] : c.Kinds) {
-        Tiles[Id] += "<properties><property name=\"kind\"" + std::string(IsNumber(Kind) ? " type=\"int\"" : "") + " value=\"" +
-                     Kind + "\"/></properties>";
+        Properties[Id] += "<property name=\"kind\"" + std::string(IsNumber(Kind) ? " type=\"int\"" : "") + " value=\"" + Kind + "\"/>";
+    }
+    for (const auto& [Id, Truths] : c.Truths) {
+        for (const auto& [Name, Value] : Truths) {
+            const bool Truth = Value == "true" || Value == "false";
+            Properties[Id] += "<property name=\"" + Name + "\"" + (Truth ? " type=\"bool\"" : "") + " value=\"" + Value + "\"/>";
+        }
+    }
+    for (const auto& [Id, List] : Properties) Tiles[Id] += "<properties>" + List + "</properties>";
+    for (const auto& [Id, Shapes] : c.Shapes) {
+        Tiles[Id] += "<objectgroup draworder=\"index\" id=\"2\">";
+        for (size_t I = 0; I < Shapes.size(); I++) Tiles[Id] += TmxObject(Shapes[I], static_cast<int>(I) + 1);
+        Tiles[Id] += "</objectgroup>";
     }
     for (const auto& [Id, Frame] : c.Animations) {
         Tiles[Id] += "<animation><frame tileid=\"" + std::to_string(Frame) + "\" duration=\"100\"/><frame tileid=\"" +
@@ -230,7 +324,23 @@ std::string AsTmx(const TiledCase& c) {
     Text += " </tileset>\n" + c.TmxTilesets + TmxLayer({"ground", c.Ground}, c);
     for (const Layer& L : c.Layers) Text += TmxLayer(L, c);
     if (!c.Collision.empty()) Text += TmxLayer({"collision", c.Collision}, c);
+    for (const ObjectLayer& L : c.ObjectLayers) {
+        Text += " <objectgroup name=\"" + L.Name + "\"" + (L.OffsetX != 0 ? " offsetx=\"" + Number(L.OffsetX) + "\"" : "") +
+                (L.OffsetY != 0 ? " offsety=\"" + Number(L.OffsetY) + "\"" : "") + (L.Visible ? "" : " visible=\"0\"") + ">\n";
+        for (size_t I = 0; I < L.Shapes.size(); I++) Text += "  " + TmxObject(L.Shapes[I], static_cast<int>(I) + 1) + "\n";
+        Text += " </objectgroup>\n";
+    }
     return Text + c.TmxLayers + "</map>\n";
+}
+
+// The files of an imported world, but for the name of the map its record
+// says it came from, which differs with the map's format.
+std::map<std::string, std::string> WorldFiles(const std::string& dir) {
+    std::map<std::string, std::string> Files = FilesUnder(dir);
+    std::string& Record = Files["Maps/source.json"];
+    const size_t At = Record.find("\"map\": \"");
+    if (At != std::string::npos) Record.erase(At, Record.find('\n', At) - At);
+    return Files;
 }
 
 // Write the case as JSON and TMX (name.tmj, name.tmx) and import both with
@@ -243,7 +353,7 @@ RunResult ImportBoth(const TempDir& dir, const TiledCase& c, const std::string& 
     EXPECT_EQ(Json.Status, 0) << Json.Err;
     const RunResult Tmx = RunImport(dir.Path(), name + ".tmx -o tmx-" + name + " " + arguments);
     EXPECT_EQ(Tmx.Status, 0) << Tmx.Err;
-    EXPECT_EQ(FilesUnder(dir.File("tmx-" + name)), FilesUnder(dir.File("json-" + name))) << name;
+    EXPECT_EQ(WorldFiles(dir.File("tmx-" + name)), WorldFiles(dir.File("json-" + name))) << name;
     return Json;
 }
 
@@ -303,7 +413,7 @@ protected:
 
 TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     // Two by two game maps, every kind of cell: tiles 0 to 7 and empty cells,
-    // a kind property, a collision layer, a flipped tile.
+    // a kind property, a collision layer, a flipped tile; the edges as drawn.
     TiledCase Case;
     Case.Width = Case.Height = 80;
     for (int I = 0; I < 80 * 80; I++) {
@@ -320,15 +430,16 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     const std::map<std::string, std::string> Outputs = {
         {"map.tmj", "json"}, {"map.tmx", "csv"}, {"xml.tmx", "xml"}};
     for (const auto& [MapFile, Folder] : Outputs) {
-        const RunResult Run = RunImport(Dir.Path(), MapFile + " -o " + Folder + " --no-sprite");
+        const RunResult Run = RunImport(Dir.Path(), MapFile + " -o " + Folder + " --no-sprite --open-edges");
         EXPECT_EQ(Run.Status, 0) << MapFile << ": " << Run.Err;
+        // The tileset's 8 cells and the composite, in rows of 4.
         EXPECT_EQ(Run.Out, "wendrake-import: wrote " + Folder +
-                               "/Maps/test.area: 2 x 2 maps, a tileset of 9 cells (64 x 48 pixels)\n"
+                               "/Maps/test.area: 2 x 2 maps, a tileset of 12 cells (64 x 48 pixels; the last 3 blank)\n"
                                "wendrake-import: made 1 composite cell for the stacked, flipped or see-through tiles of 1 cell\n");
     }
     const auto Json = FilesUnder(Dir.File("json"));
-    EXPECT_EQ(FilesUnder(Dir.File("csv")), Json);
-    EXPECT_EQ(FilesUnder(Dir.File("xml")), Json);
+    EXPECT_EQ(WorldFiles(Dir.File("csv")), WorldFiles(Dir.File("json")));
+    EXPECT_EQ(WorldFiles(Dir.File("xml")), WorldFiles(Dir.File("json")));
     // Whatever it warns about (empty cells, open edges), the checker finds
     // nothing the game would misread.
     Dir.WriteBitmap("json/Resource/ninja.bmp", 512, 300, 0xFF00FF);
@@ -338,7 +449,8 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
     fs::remove_all(Dir.File("json/Resource"));
 
     EXPECT_EQ(NamesUnder(Dir.File("json")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/0-1.map", "Maps/1-0.map",
-                                                                      "Maps/1-1.map", "Maps/test.area", "Maps/tileset.bmp"}));
+                                                                      "Maps/1-1.map", "Maps/source.json", "Maps/test.area",
+                                                                      "Maps/tileset.bmp"}));
     EXPECT_EQ(Json.at("Maps/test.area"),
               "./Maps/tileset.bmp\n2\n./Maps/0-0.map ./Maps/0-1.map\n./Maps/1-0.map ./Maps/1-1.map\n");
     // Map r1c0 starts at Tiled cell (0, 40), index 3200: gid (3200 * 7 + 40) % 9 = 3, tile 2.
@@ -392,7 +504,8 @@ TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
     Second.Gids[1 * 40 + 4] = 7;
     Case.Layers.push_back(Second);
     Case.Kinds = {{5, "2"}, {7, "0"}, {1, "1"}};
-    const RunResult Run = ImportBoth(Dir, Case, "cells");
+    // The edges as drawn: the rows above are on them.
+    const RunResult Run = ImportBoth(Dir, Case, "cells", "--no-sprite --open-edges");
     const std::string W = "wendrake-import: cells.tmj: warning: ";
     EXPECT_EQ(Run.Err, W + "1 cell is blocking in \"collision\" but empty in every drawn layer, the first at (3, 1); the game draws tileset cell 0 there\n" +
                            W + "1 cell is empty in every drawn layer (kind 0), the first at (1, 0); the game never clears the screen, so an empty cell shows whatever was drawn there before: give every cell a tile\n" +
@@ -429,12 +542,13 @@ TEST_F(ImportTest, FlippedTilesAreDrawnAsTiledDrawsThem) {
     };
     TiledCase Case;
     Case.Ground.assign(1600, 1);
-    for (size_t I = 0; I < Rows.size(); I++) Case.Ground[I] = 2u | Rows[I].Flags;  // "pattern" tile 1 (gid 2)
+    // From (1, 0) on: (0, 0) blocks for the first-frame box, which is no flip.
+    for (size_t I = 0; I < Rows.size(); I++) Case.Ground[I + 1] = 2u | Rows[I].Flags;  // "pattern" tile 1 (gid 2)
     std::string Json = AsJson(Case);
     const std::string From = "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32";
     Json.replace(Json.find(From), From.size(), "\"columns\": 2, \"tilecount\": 2, \"image\": \"pattern.bmp\", \"imagewidth\": 32, \"imageheight\": 16");
     Dir.Write("flips.tmj", Json);
-    const RunResult Run = RunImport(Dir.Path(), "flips.tmj -o out --no-sprite");
+    const RunResult Run = RunImport(Dir.Path(), "flips.tmj -o out --no-sprite --open-edges");  // row 0 as drawn
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     SDL_Surface* Tileset = LoadTileset(Dir.File("out"));
     ASSERT_NE(Tileset, nullptr);
@@ -442,7 +556,7 @@ TEST_F(ImportTest, FlippedTilesAreDrawnAsTiledDrawsThem) {
     const std::string Map = GFiles::Read(Dir.File("out/Maps/0-0.map"));
     for (size_t I = 0; I < Rows.size(); I++) {
         const int Cell = 2 + static_cast<int>(I);
-        EXPECT_EQ(CellOf(Map, static_cast<int>(I), 0), std::to_string(Cell) + ":1") << Rows[I].Name;
+        EXPECT_EQ(CellOf(Map, static_cast<int>(I) + 1, 0), std::to_string(Cell) + ":1") << Rows[I].Name;
         for (int Y = 0; Y < 16; Y++) {
             for (int X = 0; X < 16; X++) {
                 const auto [SX, SY] = Rows[I].Source(X, Y);
@@ -483,17 +597,19 @@ TEST_F(ImportTest, VisibleLayersStackIntoCompositeCells) {
     Layer Hidden{"hidden", std::vector<std::uint32_t>(1600, 8), false};
     Case.Layers = {Deco, Overhead, Hidden};
     Case.Kinds = {{4, "0"}};
-    const RunResult Run = ImportBoth(Dir, Case, "stack");
+    const RunResult Run = ImportBoth(Dir, Case, "stack", "--no-sprite --open-edges");  // row 0 as drawn
     EXPECT_EQ(Run.Out,
-              "wendrake-import: wrote json-stack/Maps/test.area: 1 x 1 maps, a tileset of 14 cells (64 x 64 pixels)\n"
-              "wendrake-import: made 4 composite cells for the stacked, flipped or see-through tiles of 5 cells\n");
+              "wendrake-import: wrote json-stack/Maps/test.area: 1 x 1 maps, a tileset of 16 cells (64 x 64 pixels; the last 2 blank)\n"
+              "wendrake-import: made 4 composite cells for the stacked, flipped or see-through tiles of 5 cells\n"
+              "wendrake-import: made world tile (0, 0) blocking, so that the game's very first movement test, at the "
+              "first-frame box in the top-left corner, is refused\n");
     const std::string S = "wendrake-import: stack.tmj: skipped: ";
     EXPECT_EQ(Run.Err, S + "tileset \"deco\": property \"author\": the game has no use for it\n" + S +
                            "layer \"hidden\" is hidden: the game draws only what Tiled shows\n");
 
     const std::string Map = GFiles::Read(Dir.File("json-stack/Maps/0-0.map"));
     // The tilesets' 10 cells, then the composites in reading order.
-    EXPECT_EQ(CellOf(Map, 0, 0), "0:1") << "one opaque tile keeps its own cell";
+    EXPECT_EQ(CellOf(Map, 0, 0), "0:2") << "one opaque tile keeps its own cell (blocking for the first-frame box)";
     EXPECT_EQ(CellOf(Map, 1, 0), "10:1");
     EXPECT_EQ(CellOf(Map, 2, 0), "10:1") << "the same stack, the same cell";
     EXPECT_EQ(CellOf(Map, 3, 0), "11:1");
@@ -526,15 +642,15 @@ TEST_F(ImportTest, TheSameTilesAtAnotherOpacityAreAnotherComposite) {
     TiledCase Case;
     Case.Ground.assign(1600, 1);  // tile 0
     Layer Full{"full", std::vector<std::uint32_t>(1600, 0)};
-    Full.Gids[0] = 3;  // tile 2 over tile 0, at full opacity
+    Full.Gids[5 * 40 + 5] = 3;  // tile 2 over tile 0, at full opacity (inside the world's closed ring)
     Layer Half{"half", std::vector<std::uint32_t>(1600, 0), true, "0.5"};
-    Half.Gids[1] = 3;  // the same at half
+    Half.Gids[5 * 40 + 6] = 3;  // the same at half
     Case.Layers = {Full, Half};
     const RunResult Run = ImportBoth(Dir, Case, "opacity");
     EXPECT_NE(Run.Out.find("made 2 composite cells for the stacked, flipped or see-through tiles of 2 cells"), std::string::npos) << Run.Out;
     const std::string Map = GFiles::Read(Dir.File("json-opacity/Maps/0-0.map"));
-    EXPECT_EQ(CellOf(Map, 0, 0), "8:1");
-    EXPECT_EQ(CellOf(Map, 1, 0), "9:1");
+    EXPECT_EQ(CellOf(Map, 5, 5), "8:1");
+    EXPECT_EQ(CellOf(Map, 6, 5), "9:1");
     SDL_Surface* Tileset = LoadTileset(Dir.File("json-opacity"));
     ASSERT_NE(Tileset, nullptr);
     EXPECT_EQ(PixelAt(Tileset, 0 * 16 + 8, 2 * 16 + 8), CellColour(2)) << "cell 8: tile 2 whole";
@@ -552,8 +668,8 @@ TEST_F(ImportTest, AnimatedTilesShowTheirFirstFrame) {
     Case.Ground[2] = 2;  // tile 1, whose first frame is tile 5
     Case.Ground[3] = 2;
     Case.Animations = {{1, 5}};
-    Case.Kinds = {{1, "2"}};  // its kind is its own
-    const RunResult Run = ImportBoth(Dir, Case, "anim");
+    Case.Kinds = {{1, "2"}};                                                          // its kind is its own
+    const RunResult Run = ImportBoth(Dir, Case, "anim", "--no-sprite --open-edges");  // row 0 as drawn
     EXPECT_EQ(Run.Err,
               "wendrake-import: anim.tmj: warning: 2 cells show animated tiles, the first at (2, 0) of layer \"ground\"; "
               "the game draws each one's first frame, still\n");
@@ -571,14 +687,14 @@ TEST_F(ImportTest, EveryLayerEncodingGivesTheSameWorld) {
     Case.Layers = {{"top", std::vector<std::uint32_t>(1600, 0)}};
     Case.Layers[0].Gids[77] = 4;
     ImportBoth(Dir, Case, "csv");
-    const auto Expected = FilesUnder(Dir.File("json-csv"));
+    const auto Expected = WorldFiles(Dir.File("json-csv"));
     for (const char* Compression : {"", "zlib", "gzip", "zstd"}) {
         SCOPED_TRACE(Compression);
         Case.Encoding = "base64";
         Case.Compression = Compression;
         const std::string Name = std::string("b64") + Compression;
         ImportBoth(Dir, Case, Name);
-        EXPECT_EQ(FilesUnder(Dir.File("json-" + Name)), Expected);
+        EXPECT_EQ(WorldFiles(Dir.File("json-" + Name)), Expected);
     }
 }
 
@@ -616,7 +732,10 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
         TiledCase Case;
         Case.Width = R.Width;
         Case.Height = R.Height;
-        for (int I = 0; I < R.Width * R.Height; I++) Case.Ground.push_back(I == 0 ? 6u : 2u);  // tile 5 marks the corner
+        // Tile 5 marks the corner; a blocking tile 3 stands in the middle.
+        for (int I = 0; I < R.Width * R.Height; I++) Case.Ground.push_back(I == 0 ? 6u : I == R.Width * R.Height / 2 ? 4u
+                                                                                                                     : 2u);
+        Case.Kinds = {{3, "2"}};
         if (!R.Start.empty()) {
             const std::string X = R.Start.substr(0, R.Start.find(','));
             const std::string Y = R.Start.substr(R.Start.find(',') + 2);
@@ -632,9 +751,11 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
         EXPECT_EQ(Run.Err, R.Warning.empty() ? "" : "wendrake-import: " + Name + ".tmj: warning: " + R.Warning + "\n");
         const std::string Folder = Dir.File("json-" + Name);
         EXPECT_EQ(GFiles::Read(Folder + "/Maps/test.area").substr(0, 21), "./Maps/tileset.bmp\n" + std::to_string(R.Size) + "\n");
-        EXPECT_EQ(WorldCell(Folder, R.Left, R.Top), "5:1") << "the map's top-left cell";
-        EXPECT_EQ(WorldCell(Folder, R.Left + R.Width - 1, R.Top + R.Height - 1), "1:1") << "its bottom-right cell";
+        // Blocking on the world's outermost ring, which is closed.
         const int Side = R.Size * 40;
+        const int Right = R.Left + R.Width - 1, Bottom = R.Top + R.Height - 1;
+        EXPECT_EQ(WorldCell(Folder, R.Left, R.Top), R.Left == 0 || R.Top == 0 ? "5:2" : "5:1") << "the map's top-left cell";
+        EXPECT_EQ(WorldCell(Folder, Right, Bottom), Right == Side - 1 || Bottom == Side - 1 ? "1:2" : "1:1") << "its bottom-right cell";
         if (!R.FillCell.empty()) {
             EXPECT_EQ(WorldCell(Folder, Side - 1, Side - 1), R.FillCell);
             if (R.Left > 0) {
@@ -675,6 +796,8 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
 
 TEST_F(ImportTest, WhatTheGameHasNoUseForIsSkippedWithALineEach) {
     TiledCase Case;
+    Case.Collision.assign(1600, 0);
+    Case.Collision[20 * 40 + 30] = 1;  // something blocks
     Case.JsonLayers =
         ",\n{\"type\": \"objectgroup\", \"name\": \"things\", \"objects\": [{\"id\": 1, \"name\": \"chest\", \"x\": 5, \"y\": 5}, "
         "{\"id\": 2, \"name\": \"start\", \"point\": true, \"x\": 320, \"y\": 240}, {\"id\": 3, \"name\": \"door\", \"x\": 0, \"y\": 0}]},\n"
@@ -734,10 +857,11 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
               "\"tiles\": [{\"id\": 3, \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": 2}]}]}\n");
     TiledCase Case;
     Case.Ground.assign(1600, 1);
-    Case.Ground[1] = 9;   // "edge" tile 0
-    Case.Ground[2] = 11;  // "edge" tile 2
-    Case.Ground[3] = 12;  // "far" tile 0
-    Case.Ground[4] = 15;  // "far" tile 3
+    // On row 1, off the world's edge, which blocks.
+    Case.Ground[41] = 9;   // "edge" tile 0
+    Case.Ground[42] = 11;  // "edge" tile 2
+    Case.Ground[43] = 12;  // "far" tile 0
+    Case.Ground[44] = 15;  // "far" tile 3
     Case.JsonTilesets =
         ", {\"firstgid\": 12, \"source\": \"far.tsj\"}, {\"firstgid\": 9, \"name\": \"edge\", "
         "\"tilewidth\": 16, \"tileheight\": 16, \"margin\": 1, \"spacing\": 2, \"columns\": 2, "
@@ -747,14 +871,17 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
         "spacing=\"2\" tilecount=\"3\" columns=\"2\">\n  <image source=\"edge.bmp\" width=\"36\" "
         "height=\"36\"/>\n </tileset>\n <tileset firstgid=\"12\" source=\"far.tsx\"/>\n";
     const RunResult Run = ImportBoth(Dir, Case, "multi");
-    EXPECT_EQ(Run.Out, "wendrake-import: wrote json-multi/Maps/test.area: 1 x 1 maps, a tileset of 15 cells (64 x 64 pixels)\n");
+    EXPECT_EQ(Run.Out,
+              "wendrake-import: wrote json-multi/Maps/test.area: 1 x 1 maps, a tileset of 16 cells (64 x 64 pixels; the last 1 blank)\n"
+              "wendrake-import: closed the world's edge: 156 cells of its outermost ring made blocking, their pictures "
+              "unchanged (--open-edges keeps them as drawn)\n");
 
     const std::string Map = GFiles::Read(Dir.File("tmx-multi/Maps/0-0.map"));
-    EXPECT_EQ(CellOf(Map, 0, 0), "0:1");
-    EXPECT_EQ(CellOf(Map, 1, 0), "8:1");
-    EXPECT_EQ(CellOf(Map, 2, 0), "10:1");
-    EXPECT_EQ(CellOf(Map, 3, 0), "11:1");
-    EXPECT_EQ(CellOf(Map, 4, 0), "14:2");
+    EXPECT_EQ(CellOf(Map, 5, 5), "0:1");
+    EXPECT_EQ(CellOf(Map, 1, 1), "8:1");
+    EXPECT_EQ(CellOf(Map, 2, 1), "10:1");
+    EXPECT_EQ(CellOf(Map, 3, 1), "11:1");
+    EXPECT_EQ(CellOf(Map, 4, 1), "14:2");
 
     // Cells in firstgid order, four to a row: "tiles" 0-7, "edge" 8-10, "far" 11-14, then black.
     SDL_Surface* Tileset = LoadTileset(Dir.File("tmx-multi"));
@@ -817,7 +944,8 @@ TEST_F(ImportTest, TheTilesetIsNoWiderThanItsTiles) {
     Dir.Write("three.tmj", OneRowTilesetMap("tiles.bmp", 4, 3));
     const RunResult Run = RunImport(Dir.Path(), "three.tmj -o out --no-sprite");
     ASSERT_EQ(Run.Status, 0) << Run.Err;
-    EXPECT_EQ(Run.Out, "wendrake-import: wrote out/Maps/test.area: 1 x 1 maps, a tileset of 3 cells (48 x 16 pixels)\n");
+    EXPECT_EQ(Run.Out.substr(0, Run.Out.find('\n') + 1),
+              "wendrake-import: wrote out/Maps/test.area: 1 x 1 maps, a tileset of 3 cells (48 x 16 pixels)\n");
     SDL_Surface* Tileset = LoadTileset(Dir.File("out"));
     ASSERT_NE(Tileset, nullptr);
     EXPECT_EQ(PixelAt(Tileset, 47, 15), CellColour(2));
@@ -934,8 +1062,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"bad kind", "m.tmj", [](TiledCase& c) { c.Kinds = {{1, "lava"}}; }, "", "", "m.tmj: tileset \"tiles\": tile 1 has kind \"lava\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
         {"kind out of range", "m.tmx", [](TiledCase& c) { c.Kinds = {{2, "3"}}; }, "", "", "m.tmx: tileset \"tiles\": tile 2 has kind \"3\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
         {"an animation outside its tileset", "m.tmj", [](TiledCase& c) { c.Animations = {{0, 30}}; }, "", "", "m.tmj: tileset \"tiles\": tile 0's animation starts with a tile the tileset does not have"},
-        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"", "gone.tsx: cannot read: No such file or directory"},
-        {"an external tileset that never ends", "m.tmx", None, " <tileset firstgid=\"1\" name", " <tileset firstgid=\"100\" source=\"/dev/zero\"/>\n <tileset firstgid=\"1\" name", "/dev/zero: cannot read: not a regular file"},
+        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"", "gone.tsx: cannot read the map's tileset: No such file or directory"},
+        {"an external tileset that never ends", "m.tmx", None, " <tileset firstgid=\"1\" name", " <tileset firstgid=\"100\" source=\"/dev/zero\"/>\n <tileset firstgid=\"1\" name", "/dev/zero: cannot read the map's tileset: not a regular file"},
         {"malformed external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"m.tmj\"}, {\"name\"", "m.tmj: not a Tiled tileset: its type is \"map\""},
     };
     for (const Row& R : Rows) {
@@ -1091,7 +1219,7 @@ TEST_F(ImportTest, AnUnwritableFolderFailsWithoutLeavingTemporaries) {
     Dir.Write("out/Maps", "not a folder\n");
     const RunResult Run = RunImport(Dir.Path(), "m.tmj -o out");
     EXPECT_EQ(Run.Status, 1);
-    EXPECT_EQ(Run.Err, "wendrake-import: out/Maps: cannot write into it: not a folder\n");
+    EXPECT_EQ(LastLine(Run.Err), "wendrake-import: out/Maps: cannot write into it: not a folder\n");
     EXPECT_EQ(FilesUnder(Dir.File("out")), (std::map<std::string, std::string>{{"Maps", "not a folder\n"}}));
 }
 
@@ -1101,7 +1229,7 @@ TEST_F(ImportTest, AFolderInTheWayOfTheTilesetStopsTheImportBeforeAnyFileIsRepla
     Dir.Write("out/Maps/tileset.bmp/keep", "");
     const RunResult Run = RunImport(Dir.Path(), "m.tmj -o out --force --no-sprite");
     EXPECT_EQ(Run.Status, 1);
-    EXPECT_EQ(Run.Err, "wendrake-import: out/Maps/tileset.bmp: cannot write: it is a folder\n");
+    EXPECT_EQ(LastLine(Run.Err), "wendrake-import: out/Maps/tileset.bmp: cannot write: it is a folder\n");
     EXPECT_EQ(NamesUnder(Dir.File("out")),
               (std::vector<std::string>{"Maps", "Maps/test.area", "Maps/tileset.bmp", "Maps/tileset.bmp/keep"}));
     EXPECT_EQ(GFiles::Read(Dir.File("out/Maps/test.area")), "an earlier world\n");
@@ -1129,8 +1257,9 @@ TEST_F(ImportTest, AWorldIsReplacedOnlyWithForceAndLeavesNoOldMapBehind) {
 
     const RunResult Forced = RunImport(Dir.Path(), "m.tmj -o world --force --no-sprite");
     EXPECT_EQ(Forced.Status, 0) << Forced.Err;
-    EXPECT_EQ(Forced.Out.substr(Forced.Out.find('\n') + 1), "wendrake-import: removed 2 map files of the world it replaced\n");
-    EXPECT_EQ(NamesUnder(Dir.File("world")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/notes.txt", "Maps/test.area", "Maps/tileset.bmp"}));
+    EXPECT_EQ(LastLine(Forced.Out), "wendrake-import: removed 2 map files of the world it replaced\n");
+    EXPECT_EQ(NamesUnder(Dir.File("world")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/notes.txt", "Maps/source.json",
+                                                                       "Maps/test.area", "Maps/tileset.bmp"}));
     EXPECT_TRUE(fs::exists(Dir.File("outside.map"))) << "nothing outside the folder's Maps/ is removed";
 
     // Without -o, the working folder is written only with --force.
@@ -1144,7 +1273,8 @@ TEST_F(ImportTest, AWorldIsReplacedOnlyWithForceAndLeavesNoOldMapBehind) {
     EXPECT_FALSE(fs::exists(Dir.File("Maps")));
     const RunResult Forced2 = RunImport(Dir.Path(), "m.tmj --force --no-sprite");
     EXPECT_EQ(Forced2.Status, 0) << Forced2.Err;
-    EXPECT_EQ(Forced2.Out, "wendrake-import: wrote ./Maps/test.area: 1 x 1 maps, a tileset of 8 cells (64 x 32 pixels)\n");
+    EXPECT_EQ(Forced2.Out.substr(0, Forced2.Out.find('\n') + 1),
+              "wendrake-import: wrote ./Maps/test.area: 1 x 1 maps, a tileset of 8 cells (64 x 32 pixels)\n");
     EXPECT_EQ(GFiles::Read(Dir.File("Maps/test.area")), "./Maps/tileset.bmp\n1\n./Maps/0-0.map\n");
 }
 
@@ -1189,9 +1319,406 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
     EXPECT_EQ(Check.Lines.back().rfind("0 errors, ", 0), 0u) << Check.Text();
 }
 
+// Every way Tiled marks what blocks, in both formats: a cell at (10, 10)
+// drawn with tile 3 (gid 4) over ground of tile 0, and what the game gets
+// there and beside it. A collision cell at (30, 30) keeps "nothing blocks"
+// out of the way.
+TEST_F(ImportTest, TiledsCollisionBlocksAsTiledSavesIt) {
+    const Shape Whole{"rectangle", 0, 0, 16, 16, {}, 0};
+    struct Row {
+        const char* Name;
+        std::function<void(TiledCase&)> Change;
+        std::vector<std::pair<std::pair<int, int>, std::string>> Cells;  ///< (x, y) -> "index:kind"
+        std::string Err;                                                 ///< a line the importer must print on stderr, after "wendrake-import: NAME.tmj: "
+    };
+    const std::string Partly =
+        "warning: 1 tile blocks by collision shapes that cover only part of it, the first tile 3 of tileset \"tiles\" at (10, "
+        "10): the game blocks the whole tile, so the player stops at the tile's edge, not at the shape";
+    const std::vector<Row> Rows = {
+        {"a full-tile rectangle", [&](TiledCase& C) { C.Shapes[3] = {Whole}; }, {{{10, 10}, "3:2"}, {{11, 10}, "0:1"}}, ""},
+        {"a rectangle over part of the tile", [](TiledCase& C) { C.Shapes[3] = {{"rectangle", 4, 4, 8, 8, {}, 0}}; }, {{{10, 10}, "3:2"}}, Partly},
+        {"a polygon", [](TiledCase& C) { C.Shapes[3] = {{"polygon", 0, 0, 0, 0, {{0, 0}, {16, 0}, {0, 16}}, 0}}; }, {{{10, 10}, "3:2"}}, Partly},
+        {"an ellipse", [](TiledCase& C) { C.Shapes[3] = {{"ellipse", 0, 0, 16, 16, {}, 0}}; }, {{{10, 10}, "3:2"}}, Partly},
+        {"a line", [](TiledCase& C) { C.Shapes[3] = {{"polyline", 0, 8, 0, 0, {{0, 0}, {16, 0}}, 0}}; }, {{{10, 10}, "3:2"}}, Partly},
+        {"two halves make a whole", [](TiledCase& C) { C.Shapes[3] = {{"rectangle", 0, 0, 16, 8, {}, 0}, {"rectangle", 0, 8, 16, 8, {}, 0}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"a square turned about its corner", [](TiledCase& C) { C.Shapes[3] = {{"rectangle", 16, 0, 16, 16, {}, 90}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"a point is no shape", [](TiledCase& C) { C.Shapes[3] = {{"point", 8, 8, 0, 0, {}, 0}}; }, {{{10, 10}, "3:1"}}, ""},
+        {"collides true", [](TiledCase& C) { C.Truths[3] = {{"collides", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"Solid, in any case", [](TiledCase& C) { C.Truths[3] = {{"Solid", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"BLOCKED", [](TiledCase& C) { C.Truths[3] = {{"BLOCKED", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"collision", [](TiledCase& C) { C.Truths[3] = {{"collision", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"collides false beats its own shapes", [&](TiledCase& C) {
+             C.Shapes[3] = {Whole};
+             C.Truths[3] = {{"collides", "false"}};
+         },
+         {{{10, 10}, "3:1"}},
+         ""},
+        {"kind beats the property", [](TiledCase& C) {
+             C.Truths[3] = {{"collides", "false"}};
+             C.Kinds[3] = "2";
+         },
+         {{{10, 10}, "3:2"}},
+         ""},
+        {"a property that is neither true nor false", [](TiledCase& C) {
+             C.Truths[3] = {{"solid", "rock"}};
+         },
+         {{{10, 10}, "3:1"}},
+         "skipped: tileset \"tiles\": tile property \"solid\" (on 1 tile) is neither true nor false: the game has no use for it"},
+        {"an object rectangle blocks the cells whose centre it holds", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"rectangle", 150, 150, 20, 20, {}, 0}}}};
+         },
+         {{{9, 9}, "0:2"}, {{10, 10}, "3:2"}, {{11, 10}, "0:1"}, {{10, 11}, "0:1"}},
+         ""},
+        {"an object polygon", [](TiledCase& C) {
+             C.ObjectLayers = {{"Walls", {{"polygon", 160, 160, 0, 0, {{0, 0}, {32, 0}, {0, 16}}, 0}}}};
+         },
+         {{{10, 10}, "3:2"}, {{11, 10}, "0:1"}, {{10, 11}, "0:1"}},
+         ""},
+        {"an object ellipse in a hidden layer with an offset", [](TiledCase& C) {
+             C.ObjectLayers = {{"COLLISIONS", {{"ellipse", 0, 0, 16, 16, {}, 0}}, 160, 160, false}};
+         },
+         {{{10, 10}, "3:2"}, {{9, 10}, "0:1"}},
+         ""},
+        {"lines and points of a collision layer block nothing", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"polyline", 150, 168, 0, 0, {{0, 0}, {40, 0}}, 0}, {"point", 168, 168, 0, 0, {}, 0}}}};
+         },
+         {{{10, 10}, "3:1"}},
+         "skipped: collision layer \"collision\": its 1 line and 1 point: only the cells whose centre lies inside a rectangle, "
+         "ellipse or polygon block"},
+        {"an object layer of another name blocks nothing", [](TiledCase& C) {
+             C.ObjectLayers = {{"trees", {{"rectangle", 160, 160, 16, 16, {}, 0}}}};
+         },
+         {{{10, 10}, "3:1"}},
+         "skipped: object layer \"trees\" (1 object): the game has no objects"},
+        {"a collision tile layer", [](TiledCase& C) { C.Collision[10 * 40 + 10] = 5; }, {{{10, 10}, "3:2"}}, ""},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TiledCase Case;
+        Case.Ground.assign(1600, 1);
+        Case.Ground[10 * 40 + 10] = 4;
+        Case.Collision.assign(1600, 0);
+        Case.Collision[30 * 40 + 30] = 1;
+        R.Change(Case);
+        const std::string Name = "c" + std::to_string(&R - Rows.data());
+        const RunResult Run = ImportBoth(Dir, Case, Name);
+        const std::string Map = GFiles::Read(Dir.File("json-" + Name + "/Maps/0-0.map"));
+        for (const auto& [At, Cell] : R.Cells) EXPECT_EQ(CellOf(Map, At.first, At.second), Cell) << At.first << ", " << At.second;
+        EXPECT_EQ(Run.Err.find("nothing in the map blocks"), std::string::npos);
+        if (R.Err.empty()) {
+            EXPECT_EQ(Run.Err.find("warning: 1 tile blocks by"), std::string::npos) << Run.Err;
+        } else {
+            EXPECT_NE(Run.Err.find("wendrake-import: " + Name + ".tmj: " + R.Err + "\n"), std::string::npos) << Run.Err;
+        }
+    }
+}
+
+// In a cell's stack the topmost tile that says anything decides: a pier
+// marked walkable over water that blocks by its shapes is walkable, a rock
+// with shapes over sand marked walkable blocks, flowers that say nothing over
+// the pier leave it walkable, and a collision layer or object blocks over an
+// explicit walkable tile.
+TEST_F(ImportTest, TheTopmostTileThatSaysAnythingDecidesAStack) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 3);  // tile 2: water, blocking by its shape
+    Case.Shapes[2] = {{"rectangle", 0, 0, 16, 16, {}, 0}};
+    Case.Truths[1] = {{"collides", "false"}};               // tile 1: sand or a pier, walkable
+    Case.Shapes[5] = {{"rectangle", 0, 0, 16, 16, {}, 0}};  // tile 5: a rock
+    Layer Over{"over", std::vector<std::uint32_t>(1600, 0)};
+    Layer Top{"top", std::vector<std::uint32_t>(1600, 0)};
+    struct Row {
+        const char* Name;
+        int X;
+        std::uint32_t Ground, Over, Top;  ///< gids, 0 for none
+        int Kind;
+    } Rows[] = {
+        {"water alone", 2, 3, 0, 0, TileKindBlocking},
+        {"a pier over water", 4, 3, 2, 0, TileKindOrdinary},
+        {"a rock over sand", 6, 2, 6, 0, TileKindBlocking},
+        {"flowers, which say nothing, over a pier over water", 8, 3, 2, 8, TileKindOrdinary},
+        {"flowers over water", 10, 3, 8, 0, TileKindBlocking},
+        {"a pier under collision", 12, 3, 2, 0, TileKindBlocking},
+        {"a pier under a collision object", 14, 3, 2, 0, TileKindBlocking},
+    };
+    Case.Collision.assign(1600, 0);
+    for (const Row& R : Rows) {
+        const size_t At = static_cast<size_t>(10 * 40 + R.X);
+        Case.Ground[At] = R.Ground;
+        Over.Gids[At] = R.Over;
+        Top.Gids[At] = R.Top;
+    }
+    Case.Collision[10 * 40 + 12] = 1;
+    Case.ObjectLayers = {{"collision", {{"rectangle", 14 * 16 + 4, 10 * 16 + 4, 8, 8, {}, 0}}}};
+    Case.Layers = {Over, Top};
+    ImportBoth(Dir, Case, "stack");
+    const std::string Map = GFiles::Read(Dir.File("json-stack/Maps/0-0.map"));
+    for (const Row& R : Rows) {
+        const std::string Cell = CellOf(Map, R.X, 10);
+        EXPECT_EQ(Cell.substr(Cell.find(':') + 1), std::to_string(R.Kind)) << R.Name;
+    }
+}
+
+// The world's outermost ring blocks unless --open-edges: the player's box
+// walked from its start never leaves the world. The ring's empty cells get
+// the fill cell; the fill of a smaller map closes its right and bottom.
+TEST_F(ImportTest, TheWorldsOutermostRingIsClosedUnlessOpenEdges) {
+    struct Row {
+        const char* Name;
+        int Width, Height;
+        std::string Arguments;
+        std::string Note;  ///< the line on stdout about the ring, "" for none
+        bool Leaves;       ///< the player's box walks out of the world
+    } Rows[] = {
+        {"one map", 40, 40, "",
+         "closed the world's edge: 156 cells of its outermost ring made blocking, their pictures unchanged; 1 empty one is "
+         "drawn as a dark cell (--open-edges keeps them as drawn)",
+         false},
+        {"one map, open edges", 40, 40, "--open-edges", "", true},
+        {"a smaller map: the fill closes the right and bottom", 30, 20, "",
+         "closed the world's edge: 49 cells of its outermost ring made blocking, their pictures unchanged; 1 empty one is drawn "
+         "as a dark cell (--open-edges keeps them as drawn)",
+         false},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TiledCase Case;
+        Case.Width = R.Width;
+        Case.Height = R.Height;
+        Case.Ground.assign(static_cast<size_t>(R.Width * R.Height), 1);
+        Case.Ground[5] = 0;                  // an empty cell on the top edge
+        Case.Ground[R.Width * 10 + 10] = 0;  // and one inside, left empty
+        Case.Ground[R.Width * 12 + 12] = 2;  // tile 1 blocks: something does
+        Case.Kinds = {{1, "2"}};
+        const std::string Name = "ring" + std::to_string(&R - Rows);
+        const RunResult Run = ImportBoth(Dir, Case, Name, "--no-sprite " + R.Arguments);
+        const std::string Folder = Dir.File("json-" + Name);
+        EXPECT_EQ(Run.Out.find("closed the world's edge") == std::string::npos, R.Note.empty()) << Run.Out;
+        if (!R.Note.empty()) {
+            EXPECT_NE(Run.Out.find("wendrake-import: " + R.Note + "\n"), std::string::npos) << Run.Out;
+            EXPECT_EQ(WorldCell(Folder, 5, 0), "8:2") << "the dark cell";
+            EXPECT_EQ(WorldCell(Folder, 6, 0), "0:2") << "its picture unchanged";
+        } else {
+            EXPECT_EQ(WorldCell(Folder, 5, 0), "0:0");
+            EXPECT_EQ(WorldCell(Folder, 6, 0), "0:1");
+        }
+        EXPECT_EQ(WorldCell(Folder, 10, 10), "0:0") << "inside, as drawn";
+        ScopedChdir InWorld(Folder);
+        ASSERT_TRUE(theArea.Load("./Maps/test.area"));
+        GBoxReach Reach;
+        ASSERT_TRUE(Reach.Run(320, 240));
+        int X = 0, Y = 0;
+        EXPECT_EQ(Reach.LeavesWorld(X, Y), R.Leaves) << X << ", " << Y;
+        theArea.Cleanup();
+    }
+}
+
+// Today's promise, kept in every case: whatever the map and the options, a
+// tile under the first-frame box (world (0, 0), 64 x 75) blocks, so that the
+// game's very first movement test is refused.
+TEST_F(ImportTest, TheFirstFrameBoxBlocksOnEveryImportPath) {
+    struct Row {
+        const char* Name;
+        int Width, Height;
+        std::string Start;  ///< x, y of the start object, map pixels; "" for none
+        std::string Arguments;
+    } Rows[] = {
+        {"no start", 40, 40, "", ""},
+        {"no start, open edges", 40, 40, "", "--open-edges"},
+        {"a smaller map, open edges", 30, 20, "", "--open-edges"},
+        {"a start that moves the map", 40, 40, "88, 70", ""},
+        {"a start that moves the map, open edges", 40, 40, "88, 70", "--open-edges"},
+        {"a start outside the map, open edges", 40, 40, "-50, 10", "--open-edges"},
+        {"a start too far right, open edges", 40, 40, "600, 40", "--open-edges"},
+        {"filled with the map's own tile, open edges", 30, 30, "88, 70", "--open-edges --fill 2"},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TiledCase Case;
+        Case.Width = R.Width;
+        Case.Height = R.Height;
+        Case.Ground.assign(static_cast<size_t>(R.Width * R.Height), 1);  // all walkable, the corner too
+        Case.Ground[static_cast<size_t>(R.Width * 12 + 12)] = 2;
+        Case.Kinds = {{1, "2"}};
+        if (!R.Start.empty()) {
+            const std::string X = R.Start.substr(0, R.Start.find(','));
+            const std::string Y = R.Start.substr(R.Start.find(',') + 2);
+            Case.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"o\", \"objects\": [{\"name\": \"start\", \"x\": " + X +
+                              ", \"y\": " + Y + "}]}";
+            Case.TmxLayers = " <objectgroup name=\"o\"><object name=\"start\" x=\"" + X + "\" y=\"" + Y + "\"/></objectgroup>\n";
+        }
+        const std::string Name = "first" + std::to_string(&R - Rows);
+        ImportBoth(Dir, Case, Name, "--no-sprite " + R.Arguments);
+        ScopedChdir InWorld(Dir.File("json-" + Name));
+        ASSERT_TRUE(theArea.Load("./Maps/test.area"));
+        GPlayer Player;
+        Player.Width = 64;
+        Player.Height = 75;
+        EXPECT_FALSE(Player.TilesAllow(theArea, 0, 0));
+        theArea.Cleanup();
+    }
+}
+
+// A map where nothing blocks says how Tiled marks what does.
+TEST_F(ImportTest, AMapWhereNothingBlocksIsWarnedAbout) {
+    const RunResult Run = ImportBoth(Dir, TiledCase(), "open");
+    EXPECT_EQ(Run.Err,
+              "wendrake-import: open.tmj: warning: nothing in the map blocks: the player walks everywhere, over water and "
+              "through walls; mark what blocks in Tiled with collision shapes on its tiles (the Tile Collision Editor), a tile "
+              "property \"collides\" set to true, a tile property \"kind\" of 2, a tile layer named \"collision\", or rectangles "
+              "and polygons in an object layer named \"collision\"\n");
+    // The ring closed afterwards does not count: the map's own cells do.
+    EXPECT_NE(Run.Out.find("closed the world's edge"), std::string::npos);
+}
+
+// The importer counts the tileset's cells as the game does, whole rows, and so
+// as the renderer's chart does.
+TEST_F(ImportTest, TheTilesetsCellsAreCountedAsTheChartCountsThem) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 1);
+    Case.Ground[50] = 0x80000002u;  // a composite: 9 cells in rows of 4
+    Case.Kinds = {{1, "2"}};
+    const RunResult Run = ImportBoth(Dir, Case, "count", "--open-edges");
+    EXPECT_EQ(Run.Out.substr(0, Run.Out.find('\n')),
+              "wendrake-import: wrote json-count/Maps/test.area: 1 x 1 maps, a tileset of 12 cells (64 x 48 pixels; the last 3 blank)");
+    Dir.WriteBitmap("json-count/Resource/ninja.bmp", 512, 300, 0xFF00FF);
+    const ToolRun Chart = RunTool("wendrake-render", "--tileset json-count -o chart.png", Dir.Path());
+    ASSERT_EQ(Chart.Status, 0) << Chart.Text();
+    EXPECT_EQ(Chart.Lines.back(), "wrote chart.png (202 x 152 pixels: the 12 cells of the tileset)");
+}
+
+// The checker says where a finding about a cell of an imported world is in
+// the Tiled map: the importer's record beside the world (Maps/source.json)
+// gives the map's tile and the layer that decided the cell, also as fields of
+// the finding; a record that no longer fits the world is said so.
+TEST_F(ImportTest, FindingsSayWhereTheyAreInTheTiledMap) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 1);
+    Case.Kinds = {{5, "2"}};
+    Layer Rocks{"rocks", std::vector<std::uint32_t>(1600, 0)};
+    Rocks.Gids[6 * 40 + 7] = 6;  // a rock at map tile (7, 6)
+    Case.Layers = {Rocks};
+    Case.Ground[30 * 40 + 30] = 0;  // an empty cell at (30, 30)
+    // The start at map tile (5, 4): the map moves 15 right and 11 down, so the
+    // rock lands on world tile (22, 17), under the start box.
+    Case.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"o\", \"objects\": [{\"name\": \"start\", \"x\": 88, \"y\": 70}]}";
+    Case.TmxLayers = " <objectgroup name=\"o\"><object name=\"start\" x=\"88\" y=\"70\"/></objectgroup>\n";
+    ImportBoth(Dir, Case, "src", "");
+    const std::string World = Dir.File("json-src");
+    const std::string Record = GFiles::Read(World + "/Maps/source.json");
+    EXPECT_EQ(Record.substr(0, Record.find("\"cells\"")),
+              "{\n  \"wendrake-source\": 1,\n  \"map\": \"src.tmj\",\n  \"size\": 2,\n  \"left\": 15,\n  \"top\": 11,\n  \"width\": 40,\n"
+              "  \"height\": 40,\n  \"layers\": [\"ground\", \"rocks\"],\n  ");
+    const ToolRun Check = RunTool("wendrake-check", "json-src", Dir.Path());
+    const std::vector<std::string> Expected = {
+        "json-src/Maps/0-0.map:18:89: warning: blocking tile under the player's start box (64 x 75 pixels at world (320, 240)): "
+        "the player cannot move (in Tiled: src.tmj, layer \"rocks\", tile (7, 6))",
+        "json-src/Maps/1-1.map:2:21: warning: 1 tile of this map is empty (kind 0): the game never clears the screen, so an empty "
+        "tile shows whatever was drawn there before (in Tiled: src.tmj, tile (30, 30))",
+    };
+    for (const std::string& Line : Expected) {
+        EXPECT_NE(std::find(Check.Lines.begin(), Check.Lines.end(), Line), Check.Lines.end()) << Check.Text();
+    }
+    // The same as the finding's fields, for a program.
+    {
+        ScopedChdir InWorld(World);
+        GAreaCheck Checker;
+        Checker.Run("./Maps/test.area");
+        bool Found = false;
+        for (const GFinding& F : Checker.Findings()) {
+            if (F.Code != GFindingCode::StartBlocked) continue;
+            Found = true;
+            EXPECT_TRUE(F.InTiled);
+            EXPECT_EQ(F.TiledMap, "src.tmj");
+            EXPECT_EQ(F.TiledLayer, "rocks");
+            EXPECT_EQ(F.TiledX, 7);
+            EXPECT_EQ(F.TiledY, 6);
+            EXPECT_EQ(F.TileX, 22);
+            EXPECT_EQ(F.TileY, 17);
+        }
+        EXPECT_TRUE(Found);
+    }
+    // A record that does not fit, or does not read, is said once; findings then say nothing of Tiled.
+    struct Row {
+        const char* Name;
+        std::string Record;
+        std::string Line;
+    } Rows[] = {
+        {"another world's", std::string(Record).replace(Record.find("\"size\": 2"), 9, "\"size\": 1"),
+         "json-src/Maps/source.json:1:1: warning: the importer's record of src.tmj was written for a world of 1 x 1 maps, not "
+         "this one's 2 x 2: findings do not say where they are in Tiled"},
+        {"not JSON", "{\"wendrake-source\": 1,",
+         "json-src/Maps/source.json:1:1: warning: the importer's record of the Tiled map is unreadable (it is not JSON): findings "
+         "do not say where they are in Tiled"},
+        {"rows cut short", Record.substr(0, Record.find("\"cells\"")) + "\"cells\": []}",
+         "json-src/Maps/source.json:1:1: warning: the importer's record of the Tiled map is unreadable (it has 0 rows of cells, "
+         "not 40): findings do not say where they are in Tiled"},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        Dir.Write("json-src/Maps/source.json", R.Record);
+        const ToolRun Stale = RunTool("wendrake-check", "json-src", Dir.Path());
+        EXPECT_NE(std::find(Stale.Lines.begin(), Stale.Lines.end(), R.Line), Stale.Lines.end()) << Stale.Text();
+        EXPECT_EQ(Stale.Text().find("in Tiled:"), std::string::npos);
+    }
+}
+
+// The island example: its water blocks by the rectangle drawn in Tiled's
+// collision editor, its piers are marked walkable, so the player walks the
+// beach and out onto both piers and never into the sea or out of the world.
+// With the piers' "collides" false taken out, the water under them decides.
+TEST_F(ImportTest, TheIslandExampleKeepsThePlayerOutOfTheSeaAndOnThePiers) {
+    const std::string Example = WENDRAKE_SOURCE_DIR "/examples/island/";
+    for (const char* Name : {"island.tmx", "island.tmj", "beach.tsx", "beach.tsj", "beach.png"}) {
+        fs::copy_file(Example + Name, Dir.File(Name));
+    }
+    const RunResult Tmx = RunImport(Dir.Path(), "island.tmx -o tmx");
+    ASSERT_EQ(Tmx.Status, 0) << Tmx.Err;
+    EXPECT_EQ(Tmx.Err, "");
+    const RunResult Json = RunImport(Dir.Path(), "island.tmj -o json");
+    ASSERT_EQ(Json.Status, 0) << Json.Err;
+    EXPECT_EQ(WorldFiles(Dir.File("json")), WorldFiles(Dir.File("tmx")));
+    EXPECT_EQ(RunTool("wendrake-check", "tmx", Dir.Path()).Text(), "0 errors, 0 warnings\n");
+
+    // Where the box can get to, walking from its start: (column, row) of a
+    // map tile (the map fills the world), and whether the box touches it.
+    const struct {
+        const char* Name;
+        int Col, Row;
+        bool Touched;
+    } Places[] = {
+        {"the beach below the start", 22, 28, true},
+        {"the sea below the beach", 22, 33, false},
+        {"the end of the east pier", 36, 17, true},
+        {"the sea beside the east pier", 33, 22, false},
+        {"the end of the west pier", 1, 25, true},
+        {"the rock", 15, 18, false},
+        {"the top-left corner", 0, 0, false},
+    };
+    auto Walk = [&](const std::string& world, bool piersWalkable) {
+        ScopedChdir InWorld(Dir.File(world));
+        ASSERT_TRUE(theArea.Load("./Maps/test.area"));
+        GBoxReach Reach;
+        ASSERT_TRUE(Reach.Run(320, 240));
+        for (const auto& P : Places) {
+            const bool Pier = std::string(P.Name).find("end of") != std::string::npos;
+            EXPECT_EQ(Reach.Touches(P.Col, P.Row), Pier ? piersWalkable : P.Touched) << world << ": " << P.Name;
+        }
+        int X = 0, Y = 0;
+        EXPECT_FALSE(Reach.LeavesWorld(X, Y)) << X << ", " << Y;
+        theArea.Cleanup();
+    };
+    Walk("tmx", true);
+    std::string Tileset = GFiles::Read(Dir.File("beach.tsx"));
+    const std::string Walkable = "  <properties>\n   <property name=\"collides\" type=\"bool\" value=\"false\"/>\n  </properties>\n";
+    for (size_t At = Tileset.find(Walkable); At != std::string::npos; At = Tileset.find(Walkable)) Tileset.erase(At, Walkable.size());
+    Dir.Write("beach.tsx", Tileset);
+    ASSERT_EQ(RunImport(Dir.Path(), "island.tmx -o water-only --no-sprite").Status, 0);
+    Walk("water-only", false);
+}
+
 TEST_F(ImportTest, CommandLine) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
-    const std::string Usage = "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID]\n";
+    const std::string Usage = "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID] [--open-edges]\n";
     struct Row {
         const char* Arguments;
         int Status;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,45 @@ TEST(WendrakeRender, FailuresSayWhyAndExitNonZero) {
         }
         EXPECT_EQ(Run.Status, C.Status) << C.Args;
     }
+}
+
+// A world folder or its area file, from anywhere: the area's paths read from
+// the world's folder, the image written where the renderer was started.
+TEST(WendrakeRender, TakesAWorldFolderOrItsAreaFile) {
+    TempDir Dir;
+    TempDir World;
+    WriteWorld(World);
+    const std::string W = "'" + World.Path() + "'";
+    struct Row {
+        const char* Name;
+        std::string Args;
+        std::string Line;  ///< the first line printed
+        int Status;
+        std::string Image;  ///< written in the test folder, "" for none
+    } Rows[] = {
+        {"the folder", W + " -o a.png", "wrote a.png (1280 x 1280 pixels)", 0, "a.png"},
+        {"its area file", "'" + World.File("Maps/test.area") + "' -o b.bmp", "wrote b.bmp (1280 x 1280 pixels)", 0, "b.bmp"},
+        {"the chart", "--tileset " + W + " -o c.png", "wrote c.png (202 x 202 pixels: the 16 cells of the tileset)", 0, "c.png"},
+        {"a folder without a world", "'" + Dir.Path() + "' -o d.png",
+         "wendrake-render: " + Dir.Path() + ": no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file",
+         2, ""},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const ToolRun Run = RunTool("wendrake-render", R.Args, Dir.Path());
+        ASSERT_FALSE(Run.Lines.empty());
+        EXPECT_EQ(Run.Lines[0], R.Line);
+        EXPECT_EQ(Run.Status, R.Status);
+        if (!R.Image.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(Dir.File(R.Image)));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(World.File("a.png"))) << "nothing written into the world";
+    // A world that does not load points at the checker with the same operand.
+    World.Write("Maps/test.area", "Maps/gone.bmp\n1\nMaps/a.map\n");
+    const ToolRun Broken = RunTool("wendrake-render", W, Dir.Path());
+    EXPECT_EQ(Broken.Lines.at(0), "wendrake-render: cannot load the area \"" + World.File("Maps/test.area") +
+                                      "\" (the game would exit with status 255); run wendrake-check " + World.Path() + " to see why");
 }
 
 // --tileset: the tileset 3 times as large, 2 pixels between cells, each with

@@ -1,4 +1,4 @@
-// WorldgenTest.cpp -- the world generator reproduces the committed world, sprite sheet and icons byte for byte.
+// WorldgenTest.cpp -- the world generator reproduces the committed world, sprite sheet, icons and island example byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,7 +35,7 @@ TEST(WorldgenTest, WritesExactlyTheCommittedWorldAndSpriteSheet) {
 
     const fs::path Source = WENDRAKE_SOURCE_DIR;
     // The world, the sprite sheet and the icons drawn from it.
-    const std::vector<std::string> Folders = {"Maps", "Resource", "packaging/icons"};
+    const std::vector<std::string> Folders = {"Maps", "Resource", "packaging/icons", "examples/island"};
     std::set<std::string> Written;
     for (const std::string& Folder : Folders) {
         const std::set<std::string> Files = FilesUnder(Out.Path(), Folder);
@@ -46,6 +46,7 @@ TEST(WorldgenTest, WritesExactlyTheCommittedWorldAndSpriteSheet) {
     ASSERT_TRUE(Written.count("Resource/ninja.bmp"));
     ASSERT_TRUE(Written.count("packaging/icons/hicolor/48x48/apps/wendrake.png"));
     ASSERT_TRUE(Written.count("packaging/icons/wendrake-window.bmp"));
+    ASSERT_TRUE(Written.count("examples/island/island.tmx"));
 
     for (const std::string& Name : Written) {
         SCOPED_TRACE(Name);

@@ -2,6 +2,7 @@
 #include "tools/check/GAreaCheck.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "entity/GPlayer.h"
 #include "analysis/GBoxReach.h"
 #include "platform/GFile.h"
+#include "support/GFiles.h"
+#include "tools/common/GSourceRecord.h"
 #include "tools/common/GWords.h"
 #include "world/GMap.h"
 #include "world/GMapReader.h"
@@ -66,6 +69,42 @@ void GAreaCheck::Run(const std::string& areaFile) {
     CheckArea(Trace);
     Area.Cleanup();  // the findings are all made; the area was the checker's own
     CheckSpriteSheet();
+    PlaceInTiled();
+}
+
+void GAreaCheck::PlaceInTiled() {
+    if (Size <= 0) return;  // no maps, no tiles to place
+    const std::string File = GWorldLayout::SourceFile;
+    struct stat Info;
+    if (stat(File.c_str(), &Info) != 0) return;  // not an imported world, or one imported before records were kept
+    // A record of the largest world is some 7 MB.
+    constexpr size_t Largest = 64 * 1024 * 1024;
+    const std::string Text = S_ISREG(Info.st_mode) ? GFiles::Read(File, Largest + 1) : "";
+    GSourceRecord Record;
+    std::string Why = !S_ISREG(Info.st_mode) ? "it is not a regular file" : Text.size() > Largest ? "it is too large"
+                                                                                                  : "";
+    if (Why.empty() && !GSourceRecord::Parse(Text, Record, Why)) Why = Why.empty() ? "it cannot be read" : Why;
+    if (!Why.empty()) {
+        Found.Add(AtStartOf(File), GFinding::Warning, GFindingCode::SourceUnreadable,
+                  "the importer's record of the Tiled map is unreadable (" + Why + "): findings do not say where they are in Tiled");
+        return;
+    }
+    const long long Side = static_cast<long long>(Size) * MapTiles;
+    if (Record.Size != Size || Record.Left + Record.Width > Side || Record.Top + Record.Height > Side) {
+        Found.Add(AtStartOf(File), GFinding::Warning, GFindingCode::SourceStale,
+                  "the importer's record of " + Record.Map + " was written for a world of " + std::to_string(Record.Size) +
+                      " x " + std::to_string(Record.Size) + " maps, not this one's " + std::to_string(Size) + " x " +
+                      std::to_string(Size) + ": findings do not say where they are in Tiled");
+        return;
+    }
+    Found.ForEach([&](GFinding& F) {
+        long long X = 0, Y = 0;
+        if (!F.HasTile || !Record.Place(F.TileX, F.TileY, X, Y, F.TiledLayer)) return;
+        F.InTiled = true;
+        F.TiledMap = Record.Map;
+        F.TiledX = static_cast<int>(X);
+        F.TiledY = static_cast<int>(Y);
+    });
 }
 
 // ---- the area's loading, step by step as GArea::Load took it ----
@@ -299,10 +338,9 @@ void GAreaCheck::CheckStartBoxes(const GLoadTrace& trace) {
     }
     if (Player.TilesAllow(Area, FirstX, FirstY)) {
         WarnAtTile(trace, FirstX / TileSize, FirstY / TileSize, GFindingCode::FirstFrameOpen,
-                   "the player's first-frame box (" + FrameSize() + " at " + WorldPoint(FirstX, FirstY) +
-                       ") is open ground: the very first movement test, made before the camera follows the player, then "
-                       "lets an arrow held through a slow start (a first frame half a second or more after start-up) "
-                       "carry the player into the world's border or out of the world; make a tile of that box blocking");
+                   "the first-frame box (" + FrameSize() + " at " + WorldPoint(FirstX, FirstY) +
+                       ") is open ground, so an arrow held through a slow start can carry the player off; hint: make a "
+                       "tile of that box blocking (wendrake-import does, unless --open-edges)");
     }
 }
 

@@ -19,7 +19,9 @@
 // loader reads on past a tileset or map that fails, so that one run tells
 // every problem. Callable as a library (the launcher, tests); nothing is
 // printed. Needs SDL with a video mode set (tilesets load through the game's
-// own SDL_DisplayFormat path).
+// own SDL_DisplayFormat path). Paths resolve against the working folder, as
+// the game's do: a tool checking a world elsewhere enters its folder first
+// (GWorldFolder).
 class GAreaCheck {
 public:
     // The player's sprite sheet, always at this path (as the game loads it).
@@ -41,6 +43,9 @@ private:
     void CheckStartBoxes(const GLoadTrace& trace);
     void CheckReach(const GLoadTrace& trace);
     void CheckSpriteSheet();
+    // Where each finding about a tile lies in the Tiled map an imported
+    // world came from, from its record (GWorldLayout::SourceFile) where there is one.
+    void PlaceInTiled();
 
     // A warning about world tile (col, row), at its cell; none outside the
     // world or where no map was loaded.

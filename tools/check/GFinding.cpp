@@ -6,8 +6,13 @@
 // Paths and cells come from the world's files: printed, they are made
 // Printable, whatever any one message quoted.
 std::string GFinding::Format(const std::string& file) const {
+    std::string Where;
+    if (InTiled) {
+        Where = " (in Tiled: " + TiledMap + (TiledLayer.empty() ? "" : ", layer \"" + TiledLayer + "\"") + ", tile (" +
+                std::to_string(TiledX) + ", " + std::to_string(TiledY) + "))";
+    }
     return GWords::Printable(file) + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " +
-           (Level == Error ? "error: " : "warning: ") + GWords::Printable(Text);
+           (Level == Error ? "error: " : "warning: ") + GWords::Printable(Text + Where);
 }
 
 const char* GFinding::Name(GFindingCode code) {
@@ -43,6 +48,8 @@ const char* GFinding::Name(GFindingCode code) {
     case GFindingCode::SheetMissing: return "sheet-missing";
     case GFindingCode::SheetNotBmp: return "sheet-not-bmp";
     case GFindingCode::SheetSize: return "sheet-size";
+    case GFindingCode::SourceUnreadable: return "source-unreadable";
+    case GFindingCode::SourceStale: return "source-stale";
     }
     return "unknown";
 }
@@ -50,5 +57,6 @@ const char* GFinding::Name(GFindingCode code) {
 bool GFinding::operator==(const GFinding& other) const {
     return File == other.File && Line == other.Line && Column == other.Column && HasTile == other.HasTile &&
            TileX == other.TileX && TileY == other.TileY && Level == other.Level && Code == other.Code &&
-           Text == other.Text;
+           Text == other.Text && InTiled == other.InTiled && TiledMap == other.TiledMap && TiledLayer == other.TiledLayer &&
+           TiledX == other.TiledX && TiledY == other.TiledY;
 }

@@ -43,6 +43,9 @@ enum class GFindingCode {
     SheetMissing,  ///< it does not open
     SheetNotBmp,   ///< it opens, but not as a BMP
     SheetSize,     ///< not the size of the game's grid
+    // an imported world's record of its Tiled map (Maps/source.json)
+    SourceUnreadable,  ///< not a record the checker reads
+    SourceStale,       ///< written for a world of another size
 };
 
 struct GFinding {
@@ -60,9 +63,17 @@ struct GFinding {
     Severity Level = Warning;
     GFindingCode Code = GFindingCode::AreaMissing;
     std::string Text;  ///< the message, one line
+    // Where the tile is in the Tiled map an imported world came from (its
+    // record, GSourceRecord), in the map maker's terms.
+    bool InTiled = false;    ///< whether the four below say
+    std::string TiledMap;    ///< the Tiled map's file name
+    std::string TiledLayer;  ///< the layer that decided the cell; empty where none did (an empty cell)
+    int TiledX = 0;          ///< the Tiled map's tile column
+    int TiledY = 0;          ///< its tile row
 
-    // "file:line:column: error: text", as compilers print; `file` in place
-    // of File where a caller shows another name for the same file.
+    // "file:line:column: error: text", as compilers print, then where that is
+    // in the Tiled map ("(in Tiled: island.tmx, layer "sea", tile (3, 4))");
+    // `file` in place of File where a caller shows another name for the same file.
     std::string Format() const { return Format(File); }
     std::string Format(const std::string& file) const;
 

@@ -16,6 +16,11 @@ public:
     void Add(GFinding place, GFinding::Severity level, GFindingCode code, const std::string& text);
 
     const std::vector<GFinding>& All() const { return Kept; }
+    // Each kept finding, to add to what it says (where it is in a Tiled map).
+    template <typename Change>
+    void ForEach(Change change) {
+        for (GFinding& F : Kept) change(F);
+    }
     int Errors() const { return ErrorCount; }
     int Warnings() const { return WarningCount; }
 

@@ -9,21 +9,34 @@
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "tools/common/GWords.h"
+#include "tools/common/GWorldFolder.h"
 #include "world/GWorldLayout.h"
 
 int main(int argc, char** argv) {
-    const std::string Help = std::string("usage: wendrake-check [AREA]\n") +
-                             "Checks an area file (default " + GWorldLayout::AreaFile + "), its tileset and maps, and " +
-                             GAreaCheck::SpriteSheetFile + ", reading\n" +
-                             "them exactly as the game does; paths resolve against the working directory.\n" +
-                             "Prints file:line:column: error|warning: message lines, then a summary.\n" +
-                             "  -h, --help  this text\n" +
-                             "  --version   the version\n" +
-                             "Exit status: 0 without errors, 1 with errors, 2 on a usage error.\n";
+    const std::string Help = std::string("usage: wendrake-check [WORLD | AREA]\n") +
+                             "Checks a world: its area file (" + GWorldLayout::AreaName + " in the folder WORLD, or the\n" +
+                             "area file AREA; default " + GWorldLayout::AreaFile + "), its tileset and maps, and " +
+                             GWorldLayout::SpriteSheetName + ",\n" +
+                             "reading them exactly as the game started in the world's folder does: an area file in a\n" +
+                             "world's " + GWorldLayout::MapsFolder +
+                             "/ folder is read from that world's folder, any other from the working folder.\n" +
+                             "Prints file:line:column: error|warning: message lines, then a summary; findings in a world\n" +
+                             "made by wendrake-import also say where they are in the Tiled map.\n" +
+                             "  -h, --help  this text\n" + "  --version   the version\n" +
+                             "Exit status: 0 without errors, 1 with errors, 2 on a usage error or no world.\n";
     GCommandLine Line("wendrake-check", Help);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
-    const std::string Area = Operands.empty() ? GWorldLayout::AreaFile : Operands[0];
+    const GWorldFolder World(Operands.empty() ? "" : Operands[0]);
+    if (World.Refused()) {
+        std::fprintf(stderr, "wendrake-check: %s\n", World.Refusal().c_str());
+        return 2;
+    }
+    std::string Why;
+    if (!World.Enter(Why)) {
+        std::fprintf(stderr, "wendrake-check: %s\n", Why.c_str());
+        return 2;
+    }
 
     // Tilesets load through SDL_DisplayFormat, which needs a video mode; the
     // dummy driver gives one without a display.
@@ -34,9 +47,10 @@ int main(int argc, char** argv) {
     }
 
     GAreaCheck Check;
-    Check.Run(Area);
-    // The findings as compilers print theirs, one a line.
-    for (const GFinding& Finding : Check.Findings()) std::printf("%s\n", Finding.Format().c_str());
+    Check.Run(World.Area());
+    // The findings as compilers print theirs, one a line, their files named
+    // from where the checker was started.
+    for (const GFinding& Finding : Check.Findings()) std::printf("%s\n", Finding.Format(World.Shown(Finding.File)).c_str());
     std::printf("%s, %s\n", GWords::Plural(Check.Errors(), "error", "errors").c_str(), GWords::Plural(Check.Warnings(), "warning", "warnings").c_str());
 
     SDL_Quit();

@@ -107,8 +107,12 @@ std::string GTiledWriter::Json(const GTiledExport& map) {
     const int StartLayer = Collision ? 3 : 2;
     std::string Tiles;
     for (size_t I = 0; I < map.BlockingTiles.size(); I++) {
-        Tiles += std::string(I ? ", " : "") + "{\"id\": " + std::to_string(map.BlockingTiles[I]) +
-                 ", \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": 2}]}";
+        // The kind, and the full-tile rectangle Tiled's collision editor shows.
+        Tiles += std::string(I ? ",\n      " : "\n      ") + "{\"id\": " + std::to_string(map.BlockingTiles[I]) +
+                 ", \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": 2}], \"objectgroup\": "
+                 "{\"type\": \"objectgroup\", \"name\": \"\", \"draworder\": \"index\", \"id\": 2, \"x\": 0, \"y\": 0, "
+                 "\"opacity\": 1, \"visible\": true, \"objects\": [{\"id\": 1, \"name\": \"\", \"type\": \"\", \"x\": 0, "
+                 "\"y\": 0, \"width\": 16, \"height\": 16, \"rotation\": 0, \"visible\": true}]}}";
     }
     std::string Text =
         "{\n"
@@ -155,6 +159,7 @@ std::string GTiledWriter::Json(const GTiledExport& map) {
         "\", \"imageheight\": " + std::to_string(map.ImageHeight) + ", \"imagewidth\": " + std::to_string(map.ImageWidth) +
         ", \"margin\": 0, \"name\": \"" + JsonText(map.TilesetName) + "\", \"spacing\": 0, \"tilecount\": " +
         std::to_string(map.TileCount) + ", \"tileheight\": 16, \"tiles\": [" + Tiles +
+        (Tiles.empty() ? "" : "\n    ") +
         "], \"tilewidth\": 16}\n"
         "  ]\n"
         "}\n";
@@ -181,7 +186,9 @@ std::string GTiledWriter::Tmx(const GTiledExport& map) {
         "\" height=\"" + std::to_string(map.ImageHeight) + "\"/>\n";
     for (int Id : map.BlockingTiles) {
         Text += "  <tile id=\"" + std::to_string(Id) +
-                "\">\n   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n  </tile>\n";
+                "\">\n   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n"
+                "   <objectgroup draworder=\"index\" id=\"2\">\n    <object id=\"1\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>\n"
+                "   </objectgroup>\n  </tile>\n";
     }
     Text += " </tileset>\n" + TmxLayer(1, "ground", map, map.Ground, "1");
     if (Collision) Text += TmxLayer(2, "collision", map, map.Collision, CollisionOpacity);

@@ -1,4 +1,4 @@
-// GTiledWriter.h -- the text of a Tiled map (JSON .tmj or XML .tmx) of a whole world: one embedded tileset, a ground layer, a collision layer, the start.
+// GTiledWriter.h -- the text of a Tiled map (JSON .tmj or XML .tmx) of a whole world: one embedded tileset with its blocking tiles' collision shapes, a ground layer, a collision layer, the start.
 #ifndef WENDRAKE_TOOLS_EXPORT_GTILEDWRITER_H
 #define WENDRAKE_TOOLS_EXPORT_GTILEDWRITER_H
 
@@ -15,7 +15,7 @@ struct GTiledExport {
     std::string Image;                     ///< the tileset image, relative to the map file
     int ImageWidth = 0, ImageHeight = 0;   ///< pixels, multiples of 16
     int Columns = 0, TileCount = 0;        ///< the tileset's grid
-    std::vector<int> BlockingTiles;        ///< tile ids given the property kind = 2, ascending
+    std::vector<int> BlockingTiles;        ///< tile ids given the property kind = 2 and a full-tile collision rectangle, ascending
     std::vector<std::uint32_t> Ground;     ///< Side x Side ids, row-major
     std::vector<std::uint32_t> Collision;  ///< Side x Side ids, or empty for no "collision" layer
     int StartX = 0, StartY = 0;            ///< map pixels of the point object "start"

@@ -24,6 +24,7 @@
 #include "world/GMap.h"
 #include "world/GMapReader.h"
 #include "tools/common/GWords.h"
+#include "tools/common/GWorldFolder.h"
 #include "world/GWorldLayout.h"
 
 namespace fs = std::filesystem;
@@ -32,12 +33,14 @@ namespace {
 
 const char* const Me = "wendrake-export";
 
-const std::string Help = std::string("usage: wendrake-export [AREA] -o FILE.tmj|FILE.tmx [--force]\n") +
-                         "Writes the area (default " + GWorldLayout::AreaFile + ") as one Tiled map of the whole world,\n" +
-                         "JSON for .tmj (or .json), TMX for .tmx, with its tileset as FILE-tiles.png beside it;\n" +
-                         "wendrake-import of that map gives the same map cells back. Paths resolve against the\n" +
-                         "working directory, as the game resolves them.\n" +
+const std::string Help = std::string("usage: wendrake-export [WORLD | AREA] -o FILE.tmj|FILE.tmx [--force] [--tiles IMAGE]\n") +
+                         "Writes the world (the folder WORLD's " + GWorldLayout::AreaName + ", or the area file AREA; default\n" +
+                         GWorldLayout::AreaFile + ") as one Tiled map of the whole world, JSON for .tmj (or .json), TMX for\n" +
+                         ".tmx, with its tileset as FILE-tiles.png beside it (FILE-tmx-tiles.png for TMX, so that\n" +
+                         "both formats can lie side by side); wendrake-import of that map gives the same map cells\n" +
+                         "back. The area's paths are read from the world's folder, as wendrake-check reads them.\n" +
                          "  -o, --output FILE  the Tiled map to write\n"
+                         "  --tiles IMAGE      the tileset image's name instead (a .png beside FILE)\n"
                          "  --force            replace FILE and its tileset image if they exist\n"
                          "  -h, --help         this text\n"
                          "  --version          the version\n"
@@ -109,14 +112,14 @@ void WarnAboutCells(const GLoadTrace& trace, const GLoadTrace::MapFile& map, con
 
 // A kind other than 0, 1 and 2 is ordinary ground to the game, but nothing in
 // a Tiled map gives it back: the first in the file is refused.
-void RefuseOddKinds(const GLoadTrace& trace, const GLoadTrace::MapFile& map, const GCellDiagnosis& cells) {
+void RefuseOddKinds(const GLoadTrace& trace, const GLoadTrace::MapFile& map, const GCellDiagnosis& cells, const GWorldFolder& world) {
     const std::pair<const int, GCellDiagnosis::Count>* First = nullptr;
     for (const auto& Kind : cells.OddKinds) {
         if (First == nullptr || Kind.second.At < First->second.At) First = &Kind;
     }
     if (First == nullptr) return;
     const GFinding Place = trace.InMap(map, First->second.At);
-    throw GToolError(Place.File + ":" + std::to_string(Place.Line) + ":" + std::to_string(Place.Column),
+    throw GToolError(world.Shown(Place.File) + ":" + std::to_string(Place.Line) + ":" + std::to_string(Place.Column),
                      "tile kind " + std::to_string(First->first) +
                          " (ordinary ground to the game) cannot go into a Tiled map that importing gives "
                          "back: the importer knows kinds 0, 1 and 2; make it 1 (" +
@@ -145,7 +148,16 @@ void StageTilesetImage(GStagedFolder& out, const std::string& name, SDL_Surface*
     if (!Ok) throw GToolError(out.PathOf(name), "cannot write: " + Png.Error());
 }
 
-int Export(const GLoadTrace& trace, const std::string& output, bool json, bool force) {
+// The tileset image of `output`, beside it: FILE-tiles.png, and
+// FILE-tmx-tiles.png for TMX, so that a world exported in both formats under
+// one name keeps both.
+std::string TilesetImage(const fs::path& output, bool json) {
+    return output.stem().string() + (json ? "-tiles.png" : "-tmx-tiles.png");
+}
+
+// `output` as given (for messages) and as opened from the world's folder.
+int Export(const GLoadTrace& trace, const std::string& output, const std::string& outputFile, bool json, bool force,
+           const std::string& tiles, const GWorldFolder& world) {
     const int Size = theArea.GetSize();
     const int Side = Size * MapTiles;  // tiles
     SDL_Surface* Tileset = theArea.Tileset;
@@ -176,7 +188,7 @@ int Export(const GLoadTrace& trace, const std::string& output, bool json, bool f
         if (File.FirstId == Id) {
             const GCellDiagnosis Cells = GCellDiagnosis::Of(File, trace.Tileset.Cells);
             WarnAboutCells(trace, File, Cells, Found);
-            RefuseOddKinds(trace, File, Cells);
+            RefuseOddKinds(trace, File, Cells, world);
         }
         for (int Cell = 0; Cell < MapTiles * MapTiles; Cell++) {
             const GTile& T = Tiles[static_cast<size_t>(Cell)];
@@ -195,7 +207,7 @@ int Export(const GLoadTrace& trace, const std::string& output, bool json, bool f
     Map.Side = Side;
     const fs::path Out(output);
     Map.TilesetName = Out.stem().string();
-    Map.Image = Map.TilesetName + "-tiles.png";
+    Map.Image = tiles.empty() ? TilesetImage(Out, json) : tiles;
     Map.ImageWidth = Columns * TileSize;
     Map.ImageHeight = Rows * TileSize;
     Map.Columns = Columns;
@@ -220,24 +232,29 @@ int Export(const GLoadTrace& trace, const std::string& output, bool json, bool f
     }
     if (NeedsCollision) Map.Collision = std::move(Collision);
 
-    const fs::path Folder = Out.has_parent_path() ? Out.parent_path() : fs::path(".");
+    const fs::path Opened(outputFile);
+    const fs::path Folder = Opened.has_parent_path() ? Opened.parent_path() : fs::path(".");
+    const fs::path ShownFolder = Out.has_parent_path() ? Out.parent_path() : fs::path(".");
     const std::string Name = Out.filename().string();
     GStagedFolder Staged(Folder.string());
     // Anything at either name counts, a link to nothing too: the files are
     // renamed over whatever is there.
+    auto Shown = [&](const std::string& file) { return (ShownFolder / file).string(); };
     for (const std::string& File : {Name, Map.Image}) {
         std::error_code Error;
         if (!force && fs::exists(fs::symlink_status(Staged.PathOf(File), Error))) {
-            throw GToolError(Staged.PathOf(File), "exists already: give --force to replace it, or -o another file");
+            throw GToolError(Shown(File), File == Name ? "exists already: give --force to replace it, or -o another file"
+                                                       : "exists already: give --force to replace it, --tiles IMAGE to name "
+                                                         "another tileset image, or -o another file");
         }
     }
     StageTilesetImage(Staged, Map.Image, Tileset, Columns, Rows);
     Staged.StageText(Name, json ? GTiledWriter::Json(Map) : GTiledWriter::Tmx(Map));
     Staged.Commit();
 
-    for (const GFinding& Warning : Found.All()) std::fprintf(stderr, "%s\n", Warning.Format().c_str());
+    for (const GFinding& Warning : Found.All()) std::fprintf(stderr, "%s\n", Warning.Format(world.Shown(Warning.File)).c_str());
     std::printf("%s: wrote %s (%d x %d tiles: %d x %d maps) and %s (%d cells)\n", Me, GWords::Printable(output).c_str(), Side,
-                Side, Size, Size, GWords::Printable(Staged.PathOf(Map.Image)).c_str(), TilesetCells);
+                Side, Size, Size, GWords::Printable(Shown(Map.Image)).c_str(), TilesetCells);
     return 0;
 }
 
@@ -245,18 +262,36 @@ int Export(const GLoadTrace& trace, const std::string& output, bool json, bool f
 
 int main(int argc, char** argv) {
     std::string Output;
+    std::string Tiles;
     bool Force = false;
     GCommandLine Line(Me, Help);
     Line.Text("output", 'o', &Output);
+    Line.Text("tiles", 0, &Tiles);
     Line.Flag("force", 0, &Force);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
-    const std::string Area = Operands.empty() ? GWorldLayout::AreaFile : Operands[0];
     if (Output.empty()) return Line.UsageError("-o FILE.tmj or -o FILE.tmx is needed");
     const bool Json = GFiles::HasExtension(Output, ".tmj") || GFiles::HasExtension(Output, ".json");
     if (!Json && !GFiles::HasExtension(Output, ".tmx")) {
         return Line.UsageError("the output " + GWords::Quoted(Output) + " must end in .tmj, .json or .tmx");
     }
+    if (!Tiles.empty() && (Tiles.find('/') != std::string::npos || Tiles == "." || Tiles == ".." ||
+                           !GFiles::HasExtension(Tiles, ".png") || Tiles == fs::path(Output).filename().string())) {
+        return Line.UsageError("--tiles " + GWords::Quoted(Tiles) + " must be the name of a .png beside the map, with no folder");
+    }
+    const GWorldFolder World(Operands.empty() ? "" : Operands[0]);
+    if (World.Refused()) {
+        std::fprintf(stderr, "%s: %s\n", Me, World.Refusal().c_str());
+        return 2;
+    }
+    const std::string OutputFile = World.FromHere(Output);
+    std::string Why;
+    if (!World.Enter(Why)) {
+        std::fprintf(stderr, "%s: %s\n", Me, Why.c_str());
+        return 2;
+    }
+    const std::string Area = World.Shown(World.Area());
+    const std::string Asked = Operands.empty() ? std::string(GWorldLayout::AreaFile) : Operands[0];
 
     // Tilesets load through SDL_DisplayFormat, which needs a video mode; the
     // dummy driver gives one without a display.
@@ -268,16 +303,16 @@ int main(int argc, char** argv) {
     int Status = 1;
     // The game's own loader, as the game loads (no reading on): what it
     // cannot load, the game would not start with.
-    GLoadTrace Trace(Area, false);
+    GLoadTrace Trace(World.Area(), false);
     if (!Trace.Load(theArea)) {
         std::fprintf(stderr, "%s: %s: cannot load the area (the game would exit with status 255); run wendrake-check %s to see why\n",
-                     Me, GWords::Printable(Area).c_str(), GWords::Printable(Area).c_str());
+                     Me, GWords::Printable(Area).c_str(), GWords::Printable(Asked).c_str());
     } else if (theArea.GetSize() <= 0 || static_cast<int>(theArea.Maps.size()) != theArea.GetSize() * theArea.GetSize()) {
         std::fprintf(stderr, "%s: %s: the area has no maps (Size %d): there is nothing to export\n", Me,
                      GWords::Printable(Area).c_str(), theArea.GetSize());
     } else {
         try {
-            Status = Export(Trace, Output, Json, Force);
+            Status = Export(Trace, Output, OutputFile, Json, Force, Tiles, World);
         } catch (const GToolError& Error) {
             std::fprintf(stderr, "%s: %s: %s\n", Me, GWords::Printable(Error.File).c_str(), GWords::Printable(Error.what()).c_str());
         } catch (const std::exception& Error) {

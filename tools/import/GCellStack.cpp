@@ -13,12 +13,19 @@ GCellStack::Decision GCellStack::Decide(std::vector<GDrawnTile> stack, bool bloc
     if (std::all_of(stack.begin(), stack.end(), NotDrawn)) {
         D.What = Outcome::OnlyKindZero;
         D.Tile = GTile{static_cast<int>(stack.back().Cell), blocked ? TileKindBlocking : TileKindEmpty};
+        D.TopLayer = stack.back().Layer;
         return D;
     }
     stack.erase(std::remove_if(stack.begin(), stack.end(), NotDrawn), stack.end());
-    const bool AnyBlocking =
-        blocked || std::any_of(stack.begin(), stack.end(), [](const GDrawnTile& T) { return T.Kind == TileKindBlocking; });
-    D.Tile.TileKind = AnyBlocking ? TileKindBlocking : TileKindOrdinary;
+    D.TopLayer = stack.back().Layer;
+    // The topmost tile with a word decides; below it, nothing is asked.
+    const auto Says = std::find_if(stack.rbegin(), stack.rend(), [](const GDrawnTile& T) { return T.Word != GTileWord::None; });
+    if (Says != stack.rend()) {
+        D.Decided = true;
+        D.Decider = *Says;
+    }
+    const bool Blocks = blocked || (D.Decided && D.Decider.Word == GTileWord::Blocking);
+    D.Tile.TileKind = Blocks ? TileKindBlocking : TileKindOrdinary;
     if (stack.size() == 1 && stack[0].Flips == 0 && stack[0].Alpha == 255) {
         D.What = Outcome::OwnCell;
         D.Tile.TileIndex = static_cast<int>(stack[0].Cell);

@@ -8,19 +8,34 @@
 
 #include "world/GTile.h"
 
+// What a tile says about blocking, by its own data (GTileLookup): nothing,
+// walkable (a false "collides", a "kind" of 1), or blocking (a collision
+// shape, a true "collides", a "kind" of 2).
+enum class GTileWord {
+    None,
+    Walkable,
+    Blocking,
+};
+
 // A tile as drawn in one cell of one layer.
 struct GDrawnTile {
     std::uint32_t Cell = 0;       ///< the game tileset's cell of its image (an animated tile's first frame)
     std::uint32_t Flips = 0;      ///< its flip flags (horizontal, vertical, diagonal)
     int Alpha = 255;              ///< its layer's opacity, 0 to 255
-    int Kind = TileKindOrdinary;  ///< its own kind
+    int Kind = TileKindOrdinary;  ///< TileKindEmpty for a tile the game does not draw, else drawn
+    GTileWord Word = GTileWord::None;
+    std::uint32_t Gid = 0;  ///< its global tile id, flags removed
+    int Layer = -1;         ///< the drawn layer it is in, counted from the bottom
 };
 
 // The stacking rule, in one place: a tile of kind 0 is one the game does not
 // draw, so it adds nothing to a stack of others, and a stack of nothing else
-// is an empty cell showing the top one's index; any blocking tile, or a
-// "collision" layer, blocks the cell; a single opaque unflipped tile is drawn
-// from its own cell, anything else from a composite of the stack.
+// is an empty cell showing the top one's index. Of the others, the topmost
+// tile that says anything about blocking decides whether the cell blocks; a
+// stack where none does is walkable; a "collision" layer or a collision
+// object blocks the cell whatever its tiles say. A single opaque unflipped
+// tile is drawn from its own cell, anything else from a composite of the
+// stack.
 class GCellStack {
 public:
     enum class Outcome {
@@ -33,9 +48,12 @@ public:
         Outcome What = Outcome::Nothing;
         GTile Tile;                     ///< the game's cell; for Composite its index is left for the caller
         std::vector<GDrawnTile> Stack;  ///< for Composite: the tiles to draw, bottom first, kind 0 left out
+        bool Decided = false;           ///< a tile of the stack said whether it blocks
+        GDrawnTile Decider;             ///< that tile, once Decided
+        int TopLayer = -1;              ///< the layer of the top tile drawn (of the top kind-0 tile when only those), -1 for none
     };
 
-    // `stack` bottom first; `blocked` when a "collision" layer blocks the cell.
+    // `stack` bottom first; `blocked` when a "collision" layer or object blocks the cell.
     static Decision Decide(std::vector<GDrawnTile> stack, bool blocked);
 
     // The same key for two stacks exactly when they composite alike.

@@ -14,6 +14,13 @@ void GImportReport::Tally::Add(long long x, long long y, const std::string& laye
 
 void GImportReport::Warnings(std::vector<std::string>& out) const {
     const std::string Visible = "in every drawn layer";
+    if (BlockingCells == 0) {
+        out.push_back(
+            "nothing in the map blocks: the player walks everywhere, over water and through walls; mark what "
+            "blocks in Tiled with collision shapes on its tiles (the Tile Collision Editor), a tile property "
+            "\"collides\" set to true, a tile property \"kind\" of 2, a tile layer named \"collision\", or "
+            "rectangles and polygons in an object layer named \"collision\"");
+    }
     if (BlockedEmpty.Count > 0) {
         out.push_back(GWords::Plural(BlockedEmpty.Count, "cell is", "cells are") + " blocking in \"collision\" but empty " +
                       Visible + ", the first at " + GImportWords::At(BlockedEmpty.X, BlockedEmpty.Y) +
@@ -30,11 +37,20 @@ void GImportReport::Warnings(std::vector<std::string>& out) const {
                       GImportWords::At(OnlyKindZero.X, OnlyKindZero.Y) +
                       "; the game does not draw them and shows whatever was drawn there before");
     }
+    PartlyCoveredWarning(out);
     if (Animated.Count > 0) {
         out.push_back(GWords::Plural(Animated.Count, "cell shows an animated tile", "cells show animated tiles") +
                       ", the first at " + GImportWords::At(Animated.X, Animated.Y) + " of layer " +
                       GWords::Quoted(Animated.Layer) + "; the game draws each one's first frame, still");
     }
+}
+
+void GImportReport::PartlyCoveredWarning(std::vector<std::string>& out) const {
+    if (PartlyCovered.Count == 0) return;
+    out.push_back(GWords::Plural(PartlyCovered.Count, "tile blocks", "tiles block") +
+                  " by collision shapes that cover only part of it, the first " + PartlyCoveredTile + " at " +
+                  GImportWords::At(PartlyCovered.X, PartlyCovered.Y) +
+                  ": the game blocks the whole tile, so the player stops at the tile's edge, not at the shape");
 }
 
 void GImportReport::Notes(const GPlacement& placement, long long fillGid, std::vector<std::string>& out) const {
@@ -47,5 +63,20 @@ void GImportReport::Notes(const GPlacement& placement, long long fillGid, std::v
                       " tile map at world tile " + GImportWords::At(placement.Left, placement.Top) + " of " +
                       std::to_string(placement.Size) + " x " + std::to_string(placement.Size) + " maps; the rest is blocking " +
                       (fillGid != 0 ? "tile " + std::to_string(fillGid) : std::string("dark cells")));
+    }
+    if (RingClosed > 0) {
+        std::string Empties;
+        if (RingEmpty > 0) {
+            Empties = "; " + GWords::Plural(RingEmpty, "empty one is", "empty ones are") + " drawn as " +
+                      (fillGid != 0 ? "tile " + std::to_string(fillGid) : std::string("a dark cell"));
+        }
+        out.push_back("closed the world's edge: " + GWords::Plural(RingClosed, "cell", "cells") +
+                      " of its outermost ring made blocking, their pictures unchanged" + Empties +
+                      " (--open-edges keeps them as drawn)");
+    }
+    if (FirstFrameClosed) {
+        out.push_back(
+            "made world tile (0, 0) blocking, so that the game's very first movement test, at the first-frame "
+            "box in the top-left corner, is refused");
     }
 }

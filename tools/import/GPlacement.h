@@ -33,6 +33,13 @@ public:
     // Every cell of `world` (Side() x Side(), row-major) that the map does
     // not cover becomes `fill`, as blocking.
     void Fill(std::vector<GTile>& world, int fillIndex) const;
+    // World tile (x, y) is on the world's outermost ring: the player's box
+    // cannot leave a world whose ring blocks.
+    bool OnRing(long long x, long long y) const;
+    // World tile (x, y) is under the first-frame box, where the game's very
+    // first movement test looks (GWorldLayout::FirstFrameX, Y and the
+    // player's frame): the tiles GEntity::BoxTiles gives for it.
+    static bool UnderFirstFrameBox(long long x, long long y);
 };
 
 #endif

@@ -25,6 +25,19 @@ std::string GSkippedLines::TileProperty(const std::string& tileset, const std::s
            GWords::Plural(tiles, "tile", "tiles") + "): the game has no use for it";
 }
 
+std::string GSkippedLines::NotTrueOrFalse(const std::string& tileset, const std::string& name, int tiles) {
+    return "tileset " + GWords::Quoted(tileset) + ": tile property " + GWords::Quoted(name) + " (on " +
+           GWords::Plural(tiles, "tile", "tiles") + ") is neither true nor false: the game has no use for it";
+}
+
+std::string GSkippedLines::CollisionLines(const std::string& layer, int lines, int points) {
+    std::string What;
+    if (lines > 0) What = GWords::Plural(lines, "line", "lines");
+    if (points > 0) What += (What.empty() ? "" : " and ") + GWords::Plural(points, "point", "points");
+    return "collision layer " + GWords::Quoted(layer) + ": its " + What +
+           ": only the cells whose centre lies inside a rectangle, ellipse or polygon block";
+}
+
 std::string GSkippedLines::Offset(const std::string& layer) {
     return "layer " + GWords::Quoted(layer) + ": its offset: the game draws every layer on the same grid";
 }

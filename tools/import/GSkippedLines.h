@@ -13,6 +13,8 @@ public:
     static std::string LayerType(const std::string& layer, const std::string& type);
     static std::string Property(const std::string& owner, const std::string& name);
     static std::string TileProperty(const std::string& tileset, const std::string& name, int tiles);
+    static std::string NotTrueOrFalse(const std::string& tileset, const std::string& name, int tiles);
+    static std::string CollisionLines(const std::string& layer, int lines, int points);
     static std::string Offset(const std::string& layer);
     static std::string Tint(const std::string& layer);
 };

@@ -9,7 +9,9 @@
 #include "tools/import/GTiledMap.h"
 
 // A "kind" property is kept as written, for the builder to judge (GTileLookup);
-// every other property is counted by name, for one line each.
+// a true or false "collides", "solid", "blocked" or "collision" (in any case)
+// says whether the tile blocks; every other property is counted by name, for
+// one line each.
 class GTileProperties {
 public:
     explicit GTileProperties(GTiledTileset& tileset) : Tileset(tileset) {}
@@ -22,9 +24,13 @@ public:
     // One line for each property the game has no use for, with how many tiles have it.
     void Skipped(std::vector<std::string>& skipped) const;
 
+    // Whether `name` is one of the names that say a tile blocks (any case).
+    static bool SaysBlocking(const std::string& name);
+
 private:
     GTiledTileset& Tileset;
-    std::map<std::string, int> Others;  ///< name -> tiles that have it
+    std::map<std::string, int> Others;      ///< name -> tiles that have it
+    std::map<std::string, int> NotBoolean;  ///< a blocking word's name -> tiles where it is neither true nor false
 };
 
 #endif

@@ -111,6 +111,29 @@ std::string PropertyText(const json& value) {
     return value.dump();
 }
 
+// A polygon's or polyline's points: objects of "x" and "y", relative to its object.
+std::vector<std::pair<double, double>> PointsOf(const Fields& object, const char* key) {
+    std::vector<std::pair<double, double>> Points;
+    for (const json& Point : object.Array(key)) {
+        if (!Point.is_object()) object.Fail(std::string("a point of its \"") + key + "\" is not an object");
+        if (!Point.contains("x") || !Point["x"].is_number() || !Point.contains("y") || !Point["y"].is_number()) {
+            object.Fail(std::string("a point of its \"") + key + "\" has no \"x\" and \"y\"");
+        }
+        Points.emplace_back(Point["x"].get<double>(), Point["y"].get<double>());
+    }
+    return Points;
+}
+
+// An object's shape: the key that says which, or a rectangle.
+GTiledShape ShapeOf(const Fields& object) {
+    using Type = GTiledShape::Type;
+    if (object.Flag("ellipse", false)) return GTiledReader::ReadShape(object, Type::Ellipse, {});
+    if (object.Flag("point", false) || object.Has("text")) return GTiledReader::ReadShape(object, Type::Point, {});
+    if (object.Has("polygon")) return GTiledReader::ReadShape(object, Type::Polygon, PointsOf(object, "polygon"));
+    if (object.Has("polyline")) return GTiledReader::ReadShape(object, Type::Polyline, PointsOf(object, "polyline"));
+    return GTiledReader::ReadShape(object, Type::Rectangle, {});
+}
+
 // The names of the custom properties of a map, layer or tileset.
 std::vector<std::string> PropertyNames(const Fields& owner) {
     std::vector<std::string> Names;
@@ -153,6 +176,16 @@ GTiledTileset ReadTileset(const json& object, const std::string& file, long long
             const std::string Value = P.Has("value") ? PropertyText(Property["value"]) : "";
             Properties.Add(Id, Name, P.Has("value") ? &Value : nullptr);
         }
+        // Its collision shapes, as Tiled's collision editor saves them.
+        if (T.Has("objectgroup")) {
+            const json& Group = Tile["objectgroup"];
+            if (!Group.is_object()) T.Fail("tile " + std::to_string(Id) + ": \"objectgroup\" is not an object");
+            std::vector<GTiledShape>& Of = Tileset.Shapes[Id];
+            for (const json& One : Fields(Group, file, OfTile).Array("objects")) {
+                if (!One.is_object()) T.Fail("tile " + std::to_string(Id) + ": a collision shape is not an object");
+                Of.push_back(ShapeOf(Fields(One, file, OfTile + ": a collision shape")));
+            }
+        }
         const json& Frames = T.Array("animation");
         if (!Frames.empty()) {
             if (!Frames[0].is_object()) T.Fail("tile " + std::to_string(Id) + ": an animation frame is not an object");
@@ -194,11 +227,12 @@ public:
             visit(JsonLayer(Layer, File, false));
         }
     }
-    void ForEachObject(const std::function<void(const GTiledFields&)>& visit) const override {
+    void ForEachObject(const std::function<void(const GTiledFields&, const GTiledShape&)>& visit) const override {
         const std::string What = "layer " + GWords::Quoted(Name());
         for (const json& One : F.Array("objects")) {
             if (!One.is_object()) F.Fail("an entry of \"objects\" is not an object");
-            visit(::Fields(One, File, What + ": an object"));
+            const ::Fields Object(One, File, What + ": an object");
+            visit(Object, ShapeOf(Object));
         }
     }
     // An infinite map keeps its cells in chunks; the map's own "infinite"

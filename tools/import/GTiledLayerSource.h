@@ -39,8 +39,8 @@ public:
 
     // A group's layers, or the map's top ones, in drawing order (bottom first).
     virtual void ForEachLayer(const std::function<void(const GTiledLayerSource&)>& visit) const = 0;
-    // An object layer's objects, each as its fields.
-    virtual void ForEachObject(const std::function<void(const GTiledFields&)>& visit) const = 0;
+    // An object layer's objects, each as its fields and its shape.
+    virtual void ForEachObject(const std::function<void(const GTiledFields&, const GTiledShape&)>& visit) const = 0;
     // A tile layer's cells, read into `layer` (whose Name, Width and Height
     // are set) when the layer is the map's size and not kept in chunks;
     // Decoded is set when they were read.

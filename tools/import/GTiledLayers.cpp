@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "tools/import/GShapeCells.h"
 #include "tools/import/GSkippedLines.h"
 #include "tools/import/GTiledLimits.h"
 #include "support/GToolError.h"
@@ -47,6 +48,8 @@ void GTiledLayers::WalkIn(const GTiledLayerSource& parent, const Group& group, G
         const GTiledFields& Fields = Layer.Fields();
         Inner.Visible = group.Visible && Fields.Flag("visible", true);
         Inner.Opacity = Layer.Opacity(group.Opacity);
+        Inner.OffsetX = group.OffsetX + Fields.Number("offsetx", 0);
+        Inner.OffsetY = group.OffsetY + Fields.Number("offsety", 0);
         switch (Type) {
         case GTiledLayerSource::Kind::Group:
             // Refused before its layers are looked at: the walk goes down
@@ -56,7 +59,7 @@ void GTiledLayers::WalkIn(const GTiledLayerSource& parent, const Group& group, G
             for (const std::string& Property : Layer.Properties()) out.Skipped.push_back(GSkippedLines::Property("group " + What, Property));
             WalkIn(Layer, Inner, out);
             return;
-        case GTiledLayerSource::Kind::Objects: AddObjects(Layer, out); return;
+        case GTiledLayerSource::Kind::Objects: AddObjects(Layer, Inner, out); return;
         case GTiledLayerSource::Kind::Image: out.Skipped.push_back(GSkippedLines::ImageLayer(Name)); return;
         case GTiledLayerSource::Kind::Other: out.Skipped.push_back(GSkippedLines::LayerType(Name, Layer.TypeName())); return;
         case GTiledLayerSource::Kind::Tiles: break;
@@ -77,26 +80,56 @@ void GTiledLayers::WalkIn(const GTiledLayerSource& parent, const Group& group, G
     });
 }
 
+namespace {
+// `text` is `word`, in any case.
+bool Is(const std::string& text, const char* word) {
+    size_t I = 0;
+    for (; I < text.size() && word[I] != '\0'; I++) {
+        if (std::tolower(static_cast<unsigned char>(text[I])) != word[I]) return false;
+    }
+    return I == text.size() && word[I] == '\0';
+}
+}  // namespace
+
 bool GTiledLayers::IsStart(const std::string& name, const std::string& type) {
-    auto Is = [](const std::string& text) {
-        if (text.size() != 5) return false;
-        for (size_t I = 0; I < 5; I++) {
-            if (std::tolower(static_cast<unsigned char>(text[I])) != "start"[I]) return false;
-        }
-        return true;
-    };
-    return Is(name) || Is(type);
+    return Is(name, "start") || Is(type, "start");
 }
 
-// Its "start" points go to out.Starts (only their position is read: the
-// game has no use for any other object), and the others get one line.
-void GTiledLayers::AddObjects(const GTiledLayerSource& layer, GTiledMap& out) {
+bool GTiledLayers::IsCollisionObjects(const std::string& name) {
+    return Is(name, "collision") || Is(name, "collisions") || Is(name, "walls");
+}
+
+bool GTiledLayers::IsCollisionTiles(const std::string& name) {
+    return Is(name, "collision");
+}
+
+// Its "start" points go to out.Starts (only their position is read). In a
+// layer named for collision, every other object's shape is kept, with the
+// offsets it is drawn at; elsewhere the game has no use for them, and they
+// get one line.
+void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group, GTiledMap& out) {
     const std::string Name = layer.Name();
+    const bool Collision = IsCollisionObjects(Name);
+    if (Collision) {
+        GTiledCollisionObjects Objects;
+        Objects.Name = Name;
+        Objects.OffsetX = group.OffsetX;
+        Objects.OffsetY = group.OffsetY;
+        out.CollisionObjects.push_back(std::move(Objects));
+    }
     int Others = 0;
-    layer.ForEachObject([&](const GTiledFields& object) {
+    layer.ForEachObject([&](const GTiledFields& object, const GTiledShape& shape) {
         const std::string ObjectName = object.Text("name", "");
         if (!IsStart(ObjectName, object.Text("type", object.Text("class", "")))) {
-            Others++;
+            if (!Collision) {
+                Others++;
+            } else if (shape.What == GTiledShape::Type::Polyline) {
+                out.CollisionObjects.back().Lines++;
+            } else if (shape.What == GTiledShape::Type::Point || !GShapeCells::HasInside(shape)) {
+                out.CollisionObjects.back().Points++;
+            } else {
+                out.CollisionObjects.back().Shapes.push_back(shape);
+            }
             return;
         }
         GTiledStart Start;
@@ -106,4 +139,10 @@ void GTiledLayers::AddObjects(const GTiledLayerSource& layer, GTiledMap& out) {
         out.Starts.push_back(Start);
     });
     if (Others > 0) out.Skipped.push_back(GSkippedLines::Objects(Name, Others));
+    if (Collision) {
+        const GTiledCollisionObjects& Objects = out.CollisionObjects.back();
+        if (Objects.Lines > 0 || Objects.Points > 0) {
+            out.Skipped.push_back(GSkippedLines::CollisionLines(Name, Objects.Lines, Objects.Points));
+        }
+    }
 }

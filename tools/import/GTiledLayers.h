@@ -8,11 +8,12 @@
 #include "tools/import/GTiledLayerSource.h"
 #include "tools/import/GTiledMap.h"
 
-// Group layers pass their visibility and opacity on to the layers in them and
-// are flattened away; tile layers go to map.Layers in drawing order, start
-// objects to map.Starts, and everything the game has no use for gets its line
-// in map.Skipped. Groups nest at most GTiledLimits::MaxGroupDepth deep, and
-// the decoded layers hold at most GTiledLimits::MaxDecodedCells cells.
+// Group layers pass their visibility, opacity and offset on to the layers in
+// them and are flattened away; tile layers go to map.Layers in drawing order,
+// start objects to map.Starts, the shapes of object layers named for
+// collision to map.CollisionObjects, and everything the game has no use for
+// gets its line in map.Skipped. Groups nest at most GTiledLimits::MaxGroupDepth
+// deep, and the decoded layers hold at most GTiledLimits::MaxDecodedCells cells.
 class GTiledLayers {
 public:
     // The map's own properties (its lines) and every layer `map` (the map as
@@ -21,19 +22,24 @@ public:
 
     // An object named or typed (Tiled's "class") "start", in any case.
     static bool IsStart(const std::string& name, const std::string& type);
+    // An object layer whose shapes block: named "collision", "collisions" or "walls", in any case.
+    static bool IsCollisionObjects(const std::string& name);
+    // A tile layer whose tiles block: named "collision", in any case.
+    static bool IsCollisionTiles(const std::string& name);
 
 private:
     struct Group {
         bool Visible = true;
         double Opacity = 1.0;
-        int Depth = 0;  ///< groups it is in; 0 for the map itself
+        double OffsetX = 0, OffsetY = 0;  ///< pixels
+        int Depth = 0;                    ///< groups it is in; 0 for the map itself
     };
     static void WalkIn(const GTiledLayerSource& parent, const Group& group, GTiledMap& out);
     // What the walk would decode, before it decodes any: the tile layers
     // of the map's size in `parent`, at `depth` groups down, and their cells.
     static void CountToDecode(const GTiledLayerSource& parent, const GTiledMap& out, int depth, long long& layers,
                               long long& cells);
-    static void AddObjects(const GTiledLayerSource& layer, GTiledMap& out);
+    static void AddObjects(const GTiledLayerSource& layer, const Group& group, GTiledMap& out);
 };
 
 #endif

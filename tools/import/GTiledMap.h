@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "world/GArea.h"
@@ -22,6 +23,35 @@ constexpr std::uint32_t GidFlagBits = GidFlipHorizontal | GidFlipVertical | GidF
 // game's largest world. Bigger maps are refused before any layer is decoded.
 constexpr long long TiledMaxSide = static_cast<long long>(GArea::MaxSize) * MapTiles;
 
+// One object of an object layer, or of a tile's collision shapes, in pixels:
+// of the map for a layer's objects, of the tile (its top-left at 0, 0) for a
+// tile's. Tiled turns an object by Rotation degrees clockwise about (X, Y);
+// a polygon's or polyline's Points are relative to (X, Y).
+struct GTiledShape {
+    enum class Type {
+        Rectangle,  ///< X, Y its top-left, Width x Height (a tile object's too)
+        Ellipse,    ///< the ellipse inside that rectangle
+        Polygon,    ///< closed, Points
+        Polyline,   ///< open, Points: a line, with no inside
+        Point,      ///< a place, with no size (and a rectangle or ellipse of no size)
+    };
+    Type What = Type::Rectangle;
+    double X = 0, Y = 0;
+    double Width = 0, Height = 0;
+    double Rotation = 0;  ///< degrees, clockwise
+    std::vector<std::pair<double, double>> Points;
+};
+
+// An object layer named for collision ("collision", "collisions", "walls"):
+// its shapes, moved by its own and its groups' offsets.
+struct GTiledCollisionObjects {
+    std::string Name;
+    double OffsetX = 0, OffsetY = 0;  ///< pixels
+    std::vector<GTiledShape> Shapes;  ///< rectangles, ellipses, polygons
+    int Lines = 0;                    ///< polylines: a line covers no cell's centre
+    int Points = 0;                   ///< points (but "start"), likewise
+};
+
 // One tileset, embedded in the map or read from its own file. Sizes in pixels.
 struct GTiledTileset {
     std::string Name;
@@ -33,9 +63,11 @@ struct GTiledTileset {
     long long TileCount = 0;  ///< 0 when the file does not say: worked out from the image
     std::string Image;        ///< image path, resolved against the file that names it; empty for an image collection
     bool HasTransparentColour = false;
-    std::uint32_t TransparentColour = 0;         ///< 0xRRGGBB drawn as see-through in Tiled
-    std::map<long long, std::string> Kinds;      ///< tile id in this tileset -> its "kind" property, as written
-    std::map<long long, long long> FirstFrames;  ///< animated tile id -> the tile id of its first frame
+    std::uint32_t TransparentColour = 0;                   ///< 0xRRGGBB drawn as see-through in Tiled
+    std::map<long long, std::string> Kinds;                ///< tile id in this tileset -> its "kind" property, as written
+    std::map<long long, bool> Collides;                    ///< tile id -> its true or false "collides" (or "solid", ...) property
+    std::map<long long, std::vector<GTiledShape>> Shapes;  ///< tile id -> the objects of its collision shapes
+    std::map<long long, long long> FirstFrames;            ///< animated tile id -> the tile id of its first frame
 };
 
 // One tile layer: Width x Height global tile ids, row-major. Group layers are
@@ -58,7 +90,8 @@ struct GTiledStart {
 
 // The map: its grid in tiles, its tile size in pixels, its tile layers (group
 // layers flattened, in drawing order, bottom first), tilesets, start objects,
-// and a line for everything it holds that the game has no use for.
+// collision objects, and a line for everything it holds that the game has no
+// use for.
 struct GTiledMap {
     std::string File;
     std::string Orientation = "orthogonal";
@@ -68,7 +101,8 @@ struct GTiledMap {
     std::vector<GTiledLayer> Layers;
     std::vector<GTiledTileset> Tilesets;
     std::vector<GTiledStart> Starts;
-    std::vector<std::string> Skipped;  ///< "object layer \"things\" (3 objects): the game has no objects", ...
+    std::vector<GTiledCollisionObjects> CollisionObjects;  ///< in drawing order
+    std::vector<std::string> Skipped;                      ///< "object layer \"things\" (3 objects): the game has no objects", ...
 
     // What reading it has taken so far, against GTiledLimits.
     long long DecodedCells = 0;  ///< cells of its decoded tile layers

@@ -75,9 +75,29 @@ GTiledTileset GTiledReader::ReadTilesetEntry(const GTiledFields& entry, GTiledMa
     const std::string Source = entry.Text("source", "");
     if (Source.empty()) return embedded(FirstGid);
     const std::string File = GTiledFiles::Resolve(map.File, Source);
+    // Named as what it is to the map maker, who may not know the file.
+    std::string Why;
+    if (!files.Readable(File, Why)) throw GToolError(File, "cannot read the map's tileset: " + Why);
     const std::string Text = files.Read(File);
     GTiledLimits::CountTilesetFile(map, File, Text.size());
     return TilesetFromText(Text, File, FirstGid, map.Skipped);
+}
+
+GTiledShape GTiledReader::ReadShape(const GTiledFields& fields, GTiledShape::Type type,
+                                    std::vector<std::pair<double, double>> points) {
+    GTiledShape Shape;
+    Shape.What = type;
+    Shape.X = fields.Number("x", 0);
+    Shape.Y = fields.Number("y", 0);
+    Shape.Width = fields.Number("width", 0);
+    Shape.Height = fields.Number("height", 0);
+    Shape.Rotation = fields.Number("rotation", 0);
+    Shape.Points = std::move(points);
+    if (type == GTiledShape::Type::Rectangle && fields.Has("gid")) {
+        Shape.What = GTiledShape::Type::Polygon;
+        Shape.Points = {{0, -Shape.Height}, {Shape.Width, -Shape.Height}, {Shape.Width, 0}, {0, 0}};
+    }
+    return Shape;
 }
 
 GTiledTileset GTiledReader::ReadTilesetGrid(const GTiledFields& fields, const std::string& name, const std::string& file,

@@ -40,6 +40,13 @@ public:
     static GTiledTileset ReadTilesetGrid(const GTiledFields& fields, const std::string& name, const std::string& file,
                                          long long firstGid);
 
+    // An object's place, size and turn (pixels, degrees) from its fields, as
+    // the shape `type` with `points` that its format found; a tile object (one
+    // with a "gid"), which Tiled places by its bottom-left corner, as the
+    // polygon of its rectangle.
+    static GTiledShape ReadShape(const GTiledFields& fields, GTiledShape::Type type,
+                                 std::vector<std::pair<double, double>> points);
+
     // One of the map's tileset entries (`entry`: its fields, firstgid and
     // source): the external tileset it names, read through `files`, or the
     // one `embedded(firstGid)` reads from the entry itself.

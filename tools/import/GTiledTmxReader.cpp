@@ -4,6 +4,7 @@
 #include <tinyxml2.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -88,6 +89,45 @@ std::string NameOf(const XMLElement* element) {
     return Name != nullptr ? Name : "";
 }
 
+// "x,y x,y ...": a polygon's or polyline's points, relative to its object.
+std::vector<std::pair<double, double>> PointsOf(const XMLElement* element, const Attributes& object) {
+    std::vector<std::pair<double, double>> Points;
+    const char* Text = element->Attribute("points");
+    if (Text == nullptr) object.Fail(std::string("its <") + element->Name() + "> has no \"points\"");
+    const char* At = Text;
+    while (true) {
+        while (*At == ' ' || *At == '\t' || *At == '\n' || *At == '\r') At++;
+        if (*At == '\0') break;
+        char* End = nullptr;
+        const double X = std::strtod(At, &End);
+        if (End == At || *End != ',') object.Fail("its points are not \"x,y\" pairs");
+        At = End + 1;
+        const double Y = std::strtod(At, &End);
+        if (End == At || (*End != '\0' && *End != ' ' && *End != '\t' && *End != '\n' && *End != '\r')) {
+            object.Fail("its points are not \"x,y\" pairs");
+        }
+        At = End;
+        Points.emplace_back(X, Y);
+    }
+    return Points;
+}
+
+// An object's shape: the child element that says which, or a rectangle.
+GTiledShape ShapeOf(const XMLElement* object, const Attributes& fields) {
+    using Type = GTiledShape::Type;
+    if (object->FirstChildElement("ellipse") != nullptr) return GTiledReader::ReadShape(fields, Type::Ellipse, {});
+    if (object->FirstChildElement("point") != nullptr || object->FirstChildElement("text") != nullptr) {
+        return GTiledReader::ReadShape(fields, Type::Point, {});
+    }
+    if (const XMLElement* Polygon = object->FirstChildElement("polygon")) {
+        return GTiledReader::ReadShape(fields, Type::Polygon, PointsOf(Polygon, fields));
+    }
+    if (const XMLElement* Polyline = object->FirstChildElement("polyline")) {
+        return GTiledReader::ReadShape(fields, Type::Polyline, PointsOf(Polyline, fields));
+    }
+    return GTiledReader::ReadShape(fields, Type::Rectangle, {});
+}
+
 // The names of the custom properties of a map, layer or tileset.
 std::vector<std::string> PropertyNames(const XMLElement* owner) {
     std::vector<std::string> Names;
@@ -125,6 +165,13 @@ GTiledTileset ReadTileset(const XMLElement* element, const std::string& file, lo
         if (const XMLElement* Animation = Tile->FirstChildElement("animation")) {
             if (const XMLElement* Frame = Animation->FirstChildElement("frame")) {
                 Tileset.FirstFrames[Id] = Attributes(Frame, file, What + ": animation").Whole("tileid");
+            }
+        }
+        // Its collision shapes, as Tiled's collision editor saves them.
+        if (const XMLElement* Shapes = Tile->FirstChildElement("objectgroup")) {
+            std::vector<GTiledShape>& Of = Tileset.Shapes[Id];
+            for (const XMLElement* One = Shapes->FirstChildElement("object"); One; One = One->NextSiblingElement("object")) {
+                Of.push_back(ShapeOf(One, Attributes(One, file, What + ": a collision shape")));
             }
         }
         const XMLElement* Own = Tile->FirstChildElement("properties");
@@ -170,10 +217,11 @@ public:
             visit(TmxLayer(Layer, File));
         }
     }
-    void ForEachObject(const std::function<void(const GTiledFields&)>& visit) const override {
+    void ForEachObject(const std::function<void(const GTiledFields&, const GTiledShape&)>& visit) const override {
         const std::string What = "layer " + GWords::Quoted(Name());
         for (const XMLElement* One = Element->FirstChildElement("object"); One; One = One->NextSiblingElement("object")) {
-            visit(Attributes(One, File, What + ": an object"));
+            const Attributes Fields(One, File, What + ": an object");
+            visit(Fields, ShapeOf(One, Fields));
         }
     }
     // An infinite map keeps its cells in chunks; the map's own "infinite"

@@ -1,14 +1,12 @@
 // GTilesetImage.cpp -- PNG and BMP headers read by hand, other formats named by their magic bytes, and each decoder called on the checked bytes.
 #include "tools/import/GTilesetImage.h"
 
-#include <png.h>
-
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "tools/import/GPngReader.h"
 #include "support/GToolError.h"
 
 namespace {
@@ -135,71 +133,6 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 
-// libpng's messages are kept for the refusal instead of going to stderr.
-struct PngReading {
-    const unsigned char* Data = nullptr;
-    size_t Size = 0;
-    size_t At = 0;
-    char Message[160] = "";
-};
-
-void PngFailed(png_structp png, png_const_charp message) {
-    auto* R = static_cast<PngReading*>(png_get_error_ptr(png));
-    std::snprintf(R->Message, sizeof R->Message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void PngWarned(png_structp, png_const_charp) {}
-
-void PngRead(png_structp png, png_bytep out, png_size_t bytes) {
-    auto* R = static_cast<PngReading*>(png_get_io_ptr(png));
-    if (bytes > R->Size - R->At) png_error(png, "cut short");
-    std::memcpy(out, R->Data + R->At, bytes);
-    R->At += bytes;
-}
-
-// Every PNG becomes 8-bit RGBA as SDL_image's reader made it: 16-bit
-// channels cut to their high byte, no gamma applied, palettes, grey and the
-// tRNS see-through colours expanded. Nothing in this function may need a
-// destructor: libpng leaves it by longjmp.
-bool ReadPngInto(const std::string& bytes, SDL_Surface* image, std::string& why) {
-    PngReading Reading;
-    Reading.Data = reinterpret_cast<const unsigned char*>(bytes.data());
-    Reading.Size = bytes.size();
-    png_structp Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &Reading, PngFailed, PngWarned);
-    png_infop Info = Png != nullptr ? png_create_info_struct(Png) : nullptr;
-    if (Info == nullptr) {
-        png_destroy_read_struct(&Png, nullptr, nullptr);
-        why = "out of memory";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(Png))) {
-        png_destroy_read_struct(&Png, &Info, nullptr);
-        why = Reading.Message;
-        return false;
-    }
-    png_set_read_fn(Png, &Reading, PngRead);
-    png_set_user_limits(Png, static_cast<png_uint_32>(image->w), static_cast<png_uint_32>(image->h));
-    png_read_info(Png, Info);
-    if (png_get_image_width(Png, Info) != static_cast<png_uint_32>(image->w) ||
-        png_get_image_height(Png, Info) != static_cast<png_uint_32>(image->h)) {
-        png_error(Png, "its size is not its header's");
-    }
-    png_set_strip_16(Png);
-    png_set_packing(Png);
-    png_set_expand(Png);
-    png_set_gray_to_rgb(Png);
-    png_set_filler(Png, 0xFF, PNG_FILLER_AFTER);
-    const int Passes = png_set_interlace_handling(Png);
-    png_read_update_info(Png, Info);
-    if (png_get_rowbytes(Png, Info) != static_cast<png_size_t>(image->w) * 4) png_error(Png, "an unexpected pixel layout");
-    for (int Pass = 0; Pass < Passes; Pass++) {
-        for (int Y = 0; Y < image->h; Y++) png_read_row(Png, static_cast<png_bytep>(image->pixels) + Y * image->pitch, nullptr);
-    }
-    png_destroy_read_struct(&Png, &Info, nullptr);
-    return true;
-}
-
 SDL_Surface* DecodePng(const std::string& bytes, const GTilesetImage::Header& h, std::string& why) {
     // The bytes in memory are red, green, blue, alpha, whatever the machine.
     const bool Little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
@@ -210,7 +143,7 @@ SDL_Surface* DecodePng(const std::string& bytes, const GTilesetImage::Header& h,
         why = SDL_GetError();
         return nullptr;
     }
-    return ReadPngInto(bytes, Image.get(), why) ? Image.release() : nullptr;
+    return GPngReader::Read(bytes, Image.get(), why) ? Image.release() : nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/GSourceRecord.h"
+
 // File names are relative to the folder the game runs in ("Maps/0-1.map");
 // the area file names them as the game resolves them ("./Maps/0-1.map").
 struct GWorld {
@@ -21,10 +23,11 @@ struct GWorld {
     int TilesetWidth = 0;                      ///< pixels, a multiple of 16
     int TilesetHeight = 0;                     ///< pixels, a multiple of 16
     std::vector<std::uint32_t> TilesetPixels;  ///< 0xRRGGBB, row-major
-    int CellCount = 0;                         ///< tileset cells holding a tile
+    int CellCount = 0;                         ///< tileset cells holding a tile (the last row may have blank cells after them)
     std::vector<std::string> Warnings;         ///< what the game shows otherwise than Tiled does
     std::vector<std::string> Skipped;          ///< what the map holds that the game has no use for, one line each
     std::vector<std::string> Notes;            ///< how the map was placed and stacked, for the user to know
+    GSourceRecord Source;                      ///< where each cell came from in the map (Maps/source.json)
 };
 
 #endif

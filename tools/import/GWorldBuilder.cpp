@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 #include "tools/import/GCellStack.h"
@@ -11,6 +12,8 @@
 #include "tools/import/GImportReport.h"
 #include "tools/import/GImportWords.h"
 #include "tools/import/GPlacement.h"
+#include "tools/import/GShapeCells.h"
+#include "tools/import/GTiledLayers.h"
 #include "tools/import/GTiledReader.h"
 #include "tools/import/GTiledValues.h"
 #include "tools/import/GTileLookup.h"
@@ -28,11 +31,6 @@ namespace {
 constexpr int CellPixels = GTilesetCutter::CellPixels;
 // The most cells the game's tileset can hold: its largest bitmap in 16 x 16 cells.
 constexpr long long MaxCells = GSurface::MaxBitmapPixels / CellPixels;
-
-std::string Lower(std::string text) {
-    for (char& C : text) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-    return text;
-}
 
 void CheckMap(const GTiledMap& map) {
     const std::string& File = map.File;
@@ -64,7 +62,7 @@ Layers PickLayers(const GTiledMap& map, std::vector<std::string>& skipped) {
     Layers Picked;
     bool AnyDrawing = false;
     for (const GTiledLayer& Layer : map.Layers) {
-        if (Lower(Layer.Name) == "collision") {
+        if (GTiledLayers::IsCollisionTiles(Layer.Name)) {
             Picked.Collision.push_back(&Layer);
             continue;
         }
@@ -125,7 +123,8 @@ long long FillCellOf(const GTiledMap& map, const GTileLookup& lookup, long long 
 std::vector<GDrawnTile> StackAt(const GTiledMap& map, const std::vector<const GTiledLayer*>& drawn, const GTileLookup& lookup,
                                 size_t i, long long x, long long y, GImportReport& report) {
     std::vector<GDrawnTile> Stack;
-    for (const GTiledLayer* Layer : drawn) {
+    for (size_t L = 0; L < drawn.size(); L++) {
+        const GTiledLayer* Layer = drawn[L];
         const std::uint32_t Raw = Layer->Gids[i];
         const std::uint32_t Gid = Raw & ~GidFlagBits;
         if (Gid == 0) continue;
@@ -145,9 +144,59 @@ std::vector<GDrawnTile> StackAt(const GTiledMap& map, const std::vector<const GT
         D.Flips = Raw & (GidFlipHorizontal | GidFlipVertical | GidFlipDiagonal);
         D.Alpha = static_cast<int>(std::lround(Layer->Opacity * 255));
         D.Kind = lookup.Kind(Tile);
+        D.Word = lookup.Word(Tile);
+        D.Gid = Gid;
+        D.Layer = static_cast<int>(L);
         Stack.push_back(D);
     }
     return Stack;
+}
+
+// The map's cells under each object layer named for collision: the layer
+// (its index in map.CollisionObjects) of the first that covers a cell, -1
+// where none does; empty when the map has no such layer.
+std::vector<int> CollisionObjectCells(const GTiledMap& map) {
+    std::vector<int> Of;
+    if (map.CollisionObjects.empty()) return Of;
+    Of.assign(static_cast<size_t>(map.Width * map.Height), -1);
+    long long Budget = GShapeCells::Budget;
+    for (size_t L = 0; L < map.CollisionObjects.size(); L++) {
+        const GTiledCollisionObjects& Objects = map.CollisionObjects[L];
+        GShapeCells Cells(map.Width, map.Height, TileSize, Budget);
+        for (const GTiledShape& Shape : Objects.Shapes) {
+            if (!Cells.Add(Shape, Objects.OffsetX, Objects.OffsetY)) {
+                throw GToolError(map.File, "collision layer " + GWords::Quoted(Objects.Name) +
+                                               ": its shapes take more work to place than the importer does: use fewer, "
+                                               "smaller or simpler shapes");
+            }
+        }
+        for (long long Y = 0; Y < map.Height; Y++) {
+            for (long long X = 0; X < map.Width; X++) {
+                int& Cell = Of[static_cast<size_t>(Y * map.Width + X)];
+                if (Cell < 0 && Cells.Marked(X, Y)) Cell = static_cast<int>(L);
+            }
+        }
+    }
+    return Of;
+}
+
+// Tile `gid` blocks by collision shapes that leave part of it uncovered.
+bool PartlyCoveredAt(const GTileLookup& lookup, std::uint32_t gid) {
+    GTileLookup::Tile Tile;
+    return lookup.Find(gid, Tile) && lookup.PartlyCovered(Tile);
+}
+
+// "tile 3 of tileset "beach"".
+std::string TileInWords(const GTileLookup& lookup, std::uint32_t gid) {
+    GTileLookup::Tile Tile;
+    if (!lookup.Find(gid, Tile)) return "tile id " + std::to_string(gid);
+    return "tile " + std::to_string(Tile.Local) + " of tileset " + GWords::Quoted(Tile.Set->Source->Name);
+}
+
+// The map's file name, without its folder, for the record.
+std::string FileName(const std::string& path) {
+    const size_t Slash = path.find_last_of('/');
+    return Slash == std::string::npos ? path : path.substr(Slash + 1);
 }
 
 }  // namespace
@@ -172,21 +221,68 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
 
     // Every cell of the map: the visible layers' tiles bottom to top, stacked
     // (GCellStack); each distinct composite is numbered in the order found.
+    // The record names the drawn layers, then the collision layers, then the
+    // collision object layers.
     std::vector<GTile> Cells(static_cast<size_t>(Side * Side));
     std::unordered_map<std::string, std::uint32_t> Stacks;  // stack -> composite number
     std::vector<std::vector<GDrawnTile>> Composites;
     std::vector<size_t> CompositeCellsAt;  // cells whose index is a composite number, to renumber
+    std::vector<size_t> ClosedEmpty;       // empty cells closed on the ring, drawn as the fill cell
+    const std::vector<int> UnderObjects = CollisionObjectCells(map);
+    GSourceRecord& Record = World.Source;
+    Record.Map = FileName(map.File);
+    Record.Size = static_cast<int>(Placed.Size);
+    Record.Left = Placed.Left;
+    Record.Top = Placed.Top;
+    Record.Width = map.Width;
+    Record.Height = map.Height;
+    for (const GTiledLayer* Layer : Picked.Drawn) Record.Layers.push_back(Layer->Name);
+    for (const GTiledLayer* Layer : Picked.Collision) Record.Layers.push_back(Layer->Name);
+    for (const GTiledCollisionObjects& Objects : map.CollisionObjects) Record.Layers.push_back(Objects.Name);
+    const int FirstCollision = static_cast<int>(Picked.Drawn.size());
+    const int FirstObjects = FirstCollision + static_cast<int>(Picked.Collision.size());
+    Record.Cells.assign(static_cast<size_t>(map.Width * map.Height), GSourceRecord::Mark(-1));
+    std::set<std::uint32_t> PartlyCovered;
     GImportReport Report;
+    Report.OpenEdges = options.OpenEdges;
     for (long long Y = 0; Y < map.Height; Y++) {
         for (long long X = 0; X < map.Width; X++) {
             const size_t I = static_cast<size_t>(Y * map.Width + X);
-            bool Blocked = false;
-            for (const GTiledLayer* Layer : Picked.Collision) Blocked = Blocked || (Layer->Gids[I] & ~GidFlagBits) != 0;
-            const size_t At = static_cast<size_t>((Placed.Top + Y) * Side + Placed.Left + X);
+            int BlockedBy = -1;  // the record's layer that blocks the cell whatever its tiles say
+            for (size_t L = 0; L < Picked.Collision.size() && BlockedBy < 0; L++) {
+                if ((Picked.Collision[L]->Gids[I] & ~GidFlagBits) != 0) BlockedBy = FirstCollision + static_cast<int>(L);
+            }
+            if (BlockedBy < 0 && !UnderObjects.empty() && UnderObjects[I] >= 0) BlockedBy = FirstObjects + UnderObjects[I];
+            const bool Blocked = BlockedBy >= 0;
+            const long long WorldX = Placed.Left + X, WorldY = Placed.Top + Y;
+            const size_t At = static_cast<size_t>(WorldY * Side + WorldX);
             GCellStack::Decision D = GCellStack::Decide(StackAt(map, Picked.Drawn, Lookup, I, X, Y, Report), Blocked);
+            Record.Cells[I] = GSourceRecord::Mark(Blocked ? BlockedBy : D.Decided ? D.Decider.Layer
+                                                                                  : D.TopLayer);
+            if (!Blocked && D.Decided && D.Decider.Word == GTileWord::Blocking && D.Tile.Blocks() &&
+                PartlyCoveredAt(Lookup, D.Decider.Gid) && PartlyCovered.insert(D.Decider.Gid).second) {
+                if (Report.PartlyCovered.Count == 0) Report.PartlyCoveredTile = TileInWords(Lookup, D.Decider.Gid);
+                Report.PartlyCovered.Add(X, Y);
+            }
+            if (D.Tile.Blocks()) Report.BlockingCells++;
+            // The ring: the player's box can never leave a world whose
+            // outermost cells all block; an empty one gets the fill cell.
+            // The first-frame box is seen to below.
+            const bool Closing = !options.OpenEdges && Placed.OnRing(WorldX, WorldY) && !D.Tile.Blocks();
+            const bool Empty = D.What == GCellStack::Outcome::Nothing || D.What == GCellStack::Outcome::OnlyKindZero;
+            if (Closing) {
+                Report.RingClosed++;
+                if (Empty) {
+                    Report.RingEmpty++;
+                    ClosedEmpty.push_back(At);
+                }
+                D.Tile.TileKind = TileKindBlocking;
+            }
             Cells[At] = D.Tile;
-            if (D.What == GCellStack::Outcome::Nothing) (Blocked ? Report.BlockedEmpty : Report.Empty).Add(X, Y);
-            if (D.What == GCellStack::Outcome::OnlyKindZero && !Blocked) Report.OnlyKindZero.Add(X, Y);
+            if (!Closing) {
+                if (D.What == GCellStack::Outcome::Nothing) (Blocked ? Report.BlockedEmpty : Report.Empty).Add(X, Y);
+                if (D.What == GCellStack::Outcome::OnlyKindZero && !Blocked) Report.OnlyKindZero.Add(X, Y);
+            }
             if (D.What != GCellStack::Outcome::Composite) continue;
             const auto Found = Stacks.emplace(GCellStack::Key(D.Stack), static_cast<std::uint32_t>(Composites.size()));
             if (Found.second) {
@@ -197,6 +293,24 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
             CompositeCellsAt.push_back(At);
         }
     }
+
+    // The first-frame box: with the ring closed its corner tile blocks; with
+    // open edges, where none of its tiles does, world tile (0, 0) is made to.
+    bool FirstFrameBlocks = false;
+    for (long long Y = 0; Y < std::min<long long>(Side, MapTiles); Y++) {
+        for (long long X = 0; X < std::min<long long>(Side, MapTiles); X++) {
+            if (!GPlacement::UnderFirstFrameBox(X, Y)) continue;
+            // The fill, not yet in place, blocks too.
+            FirstFrameBlocks = FirstFrameBlocks || Cells[static_cast<size_t>(Y * Side + X)].Blocks() || !Placed.Covers(X, Y);
+        }
+    }
+    if (!FirstFrameBlocks) {
+        GTile& Corner = Cells[0];
+        if (Corner.IsEmpty()) ClosedEmpty.push_back(0);
+        Corner.TileKind = TileKindBlocking;
+        Report.FirstFrameClosed = true;
+    }
+    if (!ClosedEmpty.empty() && FillCell < 0) FillCell = -2;  // the dark cell, numbered once the composites are known
 
     // The game's tileset: the tilesets' cells, the composites, then the dark
     // fill cell; as wide as the widest tileset (no wider than the cells need,
@@ -228,6 +342,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
 
     // The world around the map: blocking, so that it stays closed.
     if (Placed.Padded()) Placed.Fill(Cells, static_cast<int>(FillCell));
+    for (size_t At : ClosedEmpty) Cells[At] = GTile{static_cast<int>(FillCell), TileKindBlocking};
 
     Report.Composites = static_cast<long long>(Composites.size());
     Report.CompositeCells = static_cast<long long>(CompositeCellsAt.size());

@@ -10,8 +10,11 @@
 
 // Everything the game cannot show is refused with a GToolError, before a
 // single file is written; what it shows otherwise (empty cells, animated
-// tiles, a start it cannot honour) becomes a warning in the result, and what
-// it has no use for a line in Skipped. The work is done by GTilesetCutter,
+// tiles, a start it cannot honour, a map where nothing blocks) becomes a
+// warning in the result, and what it has no use for a line in Skipped. The
+// world is closed: its outermost ring of cells blocks (unless
+// Options::OpenEdges), and so does a tile of the first-frame box whatever the
+// options. Where each cell came from in the map goes into the world's Source. The work is done by GTilesetCutter,
 // GTileLookup, GCellStack, GCompositor, GTilesetPacker, GPlacement,
 // GImportReport and GWorldFiles; this puts them in order. Nothing is read but
 // through `files`, and nothing is written.
@@ -21,6 +24,9 @@ public:
         // The global tile id of the map's own tile that fills the world around
         // a map smaller than it; 0 for a plain dark cell added to the tileset.
         long long FillGid = 0;
+        // Keep the world's outermost ring of cells as drawn; otherwise every
+        // one blocks, so that the player cannot leave the world.
+        bool OpenEdges = false;
     };
 
     // The world of `map`, its tileset images read through `files`.

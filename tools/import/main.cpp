@@ -28,18 +28,21 @@ namespace {
 const char* const Me = "wendrake-import";
 
 const std::string Help =
-    std::string("usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID]\n") +
+    std::string("usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID] [--open-edges]\n") +
     "Reads a Tiled map (.tmj/.json or .tmx) and writes the world the game plays into FOLDER:\n"
     "FOLDER/" +
     GWorldLayout::AreaName + ", one FOLDER/" + GWorldLayout::MapsFolder + "/ROW-COLUMN.map per " +
     std::to_string(MapTiles) + " x " + std::to_string(MapTiles) + " tiles, FOLDER/" + GWorldLayout::TilesetName + "\n" +
-    "and, unless the folder has one, the sprite sheet FOLDER/" + GWorldLayout::SpriteSheetName + ".\n" +
+    "and, unless the folder has one, the sprite sheet FOLDER/" + GWorldLayout::SpriteSheetName + "; FOLDER/" +
+    GWorldLayout::SourceName + " says where\n" + "each cell came from in the Tiled map, for wendrake-check.\n" +
     "  -o, --output FOLDER  where to write the world (the folder the game runs in)\n"
     "  --force              replace the world FOLDER holds, or write into the working folder without -o\n"
     "  --sprite FILE        the sprite sheet to give the world (default: the game's own)\n"
     "  --no-sprite          write no sprite sheet\n"
     "  --fill GID           the map's tile (a global tile id) that fills the world around a smaller map\n"
     "                       (default: a plain dark cell added to the tileset)\n"
+    "  --open-edges         keep the world's outermost ring of cells as drawn (by default every one\n"
+    "                       blocks, so that the player cannot leave the world)\n"
     "  -h, --help           this text\n"
     "  --version            the version\n"
     "Exit status: 0 when the world was written, 1 when it was refused, 2 on a usage error.\n";
@@ -88,12 +91,14 @@ int main(int argc, char** argv) {
     bool Force = false;
     bool NoSprite = false;
     long long FillGid = 0;
+    bool OpenEdges = false;
     GCommandLine Line(Me, Help);
     Line.Text("output", 'o', &Folder);
     Line.Flag("force", 0, &Force);
     Line.Text("sprite", 0, &Sprite);
     Line.Flag("no-sprite", 0, &NoSprite);
     Line.Number("fill", 0, 1, 0xFFFFFFFFLL, &FillGid);
+    Line.Flag("open-edges", 0, &OpenEdges);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();
     if (NoSprite && !Sprite.empty()) return Line.UsageError("--sprite and --no-sprite do not go together");
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
         const GTiledMap Map = GTiledReader::ReadMap(MapFile);
         GWorldBuilder::Options Options;
         Options.FillGid = FillGid;
+        Options.OpenEdges = OpenEdges;
         const GWorld World = GWorldBuilder::Build(Map, Options);
 
         // What a run killed half-way left goes first (an old Maps/ it had
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> Names;
         for (const GWorld::File& File : World.Maps) Names.push_back(File.Name);
         Names.push_back(World.TilesetName);
+        Names.push_back(GWorldLayout::SourceName);
         Names.push_back(World.Area.Name);
         const std::vector<std::string> Stale = Out.OldMapsBeyond(Names);
         // Every file the import would replace needs --force, world or not:
@@ -156,12 +163,18 @@ int main(int argc, char** argv) {
         }
         Staged.StageTileset(World.TilesetWidth, World.TilesetHeight, World.TilesetPixels);
         if (WriteSprite) Staged.StageSpriteSheetBytes(SpriteBytes);
+        Staged.StageSourceRecord(World.Source.Text());
         for (const std::string& Old : Stale) Staged.StageRemoval(Old);
         Staged.Commit(World.Size);
 
+        // The tileset's cells as the game counts them (wendrake-render
+        // --tileset too): whole rows, the last one's blank cells included.
+        const int Cells = (World.TilesetWidth / TileSize) * (World.TilesetHeight / TileSize);
+        const int Blank = Cells - World.CellCount;
         Say(stdout, "wrote " + Staged.PathOf(GWorldLayout::AreaName) + ": " + std::to_string(World.Size) + " x " +
-                        std::to_string(World.Size) + " maps, a tileset of " + std::to_string(World.CellCount) + " cells (" +
-                        std::to_string(World.TilesetWidth) + " x " + std::to_string(World.TilesetHeight) + " pixels)");
+                        std::to_string(World.Size) + " maps, a tileset of " + std::to_string(Cells) + " cells (" +
+                        std::to_string(World.TilesetWidth) + " x " + std::to_string(World.TilesetHeight) + " pixels" +
+                        (Blank > 0 ? "; the last " + std::to_string(Blank) + " blank" : "") + ")");
         for (const std::string& Note : World.Notes) Say(stdout, Note);
         if (WriteSprite) Say(stdout, "gave the world the sprite sheet " + Sprite);
         if (!NoSprite && !WriteSprite && !Sprite.empty()) {

@@ -8,6 +8,7 @@
 
 #include "tools/render/GTilesetChart.h"
 #include "tools/common/GImageWriter.h"
+#include "tools/common/GWorldFolder.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
@@ -47,10 +48,12 @@ std::string Hex(std::uint32_t rgb) {
     return Text;
 }
 
-const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [--blocking] [--start] [--reach]\n") +
-                         "       wendrake-render --tileset [AREA] [-o FILE] [--blocking]\n" +
-                         "Draws the whole area (default " + DefaultArea + ") as the game draws it into FILE\n" +
-                         "(default " + DefaultImage + "; a PNG when FILE ends in .png, a BMP when in .bmp).\n" +
+const std::string Help = std::string("usage: wendrake-render [WORLD | AREA] [-o FILE] [--blocking] [--start] [--reach]\n") +
+                         "       wendrake-render --tileset [WORLD | AREA] [-o FILE] [--blocking]\n" +
+                         "Draws the whole world (the folder WORLD's " + GWorldLayout::AreaName + ", or the area file AREA;\n" +
+                         "default " + DefaultArea + ") as the game draws it into FILE (default " + DefaultImage + ";\n" +
+                         "a PNG when FILE ends in .png, a BMP when in .bmp). The area's paths are read from the\n" +
+                         "world's folder, as wendrake-check reads them.\n" +
                          "  -o, --output FILE  the image to write\n"
                          "  --blocking         tint blocking tiles red (with --tileset: frame the cells the world\n"
                          "                     uses as blocking, red where every use is, orange where some are)\n"
@@ -69,7 +72,7 @@ const std::string Help = std::string("usage: wendrake-render [AREA] [-o FILE] [-
                          Hex(EmptyColour) + ").\n";
 
 struct Options {
-    std::string Area = DefaultArea;
+    std::string Area;   ///< as given: empty for the working folder's world
     std::string Image;  ///< empty until the command line is read: the default depends on --tileset
     bool Blocking = false;
     bool Start = false;
@@ -133,10 +136,10 @@ void Outline(Strip& strip, int left, int top, int w, int h, std::uint32_t rgb) {
 }
 
 // --tileset: the chart of theArea's tileset.
-int DrawChart(const Options& opt) {
+int DrawChart(const Options& opt, const std::string& imageFile) {
     const GTilesetChart Chart(theArea, opt.Blocking);
     GImageWriter Image;
-    bool Ok = Image.Open(opt.Image, Chart.Width(), Chart.Height());
+    bool Ok = Image.Open(imageFile, Chart.Width(), Chart.Height());
     for (int Y = 0; Ok && Y < Chart.Height(); Y++) Ok = Image.WriteRow(Chart.Row(Y));
     Ok = Image.Close() && Ok;
     if (!Ok) {
@@ -167,6 +170,20 @@ int main(int argc, char** argv) {
         return Line.UsageError("cannot write " + Opt.Image + ": the image is written as a PNG (.png) or a BMP (.bmp)");
     }
 
+    // The area's paths resolve from the world's folder, the image's from here.
+    const GWorldFolder World(Opt.Area);
+    if (World.Refused()) {
+        std::fprintf(stderr, "wendrake-render: %s\n", World.Refusal().c_str());
+        return 2;
+    }
+    const std::string ImageFile = World.FromHere(Opt.Image);
+    std::string Why;
+    if (!World.Enter(Why)) {
+        std::fprintf(stderr, "wendrake-render: %s\n", Why.c_str());
+        return 2;
+    }
+    const std::string Shown = Opt.Area.empty() ? std::string(DefaultArea) : Opt.Area;
+
     // Tilesets load through SDL_DisplayFormat, which needs a video mode; the
     // dummy driver gives one without a display.
     GHeadless::UseDummyDrivers(false);
@@ -177,11 +194,11 @@ int main(int argc, char** argv) {
     }
 
     // The game's own loader: what it cannot load, the game would not start with.
-    if (!theArea.Load(Opt.Area.c_str())) {
+    if (!theArea.Load(World.Area().c_str())) {
         std::fprintf(stderr,
                      "wendrake-render: cannot load the area \"%s\" (the game would exit with status 255); "
                      "run wendrake-check %s to see why\n",
-                     Opt.Area.c_str(), Opt.Area.c_str());
+                     World.Shown(World.Area()).c_str(), Shown.c_str());
         theArea.Cleanup();
         SDL_Quit();
         return 1;
@@ -189,13 +206,13 @@ int main(int argc, char** argv) {
     const int Size = theArea.GetSize();
     if (Size <= 0 || static_cast<int>(theArea.Maps.size()) != Size * Size) {
         std::fprintf(stderr, "wendrake-render: the area \"%s\" has no maps (Size %d): there is nothing to draw\n",
-                     Opt.Area.c_str(), Size);
+                     World.Shown(World.Area()).c_str(), Size);
         theArea.Cleanup();
         SDL_Quit();
         return 1;
     }
     if (Opt.Tileset) {
-        const int Status = DrawChart(Opt);
+        const int Status = DrawChart(Opt, ImageFile);
         theArea.Cleanup();
         SDL_Quit();
         return Status;
@@ -215,7 +232,7 @@ int main(int argc, char** argv) {
                                                    F->Gmask, F->Bmask, F->Amask);
     GImageWriter Image;
     const int WorldPixels = Size * MapPixels;
-    bool Ok = MapSurface != nullptr && Image.Open(Opt.Image, WorldPixels, WorldPixels);
+    bool Ok = MapSurface != nullptr && Image.Open(ImageFile, WorldPixels, WorldPixels);
 
     Strip Row;
     Row.Width = WorldPixels;

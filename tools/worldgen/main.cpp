@@ -1,9 +1,10 @@
-// main.cpp -- wendrake-worldgen OUTDIR: write the shipped world, the player's sprite sheet and the game's icons under OUTDIR.
+// main.cpp -- wendrake-worldgen OUTDIR: write the shipped world, the player's sprite sheet, the game's icons and the island example under OUTDIR.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/worldgen/GIconArt.h"
+#include "tools/worldgen/GIslandExample.h"
 #include "tools/worldgen/GNinjaArt.h"
 #include "tools/worldgen/GPngFile.h"
 #include "tools/worldgen/GTilesetArt.h"
@@ -21,7 +22,8 @@ const char* const Me = "wendrake-worldgen";
 const std::string Help = std::string("usage: wendrake-worldgen OUTDIR\n") +
                          "Writes the shipped world under OUTDIR: " + GWorldLayout::TilesetName + ", " +
                          GWorldLayout::AreaName + ", the map\n" + "files it names, " + GWorldLayout::SpriteSheetName +
-                         ", and the game's icons under packaging/icons/;\n" +
+                         ", the game's icons under packaging/icons/\n" + "and the island example under " +
+                         GIslandExample::Folder + "/;\n" +
                          "the same bytes on every run.\n"
                          "  -h, --help  this text\n"
                          "  --version   the version\n";
@@ -43,7 +45,8 @@ void StageIcons(const GCanvas& ninja, GStagedFolder& icons) {
 }  // namespace
 
 // Writes the world (GWorldLayout's files) under OUTDIR, all or nothing, then
-// the icons under OUTDIR/packaging/icons. Every byte depends only on this
+// the icons under OUTDIR/packaging/icons and the island example under
+// OUTDIR/examples/island. Every byte depends only on this
 // program: no clock, no system random numbers, no floating point in the art.
 int main(int argc, char** argv) {
     GCommandLine Line(Me, Help);
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
         GStagedFolder Icons(Out + "/packaging/icons");
         StageIcons(Ninja, Icons);
         Icons.Commit();
+
+        GStagedFolder Island(Out + "/" + GIslandExample::Folder);
+        GIslandExample::Stage(Tileset, Island);
+        Island.Commit();
     } catch (const GToolError& Error) {
         std::fprintf(stderr, "%s: %s: %s\n", Me, Error.File.c_str(), Error.what());
         return 1;

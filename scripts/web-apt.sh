@@ -1,0 +1,43 @@
+# web-apt.sh -- sourced by the browser build's library scripts: Debian source packages fetched through apt with a private deb-src list, the system's apt setup untouched.
+#
+# web_apt_setup DIR   makes DIR/sources.list.d/ (the machine's own archives,
+#                     suites and keys as deb-src entries; deb822 .sources and
+#                     one-line lists are both read) and runs apt-get update
+#                     into DIR/lists/; log in DIR.log
+# web_apt_source DIR NAME DEST
+#                     apt-get source NAME into DEST (unpacked): the newest
+#                     version that is served
+# Callers use `set -euo pipefail` and define fail().
+
+web_apt_opts=()
+
+web_apt_setup() {
+  local dir="$1" f
+  rm -rf "$dir"
+  mkdir -p "$dir/sources.list.d" "$dir/lists/partial" "$dir/cache/archives/partial"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    sed -E 's/^Types:.*\<deb\>.*$/Types: deb-src/' "$f" >"$dir/sources.list.d/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$f" >"$dir/sources.list.d/$(basename "$f").list"
+  done
+  web_apt_opts=(-q -o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$dir/sources.list.d"
+    -o "Dir::State::Lists=$dir/lists" -o "Dir::Cache=$dir/cache" -o "APT::Sandbox::User=$(id -un)")
+  apt-get "${web_apt_opts[@]}" update </dev/null >"$dir.log" 2>&1 || { cat "$dir.log" >&2; fail "apt-get update failed"; }
+}
+
+web_apt_source() {
+  local dir="$1" name="$2" dest="$3" version
+  mkdir -p "$dest"
+  if (cd "$dest" && apt-get "${web_apt_opts[@]}" source "$name" </dev/null >>"$dir.log" 2>&1); then return 0; fi
+  # The newest version listed may not be served (a security update's source
+  # is listed but answers 404): each other version listed, newest first.
+  for version in $(apt-cache "${web_apt_opts[@]}" showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p' | sort -ru); do
+    rm -rf "${dest:?}"/*
+    if (cd "$dest" && apt-get "${web_apt_opts[@]}" source "$name=$version" </dev/null >>"$dir.log" 2>&1); then return 0; fi
+  done
+  cat "$dir.log" >&2
+  fail "apt-get source $name failed"
+}

@@ -1,0 +1,267 @@
+// maker-test.mjs -- the maker page in headless Chromium: a Tiled map given as files, its findings and their places, play and walk, both zips (the world byte for byte as the desktop importer writes it, the site played from a plain static server), and the maps it refuses.
+//
+// Usage: node tests/web/maker-test.mjs URL MAPS BUILD OUT
+//   URL    a site with the maker (maker.html), served on the loopback
+//   MAPS   the maps of tests/web/makermaps.mjs (good/, big/, bad/)
+//   BUILD  the desktop build folder: wendrake-import, wendrake-check, wendrake-shotcheck
+//   OUT    where downloads, unpacked zips and shots go
+// Exits 0 when every check passed, 1 when one failed, 77 when Chromium
+// cannot start here. The import time of the 400 x 400 map is printed, not
+// judged: a busy machine is no fault of the page.
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join, relative } from 'node:path';
+import { inflateRawSync } from 'node:zlib';
+import { canvasPixels, launch, sleep, watchStates } from './browser.mjs';
+import { canvasBmp } from './testworld.mjs';
+import { Good, islandLayers } from './makermaps.mjs';
+
+const [url, maps, build, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: node tests/web/maker-test.mjs URL MAPS BUILD OUT');
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+const Wait = { timeout: 120000 };  // generous: the machine may be busy; nothing here is timed
+let failures = 0;
+function expect(ok, what, why) {
+  if (ok) console.log(`  ${what}`);
+  else { console.log(`  FAIL: ${what}: ${why}`); failures++; }
+}
+
+// The entries of a zip (the maker writes stored and deflated ones), by name.
+function unzip(file) {
+  const zip = readFileSync(file);
+  const end = zip.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
+  const count = zip.readUInt16LE(end + 10);
+  let at = zip.readUInt32LE(end + 16);
+  const entries = new Map();
+  for (let i = 0; i < count; i++) {
+    const method = zip.readUInt16LE(at + 10), packed = zip.readUInt32LE(at + 20), size = zip.readUInt32LE(at + 24);
+    const nameLength = zip.readUInt16LE(at + 28), extra = zip.readUInt16LE(at + 30), comment = zip.readUInt16LE(at + 32);
+    const local = zip.readUInt32LE(at + 42);
+    const name = zip.subarray(at + 46, at + 46 + nameLength).toString('utf8');
+    const start = local + 30 + zip.readUInt16LE(local + 26) + zip.readUInt16LE(local + 28);
+    const data = zip.subarray(start, start + packed);
+    const bytes = method === 8 ? inflateRawSync(data) : Buffer.from(data);
+    if (bytes.length !== size) throw new Error(`${name}: ${bytes.length} bytes, the zip says ${size}`);
+    entries.set(name, bytes);
+    at += 46 + nameLength + extra + comment;
+  }
+  return entries;
+}
+function writeTree(entries, folder) {
+  for (const [name, bytes] of entries) {
+    mkdirSync(dirname(join(folder, name)), { recursive: true });
+    writeFileSync(join(folder, name), bytes);
+  }
+}
+function filesUnder(folder) {
+  const found = new Map();
+  (function walk(dir) {
+    for (const name of readdirSync(dir).sort()) {
+      const path = join(dir, name);
+      if (statSync(path).isDirectory()) walk(path); else found.set(relative(folder, path), readFileSync(path));
+    }
+  })(folder);
+  return found;
+}
+// A tool of the desktop build; its status and everything it printed.
+function desktop(tool, args, cwd) {
+  const run = spawnSync(join(build, tool), args, { cwd, encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+  return { status: run.status, said: String(run.stdout) + String(run.stderr) };
+}
+
+const downloads = join(out, 'downloads');
+async function downloadsTo(browser) {
+  mkdirSync(downloads, { recursive: true });
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+}
+async function downloaded(name) {
+  const file = join(downloads, name);
+  for (let i = 0; i < 600 && !existsSync(file); i++) await sleep(200);
+  await sleep(300);
+  return file;
+}
+
+async function give(page, folder, names) {
+  const input = await page.$('#files');
+  await input.uploadFile(...names.map((n) => join(folder, n)));
+  await page.waitForFunction(() => ['imported', 'refused'].includes(document.body.dataset.state), Wait);
+  return page.evaluate(() => ({
+    state: document.body.dataset.state, errors: Number(document.body.dataset.errors),
+    warnings: Number(document.body.dataset.warnings), status: document.getElementById('status').textContent,
+    findings: window.wendrakeMaker.findings,
+  }));
+}
+
+// The desktop's words for a map it refuses, after "wendrake-import: ".
+function desktopRefusal(folder, map) {
+  const run = desktop('wendrake-import', [map, '-o', join(out, 'refused-' + map)], folder);
+  return run.said.trim().split('\n').pop().replace(/^wendrake-import: /, '');
+}
+
+async function shotOf(page, name) {
+  const file = join(out, `maker-${name}.bmp`);
+  writeFileSync(file, canvasBmp(await canvasPixels(page), 640, 480));
+  return file;
+}
+function shotcheck(world, file, ...args) {
+  try {
+    const said = execFileSync(join(build, 'wendrake-shotcheck'), [world, file, ...args.map(String)], { encoding: 'utf8' }).trim();
+    const [, ox, oy, , sx, sy] = said.split(' ');
+    return { ox: Number(ox), oy: Number(oy), sx: Number(sx), sy: Number(sy), said };
+  } catch (error) {
+    return { said: String(error.stdout || error.message).trim() };
+  }
+}
+async function walkRight(page) {
+  await page.keyboard.down('ArrowRight');
+  await sleep(900);
+  await page.keyboard.up('ArrowRight');
+  await sleep(900);
+}
+
+async function main() {
+  let browser;
+  try {
+    browser = await launch();
+  } catch (error) {
+    console.error(`Chromium did not start: ${error.message}`);
+    process.exit(77);
+  }
+  await downloadsTo(browser);
+  const page = await browser.newPage();
+  await watchStates(page);
+  page.on('pageerror', (error) => { console.log(`  page error: ${error.message}`); failures++; });
+  await page.goto(url + 'maker.html');
+  await page.waitForFunction(() => document.body.dataset.state === 'empty', Wait);
+  await page.evaluate(() => { window.sameDocument = true; });
+  const good = join(maps, 'good');
+
+  console.log('maker: a layered base64 + zlib map with an external tileset and its PNG');
+  const seen = await give(page, good, ['island.tmx', 'beach.tsx', 'beach.png']);
+  const deskWorld = join(out, 'desktop-world');
+  rmSync(deskWorld, { recursive: true, force: true });
+  const deskImport = desktop('wendrake-import', ['island.tmx', '-o', deskWorld], good);
+  const deskCheck = desktop('wendrake-check', [], deskWorld);
+  const summary = /(\d+) errors?, (\d+) warnings?/.exec(deskCheck.said);
+  const importWarnings = (deskImport.said.match(/: warning: /g) || []).length;
+  expect(seen.state === 'imported', 'the page imports it', `state ${seen.state}: ${seen.status}`);
+  expect(summary && seen.errors === Number(summary[1]) && seen.warnings === Number(summary[2]) + importWarnings,
+    `the counts are the desktop tools' (${seen.errors} errors, ${seen.warnings} warnings)`, `desktop: ${deskCheck.said}`);
+  const placed = seen.findings.filter((f) => f.world && f.tiled);
+  const { ground, deco } = islandLayers(Good.w, Good.h);
+  const layerAt = (x, y) => (deco[y * Good.w + x] ? 'deco' : ground[y * Good.w + x] ? 'ground' : null);
+  expect(placed.length > 0 && placed.every((f) => f.tiled.x === f.world.x && f.tiled.y === f.world.y &&
+    f.tiled.layer === layerAt(f.tiled.x, f.tiled.y)),
+  'each finding has its place in Tiled (layer, tile) and in the world', JSON.stringify(placed));
+  const gap = seen.findings.find((f) => f.code === 'gap-narrow');
+  expect(gap && deskCheck.said.includes(gap.line_text), 'a finding is the checker\'s word for word', JSON.stringify(gap));
+  // A click on a finding frames its tile on the picture.
+  await page.waitForFunction(() => document.body.dataset.picture === 'drawn', Wait);
+  await page.click('#findings li.placed');
+  const framed = await page.evaluate(() => [document.getElementById('marker').hidden, document.getElementById('marker').dataset.tileX,
+    document.getElementById('marker').dataset.tileY]);
+  expect(!framed[0] && Number(framed[1]) === placed[0].world.x && Number(framed[2]) === placed[0].world.y,
+    'a click on a finding frames its tile on the picture', JSON.stringify(framed));
+  await page.click('#reach');
+  await page.waitForFunction(() => document.body.dataset.picture === 'reach', Wait);
+  expect(true, 'the picture shows the player\'s reach when asked', '');
+
+  console.log('maker: the world zip');
+  await page.click('[data-action="download-world"]');
+  const worldZip = unzip(await downloaded('island-world.zip'));
+  const mine = new Map([...worldZip].map(([n, b]) => [n.replace(/^island-world\//, ''), b]));
+  const theirs = filesUnder(deskWorld);
+  const differ = [...new Set([...mine.keys(), ...theirs.keys()])].filter((n) => !mine.has(n) || !theirs.has(n) || !mine.get(n).equals(theirs.get(n)));
+  expect(theirs.size > 0 && differ.length === 0, `the world zip holds the desktop importer's files byte for byte (${[...mine.keys()].join(', ')})`,
+    `these differ: ${differ.join(', ')}`);
+  const unpacked = join(out, 'unzipped');
+  rmSync(unpacked, { recursive: true, force: true });
+  writeTree(worldZip, unpacked);
+  const checkZip = desktop('wendrake-check', [], join(unpacked, 'island-world'));
+  expect(checkZip.status === 0, 'wendrake-check takes the unzipped folder as it is', checkZip.said);
+
+  console.log('maker: play and walk');
+  await page.click('[data-action="play"]');
+  await page.waitForFunction(() => document.body.dataset.state === 'running', Wait);
+  const worldFolder = join(unpacked, 'island-world');
+  const before = shotcheck(worldFolder, await shotOf(page, 'start'), 'start');
+  await walkRight(page);
+  const after = shotcheck(worldFolder, await shotOf(page, 'walked'), 'right', before.ox, before.oy);
+  expect(before.ox !== undefined && after.ox !== undefined,
+    'the game plays the imported world in the page and the ninja walks right', `${before.said} / ${after.said}`);
+
+  console.log('maker: the site zip, on a plain static server');
+  await page.click('#back');
+  await page.click('[data-action="download-site"]');
+  const siteZip = unzip(await downloaded('island-site.zip'));
+  const siteFolder = join(out, 'site-unzipped');
+  rmSync(siteFolder, { recursive: true, force: true });
+  writeTree(siteZip, siteFolder);
+  const names = [...siteZip.keys()].map((n) => n.replace(/^island-site\//, ''));
+  expect(['index.html', 'page.js', 'wendrake.js', 'wendrake.wasm', 'world.data', 'sw.js'].every((n) => names.includes(n)) &&
+    !names.includes('maker.html'), 'the site zip holds the game\'s page and files and no maker', names.join(', '));
+  const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', join(siteFolder, 'island-site')],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  try {
+    const port = await new Promise((resolve, reject) => {
+      let said = '';
+      const hear = (d) => { said += d; const m = /port (\d+)/.exec(said); if (m) resolve(m[1]); };
+      server.stdout.on('data', hear);
+      server.stderr.on('data', hear);
+      server.on('exit', () => reject(new Error('the static server stopped: ' + said)));
+      setTimeout(() => reject(new Error('the static server did not start: ' + said)), 20000);
+    });
+    const site = await browser.newPage();
+    await watchStates(site);
+    await site.goto(`http://127.0.0.1:${port}/`);
+    await site.waitForFunction(() => ['running', 'exited', 'error'].includes(document.body.dataset.state), Wait);
+    const state = await site.evaluate(() => [document.body.dataset.state, !!document.getElementById('maker-link')]);
+    await site.focus('#canvas');
+    const start = shotcheck(worldFolder, await shotOf(site, 'site-start'), 'start');
+    await walkRight(site);
+    const walked = shotcheck(worldFolder, await shotOf(site, 'site-walked'), 'right', start.ox, start.oy);
+    expect(state[0] === 'running' && !state[1] && walked.ox !== undefined && start.ox !== undefined, 'the site plays from a plain static server, without a link to a maker',
+    `${state} ${start.said} / ${walked.said}`);
+    await site.close();
+  } catch (error) {
+    expect(false, 'the site plays from a plain static server', error.message);
+  } finally {
+    server.kill();
+  }
+
+  console.log('maker: what it refuses');
+  const bad = join(maps, 'bad');
+  const noTileset = await give(page, good, ['island.tmx', 'beach.png']);
+  expect(noTileset.state === 'refused' && noTileset.errors === 1 && noTileset.findings[0].text === 'island.tmx names beach.tsx: add it',
+    'a map without its tileset is refused, naming it', JSON.stringify(noTileset));
+  for (const [name, what] of [['wide.tmx', 'a map of 32-pixel tiles'], ['cut.tmx', 'a truncated map'], ['bomb.tmx', 'a zip bomb in a layer']]) {
+    const r = await give(page, bad, [name, 'beach.tsx', 'beach.png']);
+    const words = desktopRefusal(bad, name);
+    expect(r.state === 'refused' && r.findings[0] && r.findings[0].text === words, `${what} is refused in the desktop's words ("${words}")`,
+      JSON.stringify(r));
+  }
+  const twice = await page.evaluate(() => WendrakeMaker.sortFiles([{ path: 'a/x.tsx', file: {} }, { path: 'a/x.tsx', file: {} }]).refusal);
+  expect(twice === 'a/x.tsx is given twice: give each file once', 'a name given twice is said plainly', twice);
+
+  console.log('maker: a 400 x 400 map, and another import replacing the game');
+  const bigStart = Date.now();
+  const big = await give(page, join(maps, 'big'), ['island.tmx', 'beach.tsx', 'beach.png']);
+  console.log(`  figure: the 400 x 400 map imported and checked in ${Date.now() - bigStart} ms`);
+  expect(big.state === 'imported', 'the 400 x 400 map imports', big.status);
+  await page.click('[data-action="play"]');
+  await page.waitForFunction(() => document.body.dataset.state === 'running', Wait);
+  expect(await page.evaluate(() => window.sameDocument === true), 'it plays in the same page, no reload', '');
+
+  await browser.close();
+  console.log(failures ? `maker test: ${failures} failed` : 'maker test: all passed');
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.log(`  FAIL: ${error.stack || error}`);
+  process.exit(1);
+});

@@ -1,0 +1,151 @@
+// GSourceRecord.cpp -- the record written as JSON by hand (one row of cells a line), read back with nlohmann-json where the build has it.
+#include "tools/common/GSourceRecord.h"
+
+#include <cstdio>
+
+#ifdef WENDRAKE_HAVE_JSON
+#include <nlohmann/json.hpp>
+#endif
+
+namespace {
+
+const char* const Marks = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int MarkCount = 62;
+
+// The length of the UTF-8 sequence starting at `at`, 0 where none does.
+size_t Utf8Length(const std::string& text, size_t at) {
+    const unsigned char Lead = static_cast<unsigned char>(text[at]);
+    const size_t Length = Lead < 0xC2 ? 0 : Lead < 0xE0 ? 2
+                                        : Lead < 0xF0   ? 3
+                                        : Lead < 0xF5   ? 4
+                                                        : 0;
+    if (Length == 0 || at + Length > text.size()) return 0;
+    for (size_t I = 1; I < Length; I++) {
+        if ((static_cast<unsigned char>(text[at + I]) & 0xC0) != 0x80) return 0;
+    }
+    const unsigned char Next = static_cast<unsigned char>(text[at + 1]);
+    if ((Lead == 0xE0 && Next < 0xA0) || (Lead == 0xED && Next > 0x9F) || (Lead == 0xF0 && Next < 0x90) || (Lead == 0xF4 && Next > 0x8F)) {
+        return 0;  // overlong, a surrogate, or past U+10FFFF
+    }
+    return Length;
+}
+
+// A JSON string: names come from the map, where anything may stand; bytes
+// that are no UTF-8 become U+FFFD, so that the record is always JSON.
+std::string Quoted(const std::string& text) {
+    std::string Out = "\"";
+    for (size_t At = 0; At < text.size(); At++) {
+        const char C = text[At];
+        const unsigned char U = static_cast<unsigned char>(C);
+        if (U >= 0x80) {
+            const size_t Length = Utf8Length(text, At);
+            if (Length == 0) {
+                Out += "\\ufffd";
+            } else {
+                Out.append(text, At, Length);
+                At += Length - 1;
+            }
+        } else if (C == '"' || C == '\\') {
+            Out += '\\';
+            Out += C;
+        } else if (U < 0x20) {
+            char Escaped[8];
+            std::snprintf(Escaped, sizeof Escaped, "\\u%04x", U);
+            Out += Escaped;
+        } else {
+            Out += C;
+        }
+    }
+    return Out + "\"";
+}
+
+}  // namespace
+
+char GSourceRecord::Mark(int index) {
+    if (index < 0) return '.';
+    return index < MarkCount ? Marks[index] : '?';
+}
+
+std::string GSourceRecord::Text() const {
+    std::string Out = "{\n  \"wendrake-source\": " + std::to_string(Version) + ",\n  \"map\": " + Quoted(Map) +
+                      ",\n  \"size\": " + std::to_string(Size) + ",\n  \"left\": " + std::to_string(Left) +
+                      ",\n  \"top\": " + std::to_string(Top) + ",\n  \"width\": " + std::to_string(Width) +
+                      ",\n  \"height\": " + std::to_string(Height) + ",\n  \"layers\": [";
+    for (size_t I = 0; I < Layers.size(); I++) Out += (I ? ", " : "") + Quoted(Layers[I]);
+    Out += "],\n  \"cells\": [\n";
+    for (long long Row = 0; Row < Height; Row++) {
+        Out += "    \"" + Cells.substr(static_cast<size_t>(Row * Width), static_cast<size_t>(Width)) + "\"";
+        Out += Row + 1 < Height ? ",\n" : "\n";
+    }
+    return Out + "  ]\n}\n";
+}
+
+bool GSourceRecord::Place(long long x, long long y, long long& mapX, long long& mapY, std::string& layer) const {
+    if (x < Left || y < Top || x >= Left + Width || y >= Top + Height) return false;
+    mapX = x - Left;
+    mapY = y - Top;
+    layer.clear();
+    const char M = Cells[static_cast<size_t>(mapY * Width + mapX)];
+    for (int I = 0; I < MarkCount && I < static_cast<int>(Layers.size()); I++) {
+        if (Marks[I] == M) layer = Layers[static_cast<size_t>(I)];
+    }
+    return true;
+}
+
+#ifdef WENDRAKE_HAVE_JSON
+bool GSourceRecord::Parse(const std::string& text, GSourceRecord& record, std::string& why) {
+    using nlohmann::json;
+    json Root;
+    try {
+        Root = json::parse(text);
+    } catch (const std::exception&) {
+        why = "it is not JSON";
+        return false;
+    }
+    auto Whole = [&](const char* key, long long low, long long high, long long& value) {
+        if (!Root.is_object() || !Root.contains(key) || !Root[key].is_number_integer()) return false;
+        value = Root[key].get<long long>();
+        return value >= low && value <= high;
+    };
+    long long Written = 0, MapsASide = 0;
+    // The largest world: 64 maps of 40 tiles a side.
+    constexpr long long Side = 64 * 40;
+    GSourceRecord R;
+    if (!Whole("wendrake-source", Version, Version, Written) || !Whole("size", 1, 64, MapsASide) ||
+        !Whole("width", 1, Side, R.Width) || !Whole("height", 1, Side, R.Height) || !Whole("left", 0, Side - 1, R.Left) ||
+        !Whole("top", 0, Side - 1, R.Top) || !Root.contains("map") || !Root["map"].is_string() || !Root.contains("layers") ||
+        !Root["layers"].is_array() || !Root.contains("cells") || !Root["cells"].is_array()) {
+        why = "it is not the importer's record";
+        return false;
+    }
+    R.Size = static_cast<int>(MapsASide);
+    R.Map = Root["map"].get<std::string>();
+    for (const json& Layer : Root["layers"]) {
+        if (!Layer.is_string()) {
+            why = "a layer's name is not a string";
+            return false;
+        }
+        R.Layers.push_back(Layer.get<std::string>());
+    }
+    const json& Rows = Root["cells"];
+    if (static_cast<long long>(Rows.size()) != R.Height) {
+        why = "it has " + std::to_string(Rows.size()) + " rows of cells, not " + std::to_string(R.Height);
+        return false;
+    }
+    R.Cells.reserve(static_cast<size_t>(R.Width * R.Height));
+    for (const json& Row : Rows) {
+        if (!Row.is_string() || static_cast<long long>(Row.get_ref<const std::string&>().size()) != R.Width) {
+            why = "a row of cells is not " + std::to_string(R.Width) + " marks";
+            return false;
+        }
+        R.Cells += Row.get_ref<const std::string&>();
+    }
+    record = std::move(R);
+    return true;
+}
+#else
+bool GSourceRecord::Parse(const std::string&, GSourceRecord&, std::string& why) {
+    why = "the tools were built without nlohmann-json, which reads it";
+    return false;
+}
+#endif

@@ -1,0 +1,162 @@
+// GMaker.cpp -- the maker page's entry points: the importer's, checker's and renderer's own code run on the page's files, and the C functions the page's worker calls.
+#include "web/maker/GMaker.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tools/check/GAreaCheck.h"
+#include "tools/import/GPlacement.h"
+#include "tools/import/GTiledReader.h"
+#include "support/GFiles.h"
+#include "support/GHeadless.h"
+#include "world/GWorldLayout.h"
+#include "web/maker/ShippedSprite.h"
+
+int WendrakeImportMain(int argc, char** argv);
+int WendrakeRenderMain(int argc, char** argv);
+
+namespace {
+
+// argv for a tool's main: the words, each a C string that lives as long as `words`.
+int RunMain(int (*toolMain)(int, char**), std::vector<std::string> words) {
+    std::vector<char*> Argv;
+    for (std::string& Word : words) Argv.push_back(Word.data());
+    Argv.push_back(nullptr);
+    const int Status = toolMain(static_cast<int>(words.size()), Argv.data());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return Status;
+}
+
+// Runs in `folder` and goes back to where it was, however it ends.
+struct InFolder {
+    std::filesystem::path Was;
+    explicit InFolder(const std::string& folder) : Was(std::filesystem::current_path()) { std::filesystem::current_path(folder); }
+    ~InFolder() {
+        std::error_code Error;
+        std::filesystem::current_path(Was, Error);
+    }
+};
+
+// Where world tile (x, y) lies in the Tiled map: its tile there, and the
+// topmost tile layer with a tile on it (the one a map maker would look at
+// first); null where the tile is the fill around a smaller map.
+nlohmann::json TiledPlace(const GTiledMap& map, const GPlacement& placed, long long x, long long y) {
+    if (!placed.Covers(x, y)) return nullptr;
+    const long long Tx = x - placed.Left, Ty = y - placed.Top;
+    nlohmann::json Place = {{"x", Tx}, {"y", Ty}, {"layer", nullptr}};
+    for (auto Layer = map.Layers.rbegin(); Layer != map.Layers.rend(); ++Layer) {
+        if (!Layer->Decoded || Tx >= Layer->Width || Ty >= Layer->Height) continue;
+        if (Layer->Gids[static_cast<size_t>(Ty * Layer->Width + Tx)] != 0) {
+            Place["layer"] = Layer->Name;
+            break;
+        }
+    }
+    return Place;
+}
+
+}  // namespace
+
+bool GMaker::WriteShippedSprite() {
+    if (std::filesystem::exists(ShippedSprite)) return true;
+    std::string Bmp(ShippedSpriteBytes, '\0');
+    uLongf Length = static_cast<uLongf>(Bmp.size());
+    if (uncompress(reinterpret_cast<Bytef*>(Bmp.data()), &Length, ShippedSpriteZlib, sizeof ShippedSpriteZlib) != Z_OK ||
+        Length != Bmp.size()) {
+        return false;
+    }
+    return GFiles::MakeParents(ShippedSprite) && GFiles::Write(ShippedSprite, Bmp);
+}
+
+int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out) {
+    if (sprite.empty() && !WriteShippedSprite()) {
+        std::fprintf(stderr, "the game's sprite sheet could not be unpacked\n");
+        return 1;
+    }
+    const InFolder Here(folder);
+    return RunMain(WendrakeImportMain, {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite});
+}
+
+std::string GMaker::Check(const std::string& folder, const std::string& mapFolder, const std::string& map) {
+    nlohmann::json Result = {{"errors", 0}, {"warnings", 0}, {"findings", nlohmann::json::array()}};
+    // The Tiled map again, for the places of the findings; it imported a
+    // moment ago, so it reads.
+    GTiledMap Tiled;
+    GPlacement Placed;
+    bool HaveMap = false;
+    try {
+        const InFolder There(mapFolder);
+        Tiled = GTiledReader::ReadMap(map);
+        std::vector<std::string> Warnings;
+        Placed = GPlacement::Of(Tiled, Warnings);
+        HaveMap = true;
+    } catch (const std::exception&) {
+        HaveMap = false;
+    }
+
+    GHeadless::UseDummyDrivers();
+    if (GHeadless::StartVideo() == nullptr) {
+        Result["failed"] = std::string("cannot start SDL: ") + SDL_GetError();
+        return Result.dump();
+    }
+    {
+        const InFolder Here(folder);
+        GAreaCheck Checker;
+        Checker.Run(GWorldLayout::AreaFile);
+        Result["errors"] = Checker.Errors();
+        Result["warnings"] = Checker.Warnings();
+        for (const GFinding& Finding : Checker.Findings()) {
+            nlohmann::json One = {{"file", Finding.File},
+                                  {"line", Finding.Line},
+                                  {"column", Finding.Column},
+                                  {"severity", Finding.Level == GFinding::Error ? "error" : "warning"},
+                                  {"code", GFinding::Name(Finding.Code)},
+                                  {"text", Finding.Text},
+                                  {"line_text", Finding.Format()},
+                                  {"world", nullptr},
+                                  {"tiled", nullptr}};
+            if (Finding.HasTile) {
+                One["world"] = {{"x", Finding.TileX}, {"y", Finding.TileY}};
+                if (HaveMap) One["tiled"] = TiledPlace(Tiled, Placed, Finding.TileX, Finding.TileY);
+            }
+            Result["findings"].push_back(One);
+        }
+    }
+    SDL_Quit();
+    return Result.dump();
+}
+
+int GMaker::Render(const std::string& folder, const std::string& image, bool reach) {
+    const InFolder Here(folder);
+    std::vector<std::string> Words = {"wendrake-render", "-o", image};
+    if (reach) Words.push_back("--reach");
+    GHeadless::UseDummyDrivers();
+    return RunMain(WendrakeRenderMain, Words);
+}
+
+// The calls the worker makes (web/maker-worker.js), by these names.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out) {
+    return GMaker::Import(folder, map, sprite, out);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder, const char* mapFolder, const char* map) {
+    static std::string Json;
+    Json = GMaker::Check(folder, mapFolder, map);
+    return Json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int MakerRender(const char* folder, const char* image, int reach) {
+    return GMaker::Render(folder, image, reach != 0);
+}
+}

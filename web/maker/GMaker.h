@@ -1,0 +1,35 @@
+// GMaker.h -- what the maker page's worker calls: import a Tiled map with wendrake-import, check the world with the checker, draw it with wendrake-render, all in the page's own file system.
+#ifndef WENDRAKE_WEB_MAKER_GMAKER_H
+#define WENDRAKE_WEB_MAKER_GMAKER_H
+
+#include <string>
+
+// The tools run as they do on the desktop, on files the page wrote into its
+// file system (Emscripten's, in memory): their words go to the page through
+// stdout and stderr, their files stay there for the page to read back.
+class GMaker {
+public:
+    // wendrake-import MAP -o OUT --sprite SPRITE (the game's own sprite sheet
+    // where `sprite` is empty) in `folder`, where the page put the files it
+    // was given, so that the importer names them as it would in a folder on
+    // the desktop; its exit status.
+    static int Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out);
+
+    // The checker's findings on the world in `folder`, as JSON: counts of
+    // errors and warnings, then each finding with its file, line, column,
+    // code, severity and text, its world tile, and where that tile lies in
+    // the Tiled map `map` (its layer and tile), when it is one of the map's.
+    // `map` is read in `mapFolder`.
+    static std::string Check(const std::string& folder, const std::string& mapFolder, const std::string& map);
+
+    // wendrake-render -o IMAGE [--reach] in `folder`; its exit status.
+    static int Render(const std::string& folder, const std::string& image, bool reach);
+
+    // Where the game's own sprite sheet is put for the importer.
+    static constexpr const char* ShippedSprite = "/shipped/ninja.bmp";
+
+private:
+    static bool WriteShippedSprite();
+};
+
+#endif
