@@ -248,8 +248,11 @@ void GWorldWriter::Exchange() {
         NewMaps.clear();
         return;
     }
+#ifdef RENAME_EXCHANGE
     if (renameat2(AT_FDCWD, NewMaps.c_str(), AT_FDCWD, Maps.c_str(), RENAME_EXCHANGE) == 0) return;  // the old one is at NewMaps
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) throw GToolError(Maps, "cannot write: " + Why());
+#endif
+    // (A C library without renameat2, as the browser build's, goes this way.)
     std::string Aside = PathOf(std::string(".") + GWorldLayout::MapsFolder + ".old-XXXXXX");
     if (mkdtemp(Aside.data()) == nullptr) throw GToolError(Maps, "cannot write: " + Why());
     if (std::rename(Maps.c_str(), Aside.c_str()) != 0) {
