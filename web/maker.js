@@ -249,7 +249,7 @@ var WendrakeMaker = (function () {
   // The importer's "X: cannot read...: No such file or directory", said as
   // which given file names X.
   function missingFile(line, texts) {
-    var m = /^wendrake-import: (.+?): cannot read(?: the image of tileset .*)?: (?:No such file or directory|not among the files given)$/.exec(line);
+    var m = /^wendrake-import: (.+?): cannot read(?: the image of tileset .*| the map's tileset)?: (?:No such file or directory|not among the files given)$/.exec(line);
     if (!m) return null;
     var missing = m[1], base = missing.split('/').pop();
     var namer = Object.keys(texts).find(function (name) { return texts[name].indexOf(base) >= 0; });
