@@ -146,6 +146,28 @@ TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
     }
 }
 
+// A name that is no printable UTF-8 text could be written into neither
+// format so that Tiled reads it back: refused before anything is written.
+TEST_F(ExportTest, ANameThatIsNoPrintableTextIsRefused) {
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return GTile{I % 8, 1}; });
+    struct Case {
+        const char* Arguments;  // for /bin/sh: printf gives the raw bytes
+        const char* Shown;
+    };
+    for (const Case& C : {Case{"-o \"$(printf 'bad\\377.tmj')\"", "bad\\xff.tmj"},
+                          Case{"-o \"$(printf 'line\\nbreak.tmx')\"", "line\\x0abreak.tmx"},
+                          Case{"-o ok.tmj --tiles \"$(printf 't\\033[2J.png')\"", "t\\x1b[2J.png"}}) {
+        SCOPED_TRACE(C.Arguments);
+        const RunResult Export = RunTo("wendrake-export", Dir.File("w"), C.Arguments);
+        EXPECT_EQ(Export.Status, 2);
+        EXPECT_NE(Export.Err.find(std::string("the name \"") + C.Shown + "\" holds bytes that are no printable UTF-8 text"), std::string::npos)
+            << Export.Err;
+    }
+    for (const auto& Entry : fs::directory_iterator(Dir.File("w"))) {
+        EXPECT_TRUE(Entry.is_directory()) << "written: " << Entry.path();
+    }
+}
+
 // A world folder given from its parent; both formats side by side, each with
 // its own tileset image; blocking tiles carry Tiled's full-tile collision
 // rectangle, which alone gives the same cells back; --tiles names the image.

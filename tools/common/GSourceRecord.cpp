@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "tools/common/GWords.h"
+
 #ifdef WENDRAKE_HAVE_JSON
 #include <nlohmann/json.hpp>
 #endif
@@ -12,24 +14,6 @@ namespace {
 const char* const Marks = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int MarkCount = 62;
 
-// The length of the UTF-8 sequence starting at `at`, 0 where none does.
-size_t Utf8Length(const std::string& text, size_t at) {
-    const unsigned char Lead = static_cast<unsigned char>(text[at]);
-    const size_t Length = Lead < 0xC2 ? 0 : Lead < 0xE0 ? 2
-                                        : Lead < 0xF0   ? 3
-                                        : Lead < 0xF5   ? 4
-                                                        : 0;
-    if (Length == 0 || at + Length > text.size()) return 0;
-    for (size_t I = 1; I < Length; I++) {
-        if ((static_cast<unsigned char>(text[at + I]) & 0xC0) != 0x80) return 0;
-    }
-    const unsigned char Next = static_cast<unsigned char>(text[at + 1]);
-    if ((Lead == 0xE0 && Next < 0xA0) || (Lead == 0xED && Next > 0x9F) || (Lead == 0xF0 && Next < 0x90) || (Lead == 0xF4 && Next > 0x8F)) {
-        return 0;  // overlong, a surrogate, or past U+10FFFF
-    }
-    return Length;
-}
-
 // A JSON string: names come from the map, where anything may stand; bytes
 // that are no UTF-8 become U+FFFD, so that the record is always JSON.
 std::string Quoted(const std::string& text) {
@@ -38,7 +22,7 @@ std::string Quoted(const std::string& text) {
         const char C = text[At];
         const unsigned char U = static_cast<unsigned char>(C);
         if (U >= 0x80) {
-            const size_t Length = Utf8Length(text, At);
+            const size_t Length = GWords::Utf8Length(text, At);
             if (Length == 0) {
                 Out += "\\ufffd";
             } else {

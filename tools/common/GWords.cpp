@@ -10,21 +10,9 @@ namespace {
 size_t PrintableLength(const std::string& text, size_t at) {
     const auto Byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
     const unsigned Lead = Byte(at);
-    if (Lead >= 0x20 && Lead < 0x7F) return 1;
-    size_t Length = 0;
-    unsigned Low = 0x80, High = 0xBF;  // the second byte's range
-    if (Lead >= 0xC2 && Lead <= 0xDF) Length = 2;
-    else if (Lead == 0xE0) Length = 3, Low = 0xA0;
-    else if (Lead == 0xED) Length = 3, High = 0x9F;  // no surrogates
-    else if (Lead >= 0xE1 && Lead <= 0xEF) Length = 3;
-    else if (Lead == 0xF0) Length = 4, Low = 0x90;
-    else if (Lead >= 0xF1 && Lead <= 0xF3) Length = 4;
-    else if (Lead == 0xF4) Length = 4, High = 0x8F;
-    else return 0;
-    if (Byte(at + 1) < Low || Byte(at + 1) > High) return 0;
-    for (size_t I = 2; I < Length; I++) {
-        if (Byte(at + I) < 0x80 || Byte(at + I) > 0xBF) return 0;
-    }
+    if (Lead < 0x80) return Lead >= 0x20 && Lead < 0x7F ? 1 : 0;
+    const size_t Length = GWords::Utf8Length(text, at);
+    if (Length == 0) return 0;
     // U+0080 to U+009F: the C1 controls (0x9B starts an escape sequence on
     // some terminals).
     if (Lead == 0xC2 && Byte(at + 1) <= 0x9F) return 0;
@@ -37,6 +25,28 @@ size_t PrintableLength(const std::string& text, size_t at) {
 }
 
 }  // namespace
+
+size_t GWords::Utf8Length(const std::string& text, size_t at) {
+    const auto Byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const unsigned Lead = Byte(at);
+    if (at >= text.size()) return 0;
+    if (Lead < 0x80) return 1;
+    size_t Length = 0;
+    unsigned Low = 0x80, High = 0xBF;  // the second byte's range
+    if (Lead >= 0xC2 && Lead <= 0xDF) Length = 2;
+    else if (Lead == 0xE0) Length = 3, Low = 0xA0;   // no overlong forms
+    else if (Lead == 0xED) Length = 3, High = 0x9F;  // no surrogates
+    else if (Lead >= 0xE1 && Lead <= 0xEF) Length = 3;
+    else if (Lead == 0xF0) Length = 4, Low = 0x90;
+    else if (Lead >= 0xF1 && Lead <= 0xF3) Length = 4;
+    else if (Lead == 0xF4) Length = 4, High = 0x8F;  // nothing past U+10FFFF
+    else return 0;
+    if (Byte(at + 1) < Low || Byte(at + 1) > High) return 0;
+    for (size_t I = 2; I < Length; I++) {
+        if (Byte(at + I) < 0x80 || Byte(at + I) > 0xBF) return 0;
+    }
+    return Length;
+}
 
 std::string GWords::Quoted(const std::string& text) {
     return "\"" + Printable(text) + "\"";

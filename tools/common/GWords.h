@@ -18,6 +18,11 @@ public:
     // Printable(Printable(x)) == Printable(x).
     static std::string Printable(const std::string& text);
 
+    // The length of the well-formed UTF-8 sequence starting at `at` (1 for
+    // ASCII, control characters included), or 0 where the bytes there are
+    // malformed, overlong, a surrogate or past U+10FFFF.
+    static size_t Utf8Length(const std::string& text, size_t at);
+
     // A count and its noun: "1 map", "3 maps", "0 errors".
     static std::string Plural(long long n, const std::string& one, const std::string& many);
 };

@@ -279,6 +279,15 @@ int main(int argc, char** argv) {
                            !GFiles::HasExtension(Tiles, ".png") || Tiles == fs::path(Output).filename().string())) {
         return Line.UsageError("--tiles " + GWords::Quoted(Tiles) + " must be the name of a .png beside the map, with no folder");
     }
+    // The output's name becomes the tileset's name and the image's inside the
+    // map; bytes that are no printable UTF-8 text would leave a JSON or TMX
+    // file that Tiled refuses, or an image name it cannot find again.
+    for (const std::string& Name : {fs::path(Output).filename().string(), Tiles}) {
+        if (GWords::Printable(Name) != Name) {
+            return Line.UsageError("the name " + GWords::Quoted(Name) +
+                                   " holds bytes that are no printable UTF-8 text, which the map could not name: rename it");
+        }
+    }
     const GWorldFolder World(Operands.empty() ? "" : Operands[0]);
     if (World.Refused()) {
         std::fprintf(stderr, "%s: %s\n", Me, World.Refusal().c_str());

@@ -1,0 +1,44 @@
+// GWordsTest.cpp -- the UTF-8 rule the tools' printed lines and written JSON share, and what Printable escapes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/common/GWords.h"
+
+namespace {
+
+// One table for both: a sequence's length at the start of `bytes`, and how
+// Printable shows the whole of it.
+TEST(GWordsTest, Utf8LengthAndPrintableAgreeOnEverySequence) {
+    struct Case {
+        const char* What;
+        std::string Bytes;
+        size_t Length;
+        const char* Shown;
+    };
+    const Case Cases[] = {
+        {"ASCII", "a", 1, "a"},
+        {"a control character is ASCII, but not printable", "\x1b", 1, "\\x1b"},
+        {"two bytes", "\xc3\xa9", 2, "\xc3\xa9"},
+        {"a C1 control: well formed, not printable", "\xc2\x9b", 2, "\\xc2\\x9b"},
+        {"three bytes", "\xe2\x82\xac", 3, "\xe2\x82\xac"},
+        {"a bidirectional override", "\xe2\x80\xae", 3, "\\xe2\\x80\\xae"},
+        {"four bytes, the last code point", "\xf4\x8f\xbf\xbf", 4, "\xf4\x8f\xbf\xbf"},
+        {"overlong two bytes", "\xc0\xaf", 0, "\\xc0\\xaf"},
+        {"overlong three bytes", "\xe0\x80\xaf", 0, "\\xe0\\x80\\xaf"},
+        {"a surrogate", "\xed\xa0\x80", 0, "\\xed\\xa0\\x80"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", 0, "\\xf4\\x90\\x80\\x80"},
+        {"cut short", "\xe2\x82", 0, "\\xe2\\x82"},
+        {"a lone continuation byte", "\x80", 0, "\\x80"},
+        {"no lead byte at all", "\xff", 0, "\\xff"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        EXPECT_EQ(GWords::Utf8Length(C.Bytes, 0), C.Length);
+        EXPECT_EQ(GWords::Printable(C.Bytes), C.Shown);
+        EXPECT_EQ(GWords::Printable(GWords::Printable(C.Bytes)), C.Shown);
+    }
+    EXPECT_EQ(GWords::Utf8Length("a", 1), 0u);  // past the end
+}
+
+}  // namespace
