@@ -70,7 +70,7 @@ function importFiles(M, message) {
     return;
   }
   post({ type: 'stage', text: 'Checking the world…' });
-  var check = M.ccall('MakerCheck', 'string', ['string', 'string', 'string'], ['/world', '/in', message.map]);
+  var check = M.ccall('MakerCheck', 'string', ['string'], ['/world']);
   var world = filesUnder(FS, '/world');
   post({ type: 'imported', status: 0, check: check, world: world }, world.map(function (f) { return f.bytes.buffer; }));
 }

@@ -155,8 +155,9 @@ async function main() {
   const { ground, deco } = islandLayers(Good.w, Good.h);
   const layerAt = (x, y) => (deco[y * Good.w + x] ? 'deco' : ground[y * Good.w + x] ? 'ground' : null);
   expect(placed.length > 0 && placed.every((f) => f.tiled.x === f.world.x && f.tiled.y === f.world.y &&
-    f.tiled.layer === layerAt(f.tiled.x, f.tiled.y)),
-  'each finding has its place in Tiled (layer, tile) and in the world', JSON.stringify(placed));
+    f.tiled.layer === layerAt(f.tiled.x, f.tiled.y) &&
+    f.line_text.endsWith(`(in Tiled: island.tmx, layer "${f.tiled.layer}", tile (${f.tiled.x}, ${f.tiled.y}))`)),
+  'each finding has its place in Tiled (layer, tile) and in the world, the one its line names', JSON.stringify(placed));
   const gap = seen.findings.find((f) => f.code === 'gap-narrow');
   expect(gap && deskCheck.said.includes(gap.line_text), 'a finding is the checker\'s word for word', JSON.stringify(gap));
   // A click on a finding frames its tile on the picture.

@@ -7,15 +7,12 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tools/check/GAreaCheck.h"
-#include "tools/import/GPlacement.h"
-#include "tools/import/GTiledReader.h"
 #include "support/GFiles.h"
 #include "support/GHeadless.h"
 #include "world/GWorldLayout.h"
@@ -47,23 +44,6 @@ struct InFolder {
     }
 };
 
-// Where world tile (x, y) lies in the Tiled map: its tile there, and the
-// topmost tile layer with a tile on it (the one a map maker would look at
-// first); null where the tile is the fill around a smaller map.
-nlohmann::json TiledPlace(const GTiledMap& map, const GPlacement& placed, long long x, long long y) {
-    if (!placed.Covers(x, y)) return nullptr;
-    const long long Tx = x - placed.Left, Ty = y - placed.Top;
-    nlohmann::json Place = {{"x", Tx}, {"y", Ty}, {"layer", nullptr}};
-    for (auto Layer = map.Layers.rbegin(); Layer != map.Layers.rend(); ++Layer) {
-        if (!Layer->Decoded || Tx >= Layer->Width || Ty >= Layer->Height) continue;
-        if (Layer->Gids[static_cast<size_t>(Ty * Layer->Width + Tx)] != 0) {
-            Place["layer"] = Layer->Name;
-            break;
-        }
-    }
-    return Place;
-}
-
 }  // namespace
 
 bool GMaker::WriteShippedSprite() {
@@ -86,23 +66,8 @@ int GMaker::Import(const std::string& folder, const std::string& map, const std:
     return RunMain(WendrakeImportMain, {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite});
 }
 
-std::string GMaker::Check(const std::string& folder, const std::string& mapFolder, const std::string& map) {
+std::string GMaker::Check(const std::string& folder) {
     nlohmann::json Result = {{"errors", 0}, {"warnings", 0}, {"findings", nlohmann::json::array()}};
-    // The Tiled map again, for the places of the findings; it imported a
-    // moment ago, so it reads.
-    GTiledMap Tiled;
-    GPlacement Placed;
-    bool HaveMap = false;
-    try {
-        const InFolder There(mapFolder);
-        Tiled = GTiledReader::ReadMap(map);
-        std::vector<std::string> Warnings;
-        Placed = GPlacement::Of(Tiled, Warnings);
-        HaveMap = true;
-    } catch (const std::exception&) {
-        HaveMap = false;
-    }
-
     GHeadless::UseDummyDrivers();
     if (GHeadless::StartVideo() == nullptr) {
         Result["failed"] = std::string("cannot start SDL: ") + SDL_GetError();
@@ -124,9 +89,13 @@ std::string GMaker::Check(const std::string& folder, const std::string& mapFolde
                                   {"line_text", Finding.Format()},
                                   {"world", nullptr},
                                   {"tiled", nullptr}};
-            if (Finding.HasTile) {
-                One["world"] = {{"x", Finding.TileX}, {"y", Finding.TileY}};
-                if (HaveMap) One["tiled"] = TiledPlace(Tiled, Placed, Finding.TileX, Finding.TileY);
+            if (Finding.HasTile) One["world"] = {{"x", Finding.TileX}, {"y", Finding.TileY}};
+            // The checker's own reading of the record the importer left
+            // beside the world: the same place its line names.
+            if (Finding.InTiled) {
+                One["tiled"] = {{"x", Finding.TiledX},
+                                {"y", Finding.TiledY},
+                                {"layer", Finding.TiledLayer.empty() ? nlohmann::json(nullptr) : nlohmann::json(Finding.TiledLayer)}};
             }
             Result["findings"].push_back(One);
         }
@@ -150,9 +119,9 @@ EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const 
     return GMaker::Import(folder, map, sprite, out);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder, const char* mapFolder, const char* map) {
+EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder) {
     static std::string Json;
-    Json = GMaker::Check(folder, mapFolder, map);
+    Json = GMaker::Check(folder);
     return Json.c_str();
 }
 

@@ -18,9 +18,9 @@ public:
     // The checker's findings on the world in `folder`, as JSON: counts of
     // errors and warnings, then each finding with its file, line, column,
     // code, severity and text, its world tile, and where that tile lies in
-    // the Tiled map `map` (its layer and tile), when it is one of the map's.
-    // `map` is read in `mapFolder`.
-    static std::string Check(const std::string& folder, const std::string& mapFolder, const std::string& map);
+    // the Tiled map (its layer and tile), as the checker reads it from the
+    // record the importer wrote beside the world (Maps/source.json).
+    static std::string Check(const std::string& folder);
 
     // wendrake-render -o IMAGE [--reach] in `folder`; its exit status.
     static int Render(const std::string& folder, const std::string& image, bool reach);
