@@ -1,4 +1,4 @@
-// GWordsTest.cpp -- the UTF-8 rule the tools' printed lines and written JSON share, and what Printable escapes.
+// GWordsTest.cpp -- the UTF-8 rule the tools' printed lines and written JSON share: what Printable escapes and JsonQuoted writes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +39,16 @@ TEST(GWordsTest, Utf8LengthAndPrintableAgreeOnEverySequence) {
         EXPECT_EQ(GWords::Printable(GWords::Printable(C.Bytes)), C.Shown);
     }
     EXPECT_EQ(GWords::Utf8Length("a", 1), 0u);  // past the end
+}
+
+// Whatever a name holds, the JSON written stays JSON (a layer's name from any
+// map, an exported map's image name).
+TEST(GWordsTest, JsonQuotedIsAlwaysAJsonString) {
+    EXPECT_EQ(GWords::JsonQuoted(""), "\"\"");
+    EXPECT_EQ(GWords::JsonQuoted("a \"b\" \\ c"), "\"a \\\"b\\\" \\\\ c\"");
+    EXPECT_EQ(GWords::JsonQuoted("tab\there\n"), "\"tab\\u0009here\\u000a\"");
+    EXPECT_EQ(GWords::JsonQuoted("caf\xc3\xa9 \xe2\x82\xac"), "\"caf\xc3\xa9 \xe2\x82\xac\"");
+    EXPECT_EQ(GWords::JsonQuoted("\xff\xc0\xaf\xed\xa0\x80x\xe2\x82"), "\"\\ufffd\\ufffd\\ufffd\\ufffd\\ufffd\\ufffdx\\ufffd\\ufffd\"");
 }
 
 }  // namespace

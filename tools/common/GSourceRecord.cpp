@@ -1,7 +1,6 @@
 // GSourceRecord.cpp -- the record written as JSON by hand (one row of cells a line), read back with nlohmann-json where the build has it.
 #include "tools/common/GSourceRecord.h"
 
-#include <cstdio>
 
 #include "tools/common/GWords.h"
 
@@ -14,35 +13,6 @@ namespace {
 const char* const Marks = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int MarkCount = 62;
 
-// A JSON string: names come from the map, where anything may stand; bytes
-// that are no UTF-8 become U+FFFD, so that the record is always JSON.
-std::string Quoted(const std::string& text) {
-    std::string Out = "\"";
-    for (size_t At = 0; At < text.size(); At++) {
-        const char C = text[At];
-        const unsigned char U = static_cast<unsigned char>(C);
-        if (U >= 0x80) {
-            const size_t Length = GWords::Utf8Length(text, At);
-            if (Length == 0) {
-                Out += "\\ufffd";
-            } else {
-                Out.append(text, At, Length);
-                At += Length - 1;
-            }
-        } else if (C == '"' || C == '\\') {
-            Out += '\\';
-            Out += C;
-        } else if (U < 0x20) {
-            char Escaped[8];
-            std::snprintf(Escaped, sizeof Escaped, "\\u%04x", U);
-            Out += Escaped;
-        } else {
-            Out += C;
-        }
-    }
-    return Out + "\"";
-}
-
 }  // namespace
 
 char GSourceRecord::Mark(int index) {
@@ -51,11 +21,11 @@ char GSourceRecord::Mark(int index) {
 }
 
 std::string GSourceRecord::Text() const {
-    std::string Out = "{\n  \"wendrake-source\": " + std::to_string(Version) + ",\n  \"map\": " + Quoted(Map) +
+    std::string Out = "{\n  \"wendrake-source\": " + std::to_string(Version) + ",\n  \"map\": " + GWords::JsonQuoted(Map) +
                       ",\n  \"size\": " + std::to_string(Size) + ",\n  \"left\": " + std::to_string(Left) +
                       ",\n  \"top\": " + std::to_string(Top) + ",\n  \"width\": " + std::to_string(Width) +
                       ",\n  \"height\": " + std::to_string(Height) + ",\n  \"layers\": [";
-    for (size_t I = 0; I < Layers.size(); I++) Out += (I ? ", " : "") + Quoted(Layers[I]);
+    for (size_t I = 0; I < Layers.size(); I++) Out += (I ? ", " : "") + GWords::JsonQuoted(Layers[I]);
     Out += "],\n  \"cells\": [\n";
     for (long long Row = 0; Row < Height; Row++) {
         Out += "    \"" + Cells.substr(static_cast<size_t>(Row * Width), static_cast<size_t>(Width)) + "\"";

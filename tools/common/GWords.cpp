@@ -70,6 +70,33 @@ std::string GWords::Printable(const std::string& text) {
     return Out;
 }
 
+std::string GWords::JsonQuoted(const std::string& text) {
+    std::string Out = "\"";
+    for (size_t At = 0; At < text.size(); At++) {
+        const char C = text[At];
+        const unsigned char U = static_cast<unsigned char>(C);
+        if (U >= 0x80) {
+            const size_t Length = Utf8Length(text, At);
+            if (Length == 0) {
+                Out += "\\ufffd";
+            } else {
+                Out.append(text, At, Length);
+                At += Length - 1;
+            }
+        } else if (C == '"' || C == '\\') {
+            Out += '\\';
+            Out += C;
+        } else if (U < 0x20) {
+            char Escaped[8];
+            std::snprintf(Escaped, sizeof Escaped, "\\u%04x", U);
+            Out += Escaped;
+        } else {
+            Out += C;
+        }
+    }
+    return Out + "\"";
+}
+
 std::string GWords::Plural(long long n, const std::string& one, const std::string& many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }

@@ -1,4 +1,4 @@
-// GWords.h -- the small pieces of English every map tool's messages are built from, and text from files made safe to print.
+// GWords.h -- the small pieces of English every map tool's messages are built from, and text from files made safe to print or to write as JSON.
 #ifndef WENDRAKE_TOOLS_COMMON_GWORDS_H
 #define WENDRAKE_TOOLS_COMMON_GWORDS_H
 
@@ -22,6 +22,11 @@ public:
     // ASCII, control characters included), or 0 where the bytes there are
     // malformed, overlong, a surrogate or past U+10FFFF.
     static size_t Utf8Length(const std::string& text, size_t at);
+
+    // `text` as a JSON string, quotes included: quotes, backslashes and
+    // control characters escaped, bytes that are no UTF-8 written as U+FFFD,
+    // so that whatever a name holds, the file stays JSON.
+    static std::string JsonQuoted(const std::string& text);
 
     // A count and its noun: "1 map", "3 maps", "0 errors".
     static std::string Plural(long long n, const std::string& one, const std::string& many);

@@ -1,30 +1,13 @@
 // GTiledWriter.cpp -- Tiled's JSON and TMX map formats, written by hand so that the layout (one row of cells a line) stays readable and fixed.
 #include "tools/export/GTiledWriter.h"
 
-#include <cstdio>
+#include "tools/common/GWords.h"
+
 
 namespace {
 
-// Names written into the map come from the output file's name: anything may
-// be in them.
-std::string JsonText(const std::string& text) {
-    std::string Out;
-    for (char C : text) {
-        const unsigned char U = static_cast<unsigned char>(C);
-        if (C == '"' || C == '\\') {
-            Out += '\\';
-            Out += C;
-        } else if (U < 0x20) {
-            char Escaped[8];
-            std::snprintf(Escaped, sizeof Escaped, "\\u%04x", U);
-            Out += Escaped;
-        } else {
-            Out += C;
-        }
-    }
-    return Out;
-}
-
+// Names written into the map come from the output file's name (which the
+// exporter takes only as printable UTF-8 text): anything else may be in them.
 std::string XmlText(const std::string& text) {
     std::string Out;
     for (char C : text) {
@@ -155,9 +138,9 @@ std::string GTiledWriter::Json(const GTiledExport& map) {
         "  ],\n"
         "  \"tilesets\": [\n"
         "    {\"columns\": " +
-        std::to_string(map.Columns) + ", \"firstgid\": 1, \"image\": \"" + JsonText(map.Image) +
-        "\", \"imageheight\": " + std::to_string(map.ImageHeight) + ", \"imagewidth\": " + std::to_string(map.ImageWidth) +
-        ", \"margin\": 0, \"name\": \"" + JsonText(map.TilesetName) + "\", \"spacing\": 0, \"tilecount\": " +
+        std::to_string(map.Columns) + ", \"firstgid\": 1, \"image\": " + GWords::JsonQuoted(map.Image) +
+        ", \"imageheight\": " + std::to_string(map.ImageHeight) + ", \"imagewidth\": " + std::to_string(map.ImageWidth) +
+        ", \"margin\": 0, \"name\": " + GWords::JsonQuoted(map.TilesetName) + ", \"spacing\": 0, \"tilecount\": " +
         std::to_string(map.TileCount) + ", \"tileheight\": 16, \"tiles\": [" + Tiles +
         (Tiles.empty() ? "" : "\n    ") +
         "], \"tilewidth\": 16}\n"
