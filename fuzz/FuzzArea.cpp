@@ -138,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (MapEnd == nullptr) MapEnd = End;
     const uint8_t* BmpStart = MapEnd < End ? MapEnd + 1 : End;
 
-    if (!SizeWithinBound(Data, AreaEnd - Data)) return -1;  // not worth keeping: see LargestSizeTried
+    if (!SizeWithinBound(Data, AreaEnd - Data)) return -1;                     // not worth keeping: see LargestSizeTried
+    if (!FuzzSupport::BitmapWithinBound(BmpStart, End - BmpStart)) return -1;  // see LargestBitmapPixelsTried
 
     auto Bytes = [](const uint8_t* from, const uint8_t* to) {
         return std::string(reinterpret_cast<const char*>(from), static_cast<size_t>(to - from));

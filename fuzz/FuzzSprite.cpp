@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    if (!FuzzSupport::BitmapWithinBound(Data, Size)) return -1;  // not worth keeping: see LargestBitmapPixelsTried
     FUZZ_CHECK(GFiles::Write(SheetPath, std::string(reinterpret_cast<const char*>(Data), Size)));
 
     GEntity Entity;

@@ -21,6 +21,26 @@ SDL_Surface* StartVideo() {
     return Display;
 }
 
+bool BitmapWithinBound(const std::uint8_t* bytes, std::size_t size) {
+    const auto LE = [&](std::size_t at, int count) {
+        long long Value = 0;
+        for (int I = count - 1; I >= 0; I--) Value = Value * 256 + bytes[at + static_cast<std::size_t>(I)];
+        return Value;
+    };
+    if (size < 26 || bytes[0] != 'B' || bytes[1] != 'M') return true;
+    long long Width = 0, Height = 0;
+    if (LE(14, 4) == 12) {
+        Width = LE(18, 2);
+        Height = LE(20, 2);
+    } else {
+        Width = static_cast<std::int32_t>(static_cast<std::uint32_t>(LE(18, 4)));
+        Height = static_cast<std::int32_t>(static_cast<std::uint32_t>(LE(22, 4)));
+    }
+    if (Width < 0) Width = -Width;
+    if (Height < 0) Height = -Height;  // top-down
+    return Width * Height <= LargestBitmapPixelsTried;
+}
+
 const std::string& ScratchDir() {
     std::error_code Ignored;
     static const GTempDir Dir("wendrake-fuzz", std::filesystem::is_directory("/dev/shm", Ignored) ? "/dev/shm" : "");
