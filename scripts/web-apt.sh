@@ -7,9 +7,31 @@
 # web_apt_source DIR NAME DEST
 #                     apt-get source NAME into DEST (unpacked): the newest
 #                     version that is served
+# web_build_begin NAME BUILD_FOLDER LIBRARY
+#                     sets top (BUILD_FOLDER/NAME), prefix (top/prefix) and
+#                     key (the calling script's hash); where prefix/lib/LIBRARY
+#                     was built by this very script, prints prefix and exits;
+#                     else checks for Emscripten and dpkg-source
 # Callers use `set -euo pipefail` and define fail().
 
 web_apt_opts=()
+
+web_build_begin() {
+  local name="$1" build="$2" library="$3"
+  mkdir -p "$build"
+  top="$(cd "$build" && pwd)/$name"
+  prefix="$top/prefix"
+  # The build is redone whenever the calling script (its file lists, its
+  # flags) changes.
+  key="$(sha256sum "$0" | cut -c1-16)"
+  if [ -f "$prefix/lib/$library" ] && [ "$(cat "$prefix/.built" 2>/dev/null)" = "$key" ]; then
+    echo "$prefix"
+    exit 0
+  fi
+  if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
+  command -v emcc >/dev/null || fail "emscripten is missing (scripts/setup.sh web installs it)"
+  command -v dpkg-source >/dev/null || fail "dpkg-source is missing (scripts/setup.sh web installs dpkg-dev)"
+}
 
 web_apt_setup() {
   local dir="$1" f

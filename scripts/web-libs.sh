@@ -13,27 +13,15 @@
 # (dpkg-source) and nlohmann-json3-dev.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="${1:-$root/build-web}"
-mkdir -p "$bin"
-bin="$(cd "$bin" && pwd)"
-top="$bin/libs"
-prefix="$top/prefix"
 say() { echo "web-libs.sh: $*" >&2; }
 fail() { say "$*"; exit 1; }
-
-# The build is redone whenever this script (its file lists, its flags) changes.
-key="$(sha256sum "$0" | cut -c1-16)"
-if [ -f "$prefix/lib/libtinyxml2.a" ] && [ "$(cat "$prefix/.built" 2>/dev/null)" = "$key" ]; then
-  echo "$prefix"
-  exit 0
-fi
-if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
-command -v emcc >/dev/null || fail "emscripten is missing (scripts/setup.sh web installs it)"
-command -v dpkg-source >/dev/null || fail "dpkg-source is missing (scripts/setup.sh web installs dpkg-dev)"
+# apt with a private source list (scripts/web-apt.sh): the same archives,
+# suites and keys as the machine's own binary entries, as deb-src.
+source "$root/scripts/web-apt.sh"
+web_build_begin libs "${1:-$root/build-web}" libtinyxml2.a
 json=/usr/include/nlohmann/json.hpp
 [ -f "$json" ] || fail "nlohmann-json's headers are missing ($json; scripts/setup.sh build installs nlohmann-json3-dev)"
 
-source "$root/scripts/web-apt.sh"
 apt_dir="$top/apt"
 src="$top/src"
 rm -rf "$src" "$prefix"

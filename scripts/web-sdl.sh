@@ -10,27 +10,13 @@
 # script changes. Needs emscripten, and apt with dpkg-dev (dpkg-source).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bin="${1:-$root/build-web}"
-mkdir -p "$bin"
-bin="$(cd "$bin" && pwd)"
-top="$bin/sdl"
-prefix="$top/prefix"
 say() { echo "web-sdl.sh: $*" >&2; }
 fail() { say "$*"; exit 1; }
-
-# The build is redone whenever this script (its flags) changes.
-key="$(sha256sum "$0" | cut -c1-16)"
-if [ -f "$prefix/lib/libSDL.a" ] && [ "$(cat "$prefix/.built" 2>/dev/null)" = "$key" ]; then
-  echo "$prefix"
-  exit 0
-fi
-if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
-command -v emconfigure >/dev/null || fail "emscripten is missing (scripts/setup.sh web installs it)"
-command -v dpkg-source >/dev/null || fail "dpkg-source is missing (scripts/setup.sh web installs dpkg-dev)"
-
 # apt with a private source list (scripts/web-apt.sh): the same archives,
 # suites and keys as the machine's own binary entries, as deb-src.
 source "$root/scripts/web-apt.sh"
+web_build_begin sdl "${1:-$root/build-web}" libSDL.a
+
 apt_dir="$top/apt"
 say "fetching the source package libsdl1.2 through apt (a deb-src entry in $apt_dir)"
 web_apt_setup "$apt_dir"
