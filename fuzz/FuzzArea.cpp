@@ -37,6 +37,11 @@ namespace {
 // bad-input process test loads a full 64 x 64 area.
 constexpr int LargestSizeTried = 3;
 
+// The largest tileset f.bmp tried, pixels (FuzzSupport::BitmapWithinBound):
+// the shipped 256 x 240 tileset fits; every cell of a tileset is cut and
+// drawn the same way, however many there are.
+constexpr long long LargestTilesetTried = 256 * 256;
+
 SDL_Surface* Target = nullptr;  // small, so most blits are clipped
 
 // The Size the reader will see: the first word is the tileset path, the next
@@ -138,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (MapEnd == nullptr) MapEnd = End;
     const uint8_t* BmpStart = MapEnd < End ? MapEnd + 1 : End;
 
-    if (!SizeWithinBound(Data, AreaEnd - Data)) return -1;                     // not worth keeping: see LargestSizeTried
-    if (!FuzzSupport::BitmapWithinBound(BmpStart, End - BmpStart)) return -1;  // see LargestBitmapPixelsTried
+    if (!SizeWithinBound(Data, AreaEnd - Data)) return -1;  // not worth keeping: see LargestSizeTried
+    if (!FuzzSupport::BitmapWithinBound(BmpStart, End - BmpStart, LargestTilesetTried)) return -1;
 
     auto Bytes = [](const uint8_t* from, const uint8_t* to) {
         return std::string(reinterpret_cast<const char*>(from), static_cast<size_t>(to - from));

@@ -9,6 +9,10 @@
 #include "world/GWorldLayout.h"
 
 namespace {
+// The largest sheet tried, pixels (FuzzSupport::BitmapWithinBound): room for
+// the player's 512 x 300 sheet and larger ones.
+constexpr long long LargestSheetTried = 512 * 512;
+
 SDL_Surface* Display = nullptr;
 std::string SheetPath;
 }  // namespace
@@ -20,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    if (!FuzzSupport::BitmapWithinBound(Data, Size)) return -1;  // not worth keeping: see LargestBitmapPixelsTried
+    if (!FuzzSupport::BitmapWithinBound(Data, Size, LargestSheetTried)) return -1;  // not worth keeping
     FUZZ_CHECK(GFiles::Write(SheetPath, std::string(reinterpret_cast<const char*>(Data), Size)));
 
     GEntity Entity;

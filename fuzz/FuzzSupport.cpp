@@ -21,7 +21,7 @@ SDL_Surface* StartVideo() {
     return Display;
 }
 
-bool BitmapWithinBound(const std::uint8_t* bytes, std::size_t size) {
+bool BitmapWithinBound(const std::uint8_t* bytes, std::size_t size, long long pixels) {
     const auto LE = [&](std::size_t at, int count) {
         long long Value = 0;
         for (int I = count - 1; I >= 0; I--) Value = Value * 256 + bytes[at + static_cast<std::size_t>(I)];
@@ -38,7 +38,7 @@ bool BitmapWithinBound(const std::uint8_t* bytes, std::size_t size) {
     }
     if (Width < 0) Width = -Width;
     if (Height < 0) Height = -Height;  // top-down
-    return Width * Height <= LargestBitmapPixelsTried;
+    return Width * Height <= pixels;
 }
 
 const std::string& ScratchDir() {

@@ -21,20 +21,18 @@ SDL_Surface* StartVideo();
 // /dev/shm: every execution writes files), removed with its files at exit.
 const std::string& ScratchDir();
 
-// Bitmaps whose header declares more pixels than this are not tried. One
-// that fills a 4096 x 4096 image from a few run-length codes is a legal
-// bitmap of 78 bytes, and decoding it takes about half a second under the
-// sanitizers: a few such inputs in the corpus drop the rate below a thousand
-// executions a second. The reader's size checks, the same at every size, are
-// still tried on every smaller image, and GSurfaceBitmapHeaderTest loads the
-// largest image LoadImage takes and refuses larger ones, on the plain build
-// and the sanitized one.
-constexpr long long LargestBitmapPixelsTried = 1LL << 18;  // 512 x 512
-
-// Whether `bytes` is no bitmap, or one that declares at most
-// LargestBitmapPixelsTried pixels (read as the header's own fields: 16-bit
-// sides after a 12-byte header, 32-bit ones after every longer one).
-bool BitmapWithinBound(const std::uint8_t* bytes, std::size_t size);
+// Whether `bytes` is no bitmap, or one that declares at most `pixels`
+// pixels (read as the header's own fields: 16-bit sides after a 12-byte
+// header, 32-bit ones after every longer one). The targets try no larger
+// bitmaps: one that fills a 4096 x 4096 image from a few run-length codes is
+// a legal bitmap of 78 bytes, and decoding it, pixel by pixel under the
+// sanitizers and the coverage counters, takes about half a second; a few such
+// inputs in the corpus drop the rate below a thousand executions a second.
+// The reader's size checks, the same at every size, are still tried on every
+// smaller image, and GSurfaceBitmapHeaderTest loads the largest image
+// LoadImage takes and refuses larger ones, on the plain build and the
+// sanitized one.
+bool BitmapWithinBound(const std::uint8_t* bytes, std::size_t size, long long pixels);
 
 // Stop the fuzzer at once when a check fails: a crash it will report.
 #define FUZZ_CHECK(cond)                                                                   \
