@@ -12,9 +12,14 @@
 #                     key (the calling script's hash); where prefix/lib/LIBRARY
 #                     was built by this very script, prints prefix and exits;
 #                     else checks for Emscripten and dpkg-source
-# Callers use `set -euo pipefail` and define fail().
+# say TEXT / fail TEXT  a line on stderr named after the calling script;
+#                     fail then exits 1
+# Callers use `set -euo pipefail`.
 
 web_apt_opts=()
+
+say() { echo "$(basename "$0"): $*" >&2; }
+fail() { say "$*"; exit 1; }
 
 web_build_begin() {
   local name="$1" build="$2" library="$3"

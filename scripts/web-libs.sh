@@ -13,10 +13,8 @@
 # (dpkg-source) and nlohmann-json3-dev.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-say() { echo "web-libs.sh: $*" >&2; }
-fail() { say "$*"; exit 1; }
 # apt with a private source list (scripts/web-apt.sh): the same archives,
-# suites and keys as the machine's own binary entries, as deb-src.
+# suites and keys as the machine's own binary entries, as deb-src; say, fail.
 source "$root/scripts/web-apt.sh"
 web_build_begin libs "${1:-$root/build-web}" libtinyxml2.a
 json=/usr/include/nlohmann/json.hpp

@@ -10,10 +10,8 @@
 # script changes. Needs emscripten, and apt with dpkg-dev (dpkg-source).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-say() { echo "web-sdl.sh: $*" >&2; }
-fail() { say "$*"; exit 1; }
 # apt with a private source list (scripts/web-apt.sh): the same archives,
-# suites and keys as the machine's own binary entries, as deb-src.
+# suites and keys as the machine's own binary entries, as deb-src; say, fail.
 source "$root/scripts/web-apt.sh"
 web_build_begin sdl "${1:-$root/build-web}" libSDL.a
 

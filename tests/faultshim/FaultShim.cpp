@@ -34,12 +34,12 @@ long Calls[4] = {};  // rename, link, write, exchange
 void ReadFaults() {
     if (FaultCount >= 0) return;
     FaultCount = 0;
-    const char* Spec = std::getenv("WENDRAKE_FAULT");
-    while (Spec != nullptr && *Spec != '\0' && FaultCount < 4) {
+    const char* Text = std::getenv("WENDRAKE_FAULT");
+    while (Text != nullptr && *Text != '\0' && FaultCount < 4) {
         Fault& F = Faults[FaultCount];
-        if (sscanf(Spec, "%15[a-z]:%ld:%15[a-z]", F.Kind, &F.At, F.What) == 3) FaultCount++;
-        Spec = std::strchr(Spec, ',');
-        if (Spec != nullptr) Spec++;
+        if (sscanf(Text, "%15[a-z]:%ld:%15[a-z]", F.Kind, &F.At, F.What) == 3) FaultCount++;
+        Text = std::strchr(Text, ',');
+        if (Text != nullptr) Text++;
     }
 }
 
