@@ -307,6 +307,20 @@ else
   fail "the target elsewhere/world.area: status $status, $(cat "$out/tiled.out")"
 fi
 
+# Where the tools are not found (the setting names no such folder, and the
+# PATH has none), it says so, with what to do.
+cp "$extension/settings.json" "$tmp/settings.json"
+echo '{"tools": "/nowhere"}' >"$extension/settings.json"
+status=0
+(export PATH=/usr/bin:/bin && export_world island.tmx untooled/Maps/test.area) >"$out/tiled.out" 2>&1 || status=$?
+cp "$tmp/settings.json" "$extension/settings.json"
+if [ "$status" -eq 1 ] && grep -qF "cannot find wendrake-import and wendrake-check (looked in the tools folder /nowhere, beside the extension and on the PATH): install the game" "$out/tiled.out" &&
+  [ ! -e "$fmt/untooled" ]; then
+  echo "  no tools to be found: status 1, \"$(grep -o 'cannot find [^(]*' "$out/tiled.out" | head -n 1)...\""
+else
+  fail "without the tools: status $status, $(cat "$out/tiled.out")"
+fi
+
 # --- 4. Tiled's window -----------------------------------------------------
 # Waits up to $2 seconds for the extension's log (what it gave Tiled, and
 # the jumps it made) to hold text $1; returns 1 when it does not come.
@@ -401,6 +415,21 @@ else
         else
           fail "the second F5's first frame: $said (shot: $out/f5-second.bmp)"
         fi
+      fi
+      # Closing Tiled (the change undone, so that it asks nothing) ends the game too.
+      game="$TS_GAME"
+      ts_key ctrl+z
+      ts_key ctrl+q
+      for i in $(seq 100); do
+        if ! xs_running "$TS_PID" && ! xs_running "$game"; then break; fi
+        sleep 0.1
+      done
+      if xs_running "$TS_PID"; then
+        fail "Tiled did not quit on Ctrl+Q"
+      elif xs_running "$game"; then
+        fail "the game played on after Tiled quit"
+      else
+        echo "  Tiled closed: the game ended with it"
       fi
     fi
     ts_stop_window

@@ -226,9 +226,10 @@ int GLauncher::InstallTiledExtension() {
         return NotStarted;
     }
     const std::string Installed = (fs::path(Extensions) / GTiledExtension::FolderName).string();
-    std::printf("%s: installed the Tiled extension into %s, with the tools in %s: Tiled loads it at once (or at its "
-                "next start); its Map menu has \"Play in wendrake\" (F5) and \"Check in wendrake\" (Shift+F5)\n",
-                Me, GWords::Printable(Installed).c_str(), GWords::Printable(Tools).c_str());
+    std::printf(
+        "%s: installed the Tiled extension into %s, with the tools in %s: Tiled loads it at once (or at its "
+        "next start); its Map menu has \"Play in wendrake\" (F5) and \"Check in wendrake\" (Shift+F5)\n",
+        Me, GWords::Printable(Installed).c_str(), GWords::Printable(Tools).c_str());
     return Played;
 }
 

@@ -12,7 +12,7 @@
 // removed; installing again replaces it whole.
 class GTiledExtension {
 public:
-    static constexpr const char* FolderName = "wendrake";          ///< the extension's folder in Tiled's
+    static constexpr const char* FolderName = "wendrake";         ///< the extension's folder in Tiled's
     static constexpr const char* SettingsName = "settings.json";  ///< {"tools": FOLDER}, the extension's one setting
 
     // Tiled's folder of a user's extensions on this system:
