@@ -370,6 +370,44 @@ else
   if ! ts_start_window "$win/island.tmx" "$out/tiled-island.log"; then
     fail "$TS_WHY"
   else
+    # File > Export As... onto a new folder's Maps/test.area (Tiled's file
+    # dialog takes the typed name, and the format from its extension): the
+    # world wendrake-import makes. Export again (Ctrl+E): Tiled asks; No
+    # keeps the world, Yes replaces it.
+    exported="$win/exported"
+    ts_key ctrl+shift+e
+    sleep 1.5
+    xdotool type --delay 10 "$exported/Maps/test.area" 2>/dev/null
+    ts_key Return
+    sleep 2
+    if ! diff -r "$win/island-by-hand" "$exported" >"$out/window-export.diff" 2>&1; then
+      fail "File > Export As... wendrake world: not the world wendrake-import makes: $(head -n 3 "$out/window-export.diff")"
+    else
+      echo "  File > Export As... onto exported/Maps/test.area: the world wendrake-import makes"
+      before="$(stat -c %Y.%y "$exported/Maps/test.area")"
+      ts_focus
+      ts_key ctrl+e
+      sleep 1.5
+      ts_key Escape  # No
+      sleep 1
+      ts_key Return  # Tiled's message that the export was refused
+      kept="$(stat -c %Y.%y "$exported/Maps/test.area")"
+      said_kept="$(cat "$log")"
+      ts_focus
+      ts_key ctrl+e
+      sleep 1.5
+      ts_key Return  # Yes
+      sleep 2
+      if [ "$kept" != "$before" ] || ! grep -qxF "note: wendrake: the world in $exported was kept" <<<"$said_kept"; then
+        fail "Export again, answered No: the world was not kept (log: $(tr '\n' ' ' <<<"$said_kept"))"
+      elif [ "$(stat -c %Y.%y "$exported/Maps/test.area")" = "$before" ] || ! diff -r "$win/island-by-hand" "$exported" >/dev/null; then
+        fail "Export again, answered Yes: the world was not replaced"
+      else
+        echo "  exported again: Tiled asks; No keeps the world, Yes replaces it"
+      fi
+    fi
+    ts_focus
+
     # F5: a wendrake window playing the island, its first frame the island's.
     ts_key F5
     first_game=""

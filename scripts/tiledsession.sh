@@ -67,8 +67,10 @@ ts_gap_map() {
 }
 
 # Starts Tiled in its window on the X display DISPLAY names, with map $1,
-# its output to $2; waits for its window, gives it TS_WIDTH x TS_HEIGHT and
-# the keyboard (a click on the menu bar's empty end: without a window
+# its output to $2; waits for its window, puts it at the screen's top-left
+# corner with TS_WIDTH x TS_HEIGHT pixels (so that the clicks below find what
+# they click at the same places, whatever Tiled remembers), and gives it the
+# keyboard (a click on the menu bar's empty end: without a window
 # manager, a click is what gives a window the focus). The game it starts
 # plays on that display too, as a player's would: no SDL settings of the
 # tests' own. Returns 1 with the reason in TS_WHY.
@@ -85,8 +87,15 @@ ts_start_window() {
     TS_WHY="Tiled showed no window in 30 s: $(tail -n 3 "$log" | tr '\n' ' ')"
     return 1
   fi
+  xdotool windowmove "$TS_WID" 0 0 2>/dev/null
   xdotool windowsize "$TS_WID" "$TS_WIDTH" "$TS_HEIGHT" 2>/dev/null
   sleep 1.5  # Tiled lays out its docks for the new size
+  ts_focus
+}
+
+# Gives Tiled's window the keyboard again (after a dialog, say: without a
+# window manager nothing hands it back).
+ts_focus() {
   xdotool mousemove $((TS_WIDTH - 40)) 10 click 1 2>/dev/null
   sleep 0.3
 }

@@ -123,9 +123,10 @@ TEST(WendrakeCheck, JsonGivesTheFindingsAsData) {
         if (Row == 15) Marks[20] = '1';
         Rows += std::string(Row ? ", " : "") + "\"" + Marks + "\"";
     }
-    const std::string Record = "{\"wendrake-source\": 1, \"map\": \"m.tmx\", \"size\": 1, \"left\": 0, \"top\": 0, \"width\": 40, "
-                               "\"height\": 40, \"layers\": [\"ground\", \"rocks\"], \"cells\": [" +
-                               Rows + "]}\n";
+    const std::string Record =
+        "{\"wendrake-source\": 1, \"map\": \"m.tmx\", \"size\": 1, \"left\": 0, \"top\": 0, \"width\": 40, "
+        "\"height\": 40, \"layers\": [\"ground\", \"rocks\"], \"cells\": [" +
+        Rows + "]}\n";
     struct Row {
         const char* Name;
         std::function<void(const TempDir&)> Change;

@@ -28,8 +28,8 @@ TEST(LauncherInstallTest, InstallsTheBuildsExtensionPointedAtTheBuildsTools) {
     const std::string Installed = Home.File(".config/tiled/extensions/wendrake");
     EXPECT_EQ(Run.Status, 0) << Run.Err;
     EXPECT_EQ(Run.Out, "wendrake: installed the Tiled extension into " + Installed + ", with the tools in " WENDRAKE_BIN_DIR
-                       "/bin: Tiled loads it at once (or at its next start); its Map menu has \"Play in wendrake\" (F5) and "
-                       "\"Check in wendrake\" (Shift+F5)\n");
+                                                                                     "/bin: Tiled loads it at once (or at its next start); its Map menu has \"Play in wendrake\" (F5) and "
+                                                                                     "\"Check in wendrake\" (Shift+F5)\n");
     EXPECT_EQ(GFiles::Read(Installed + "/wendrake.mjs"), GFiles::Read(WENDRAKE_SOURCE_DIR "/tiled/wendrake.mjs"));
     EXPECT_EQ(GFiles::Read(Installed + "/settings.json"), "{\"tools\": \"" WENDRAKE_BIN_DIR "/bin\"}\n");
 }

@@ -58,7 +58,7 @@ function importAndCheck(report, tools, cache, name) {
         return null;
     }
     const world = join(cache, name);
-    if (!importInto(report, programs.found[Import], map, world, true, join(cache, "map"))) return null;
+    if (!importInto(report, programs.found[Import], map, null, world, true, join(cache, "map"))) return null;
     const errors = check(report, programs.found[Check], world, map);
     return { programs: programs, world: world, errors: errors };
 }

@@ -30,10 +30,15 @@ function remember(cache, folder) {
     writeText(join(cache, WrittenName), JSON.stringify(all, null, 1) + "\n");
 }
 
-// Whether Tiled exports the map from its window (which shows it) rather
-// than from the command line.
-function fromWindow(map) {
-    return tiled.openAssets.indexOf(map) >= 0;
+// The map as Tiled's window shows it, where the map being exported is the
+// one in front (File > Export As... exports that one), else null (the
+// command line, which shows none). Tiled hands the format a map of its own,
+// without the file name and the unsaved changes of the one shown.
+function shownMap(map) {
+    const shown = tiled.activeAsset;
+    if (!shown || !shown.isTileMap) return null;
+    const same = shown.width === map.width && shown.height === map.height && shown.layerCount === map.layerCount;
+    return same ? shown : null;
 }
 
 export function registerWorldFormat(tools, cacheFolder) {
@@ -44,16 +49,21 @@ export function registerWorldFormat(tools, cacheFolder) {
         // Returns nothing when the world was written; otherwise the reason,
         // which Tiled shows (and on the command line makes it exit with 1).
         write(map, fileName) {
-            const window = fromWindow(map);
+            const shown = shownMap(map);
+            const window = tiled.openAssets.length > 0;
             let cache = null;
             try {
                 cache = cacheFolder();
             } catch (error) {
+                new Report(window, null).line("error", "wendrake: " + error.message);
                 return "wendrake: " + error.message;
             }
             const report = new Report(window, cache);
             try {
-                return exportWorld(report, tools, cache, map, fileName, window);
+                return exportWorld(report, tools, cache, map, shown, fileName);
+            } catch (error) {
+                report.line("error", "wendrake: " + error.message);
+                return "wendrake: " + error.message;
             } finally {
                 report.finish();
             }
@@ -61,7 +71,10 @@ export function registerWorldFormat(tools, cacheFolder) {
     });
 }
 
-function exportWorld(report, tools, cache, map, fileName, window) {
+// `map`: the map Tiled hands the format; `shown`: the same map as the
+// window shows it (null on the command line).
+function exportWorld(report, tools, cache, map, shown, fileName) {
+    const window = report.window;
     const refuse = (text) => {
         report.line("error", text);
         return text;
@@ -83,6 +96,7 @@ function exportWorld(report, tools, cache, map, fileName, window) {
     if (replacing) {
         if (window) {
             if (!tiled.confirm(world + " holds a world already. Replace it with this map's?", "wendrake world")) {
+                report.line("note", "wendrake: the world in " + world + " was kept");
                 return "wendrake: the world in " + world + " was kept";
             }
         } else if (written(cache)[world] !== areaTime(world)) {
@@ -92,12 +106,12 @@ function exportWorld(report, tools, cache, map, fileName, window) {
             );
         }
     }
-    if (!importInto(report, programs.found[Import], map, world, replacing, join(cache, "map"), window ? undefined : fileName)) {
+    if (!importInto(report, programs.found[Import], map, shown, world, replacing, join(cache, "map"), window ? undefined : fileName)) {
         // The importer wrote nothing; what it said is the reason.
         const first = report.lines.find((l) => l.startsWith("error: "));
         return first ? first.slice("error: ".length) : "wendrake-import refused the map";
     }
     remember(cache, world);
-    check(report, programs.found[Check], world, window ? map : null);
+    check(report, programs.found[Check], world, shown);
     return undefined;
 }

@@ -67,15 +67,18 @@ function commandLineMap(target) {
 // Tiled holds it now, written by Tiled's own writer into `copies` under the
 // map's own name (the importer names the map in what it says and in the
 // world's record), so that a map imports saved or not. `target` is the
-// command line's export target, for a map that has no file name. Returns
-// {problem} where the copy cannot be written.
-export function mapFile(map, copies, target) {
-    if (map.fileName !== "" && !map.modified && File.exists(map.fileName)) {
-        return { name: basename(map.fileName), folder: dirname(map.fileName) };
+// command line's export target, for a map that has no file name; `shown` is
+// the map as Tiled's window shows it, where `map` is a copy Tiled made of it
+// (null where `map` is itself the one to go by). Returns {problem} where the
+// copy cannot be written.
+export function mapFile(map, shown, copies, target) {
+    const asShown = shown || map;
+    if (asShown.fileName !== "" && !asShown.modified && File.exists(asShown.fileName)) {
+        return { name: basename(asShown.fileName), folder: dirname(asShown.fileName) };
     }
-    const given = map.fileName === "" && target !== undefined ? commandLineMap(target) : null;
-    if (given !== null && !map.modified) return { name: given, folder: null };
-    const own = map.fileName !== "" ? map.fileName : given;
+    const given = asShown.fileName === "" && target !== undefined ? commandLineMap(target) : null;
+    if (given !== null && !asShown.modified) return { name: given, folder: null };
+    const own = asShown.fileName !== "" ? asShown.fileName : given;
     let name = own !== null ? basename(own) : "untitled.tmx";
     const lower = name.toLowerCase();
     const json = lower.endsWith(".tmj") || lower.endsWith(".json");

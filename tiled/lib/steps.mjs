@@ -18,18 +18,18 @@ function couldNotRun(report, result) {
 // Imports `map` into `world` with the importer at `importer`; `force`
 // replaces the world the folder holds. Its warnings go to the Issues panel,
 // its skipped parts and notes to the Console, and a refusal as an error: the
-// importer's own lines, each as it printed it. `target`: the command line's
-// export target (see mapFile). True when the world was written.
-export function importInto(report, importer, map, world, force, copies, target) {
+// importer's own lines, each as it printed it. `shown` and `target`: see
+// mapFile. True when the world was written.
+export function importInto(report, importer, map, shown, world, force, copies, target) {
     const options = importOptions(map);
     for (const problem of options.problems) report.line("error", "wendrake: " + problem);
     if (options.problems.length > 0) return false;
-    const source = mapFile(map, copies, target);
+    const source = mapFile(map, shown, copies, target);
     if (source.problem) {
         report.line("error", "wendrake: " + source.problem);
         return false;
     }
-    for (const name of unsavedTilesets(map)) {
+    for (const name of unsavedTilesets(shown || map)) {
         report.line("warning", "wendrake: the tileset " + name + " has changes Tiled has not saved: the importer reads it as saved");
     }
     const args = [source.name, "-o", world].concat(force ? ["--force"] : [], options.args);
