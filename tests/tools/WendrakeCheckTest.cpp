@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "", "Maps/m.map:39:145: warning: gaps narrower than the player, not listed: 2 more from here on, with 2 walkable tiles behind them", 0},
         // Usage.
-        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [WORLD | AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [WORLD | AREA]", 2}),
+        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [--json] [WORLD | AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [--json] [WORLD | AREA]", 2}),
     [](const ::testing::TestParamInfo<CheckCase>& Info) { return std::string(Info.param.Name); });
 
 #endif  // WENDRAKE_HAVE_TOOLS

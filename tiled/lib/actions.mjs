@@ -13,7 +13,7 @@ const StartWatch = 1000;
 // (which would end it).
 let game = null;
 
-// The launcher's complaint when the game it ran ended with an error.
+// The launcher's complaint where the game it ran ended with an error.
 function tellEnd(report, process) {
     if (process.exitCode === 0) return;
     const said = lines(process.readStdErr());
@@ -21,22 +21,16 @@ function tellEnd(report, process) {
     if (said.length === 0) report.line("error", "wendrake ended with status " + process.exitCode);
 }
 
-// Stops the game playing now (SIGTERM: the launcher passes it on and the
-// game quits as its window's close button makes it), and says why it ended
-// where it ended with an error before it was stopped.
-function stopGame(report) {
+// Stops the game playing now, if it still plays: SIGTERM, which the
+// launcher passes on, and the game quits as its window's close button makes
+// it. (A game that has ended already is left as it is: Tiled's Process
+// cannot tell it from one that runs, and stopping it does nothing.)
+function stopGame() {
     if (game === null) return;
     const old = game;
     game = null;
-    if (old.waitForFinished(0)) {
-        tellEnd(report, old);
-        return;
-    }
     old.terminate();
-    if (!old.waitForFinished(5000)) {
-        old.kill();
-        old.waitForFinished(1000);
-    }
+    if (!old.waitForFinished(5000)) old.kill();
 }
 
 // The map the actions work on: the open map, or a note that there is none.
@@ -92,7 +86,7 @@ function play(report, tools, cache) {
         report.line("note", "wendrake: not played: the game would not start the world it made of the map");
         return;
     }
-    stopGame(report);
+    stopGame();
     const launcher = new Process();
     launcher.workingDirectory = done.world;
     launcher.start(done.programs.found[Launcher], [done.world]);

@@ -32,7 +32,8 @@ export function importInto(report, importer, map, shown, world, force, copies, t
     for (const name of unsavedTilesets(shown || map)) {
         report.line("warning", "wendrake: the tileset " + name + " has changes Tiled has not saved: the importer reads it as saved");
     }
-    const args = [source.name, "-o", world].concat(force ? ["--force"] : [], options.args);
+    // "--" before the map: a map named like an option is still the map.
+    const args = ["-o", world].concat(force ? ["--force"] : [], options.args, ["--", source.name]);
     const result = run(importer, args, source.folder, ToolSeconds);
     if (result.status === null) {
         couldNotRun(report, result);
