@@ -75,7 +75,7 @@ same_cells() {
     return 1
   fi
   for f in "$a"/Maps/*.map; do
-    if ! cmp -s <(tr -s ' \t\r\n' '\n\n\n\n' <"$f") <(tr -s ' \t\r\n' '\n\n\n\n' <"$b/Maps/$(basename "$f")"); then
+    if ! cmp -s <(tr -s ' \t\r\n' '\n' <"$f") <(tr -s ' \t\r\n' '\n' <"$b/Maps/$(basename "$f")"); then
       echo "$(basename "$f") differs"
       return 1
     fi
@@ -326,8 +326,8 @@ fi
 # the jumps it made) to hold text $1; returns 1 when it does not come.
 log="$TS_CACHE/log.txt"
 wait_for_log() {
-  local want="$1" seconds="$2" i
-  for i in $(seq $((seconds * 10))); do
+  local want="$1" seconds="$2"
+  for _ in $(seq $((seconds * 10))); do
     if [ -f "$log" ] && grep -qF -- "$want" "$log"; then return 0; fi
     sleep 0.1
   done
@@ -348,13 +348,13 @@ else
     ts_key shift+F5
     gap='warning: tile (30, 18), layer "ground": a gap narrower than the player'
     if ! wait_for_log "wendrake-check: " 30; then
-      fail "Shift+F5 checked nothing (log: $(cat "$log" 2>/dev/null | tr '\n' ' '))"
+      fail "Shift+F5 checked nothing (log: $(tr '\n' ' ' 2>/dev/null <"$log"))"
     elif ! grep -qF -- "$gap" "$log" || ! grep -F -- "$gap" "$log" | grep -qF '[gap-narrow]'; then
       fail "Shift+F5 put no gap at tile (30, 18) into the Issues panel: $(tr '\n' ' ' <"$log")"
     else
       echo "  Shift+F5 on gap.tmx: $(grep -F -- "$gap" "$log" | cut -c 1-110)..."
       ts_activate_issue gap-narrow
-      xwd -silent -root | convert xwd:- "$out/gap-jump.png"
+      xwd -silent -root | convert xwd:- "$out/gap-jump.png" || true  # for whoever looks into a failure
       if wait_for_log 'jump: layer "ground", tile (30, 18) selected' 10; then
         echo "  activated in the Issues panel: layer \"ground\" current, tile (30, 18) selected"
       else
@@ -412,13 +412,13 @@ else
     ts_key F5
     first_game=""
     if ! ts_find_game "$build/games/wendrake" "$build/lib/games/wendrake/wendrake"; then
-      fail "F5 started no game (log: $(tr '\n' ' ' <"$log" 2>/dev/null))"
+      fail "F5 started no game (log: $(tr '\n' ' ' 2>/dev/null <"$log"))"
     elif ! game_wid="$(xs_find_window "$TS_GAME")"; then
       fail "the game F5 started opened no window"
     else
       first_game="$TS_GAME"
       sleep 0.5
-      xs_shot "$game_wid" "$out/f5-first.bmp"
+      xs_shot "$game_wid" "$out/f5-first.bmp" || fail "no screenshot of the game's window"
       if ! diff -r "$win/island-by-hand/Maps" "$TS_CACHE/play/Maps" >/dev/null; then
         fail "F5 played another world than the island's"
       elif said="$("$build/wendrake-shotcheck" "$TS_CACHE/play" "$out/f5-first.bmp" start 2>&1)"; then
@@ -441,9 +441,9 @@ else
       elif ! game_wid="$(xs_find_window "$TS_GAME")"; then
         fail "the second game opened no window"
       else
-        windows="$(xdotool search --onlyvisible --name '^wendrake$' 2>/dev/null | wc -l)"
+        windows="$( (xdotool search --onlyvisible --name '^wendrake$' 2>/dev/null || true) | wc -l)"
         sleep 0.5
-        xs_shot "$game_wid" "$out/f5-second.bmp"
+        xs_shot "$game_wid" "$out/f5-second.bmp" || fail "no screenshot of the second game's window"
         if [ "$windows" -ne 1 ]; then
           fail "after F5 again, $windows wendrake windows"
         elif cmp -s "$out/f5-first.map" "$TS_CACHE/play/Maps/0-0.map"; then
@@ -458,7 +458,7 @@ else
       game="$TS_GAME"
       ts_key ctrl+z
       ts_key ctrl+q
-      for i in $(seq 100); do
+      for _ in $(seq 100); do
         if ! xs_running "$TS_PID" && ! xs_running "$game"; then break; fi
         sleep 0.1
       done

@@ -3,10 +3,12 @@
 # Tiled is driven only as a map maker drives it: its command line, and in
 # its window the mouse and keys through the X server. Needs tiled
 # (scripts/packages/test-tiled.txt) and, for the window, what xsession.sh
-# needs; source xsession.sh first. Callers use `set -euo pipefail`.
+# needs; source xsession.sh first. Callers set `root` (the repository) and
+# use `set -euo pipefail`.
 
-TS_PID=""     # Tiled in its window
-TS_WID=""     # its window
+TS_PID=""      # Tiled in its window
+TS_WID=""      # its window
+TS_CACHE=""    # the extension's cache folder (ts_scratch)
 TS_WIDTH=1280  # the size the window is given, pixels (the screen must hold it)
 TS_HEIGHT=800
 
@@ -29,6 +31,18 @@ ts_headless() {
   QT_QPA_PLATFORM=offscreen timeout -k 5 120 tiled "$@"
 }
 
+# The gap map's tile layer as CSV: $1 (a gid) down column 30 but in rows 18
+# to 20, $2 everywhere else.
+ts_gap_csv() {
+  awk -v wall="$1" -v rest="$2" 'BEGIN {
+    for (r = 0; r < 40; r++) {
+      line = ""
+      for (c = 0; c < 40; c++) line = line ((c == 30 && (r < 18 || r > 20)) ? wall : rest) ((r == 39 && c == 39) ? "" : ",")
+      print line
+    }
+  }'
+}
+
 # A 40 x 40 map of sand with a wall of water down column 30, broken by a gap
 # of 3 tiles (rows 18 to 20) that the player's 5 x 6 tiles cannot pass: the
 # checker finds a gap narrower than the player at tile (30, 18), decided by
@@ -36,30 +50,20 @@ ts_headless() {
 # lower one, "walls", current. Written into folder $1 as gap.tmx, on the
 # island example's tileset (its water blocks, its sand says nothing).
 ts_gap_map() {
-  local dir="$1" csv
+  local dir="$1"
   cp "$root/examples/island/beach.tsx" "$root/examples/island/beach.png" "$dir/"
-  # $1: the gid of column 30 where it is not the gap, $2: of everything else.
-  csv() {
-    awk -v wall="$1" -v rest="$2" 'BEGIN {
-      for (r = 0; r < 40; r++) {
-        line = ""
-        for (c = 0; c < 40; c++) line = line ((c == 30 && (r < 18 || r > 20)) ? wall : rest) ((r == 39 && c == 39) ? "" : ",")
-        print line
-      }
-    }'
-  }
   {
     echo '<?xml version="1.0" encoding="UTF-8"?>'
     echo '<map version="1.8" orientation="orthogonal" renderorder="right-down" width="40" height="40" tilewidth="16" tileheight="16" infinite="0" nextlayerid="3" nextobjectid="1">'
     echo ' <tileset firstgid="1" source="beach.tsx"/>'
     echo ' <layer id="1" name="walls" width="40" height="40">'
     echo '  <data encoding="csv">'
-    csv 1 0
+    ts_gap_csv 1 0
     echo '</data>'
     echo ' </layer>'
     echo ' <layer id="2" name="ground" width="40" height="40">'
     echo '  <data encoding="csv">'
-    csv 0 3
+    ts_gap_csv 0 3
     echo '</data>'
     echo ' </layer>'
     echo '</map>'

@@ -124,11 +124,17 @@ TEST(GTiledExtensionTest, InstallingAgainReplacesTheCopyWhole) {
     Dir.Write("ext/.wendrake.old-abc123/wendrake.mjs", "x");
     Dir.Write("ext/other/other.js", "// another extension\n");
     Dir.Write("ext/.wendrake.notes", "not a leftover\n");
+    Dir.Write("ext/.wendrake.new-file", "a file, named so but no leftover\n");
+    fs::create_symlink(Dir.File("ext/other"), Dir.File("ext/.wendrake.old-link"));
     WriteExtension(Dir, "two");
     std::string Why;
     ASSERT_TRUE(GTiledExtension::Install(Dir.File("tiled"), Extensions, "/usr/bin", Why)) << Why;
-    EXPECT_EQ(Listing(Extensions), (std::set<std::string>{".wendrake.notes", "other", "other/other.js", "wendrake", "wendrake/lib",
-                                                          "wendrake/lib/tools.mjs", "wendrake/settings.json", "wendrake/wendrake.mjs"}));
+    // (Listing names a link to a folder as that folder.)
+    EXPECT_EQ(Listing(Extensions), (std::set<std::string>{".wendrake.new-file", ".wendrake.notes", "other", "other/other.js", "wendrake",
+                                                          "wendrake/lib", "wendrake/lib/tools.mjs", "wendrake/settings.json",
+                                                          "wendrake/wendrake.mjs"}));
+    EXPECT_TRUE(fs::is_symlink(Extensions + "/.wendrake.old-link"));
+    EXPECT_EQ(GFiles::Read(Extensions + "/other/other.js"), "// another extension\n");
     EXPECT_EQ(GFiles::Read(Extensions + "/wendrake/wendrake.mjs"), "// two\n");
     EXPECT_EQ(GFiles::Read(Extensions + "/wendrake/settings.json"), "{\"tools\": \"/usr/bin\"}\n");
 }
@@ -152,6 +158,9 @@ TEST(GTiledExtensionTest, WhatItCannotInstallChangesNothing) {
     } Rows[] = {
         {"no extension", Dir.File("none"), Dir.File("fresh"),
          "the extension is not where the game's files are: " + Dir.File("none") + " is No such file or directory"},
+        {"a file for the extension", Dir.File("repo/wendrake.mjs"), Dir.File("fresh"),
+         "the extension is not where the game's files are: " + Dir.File("repo/wendrake.mjs") + " is not a folder"},
+        {"no folder can be made there", Dir.File("tiled"), "/proc/self", "cannot make a folder in /proc/self: No such file or directory"},
         {"a link where it goes", Dir.File("tiled"), Dir.File("ext"),
          Dir.File("ext/wendrake") + " is a link: it is left as it is (remove it to install the extension there)"},
         {"a file where it goes", Dir.File("tiled"), Dir.File("other"),

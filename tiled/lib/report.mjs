@@ -12,8 +12,7 @@ export class Report {
     constructor(window, cache) {
         this.window = window;
         this.log = cache ? join(cache, LogName) : null;
-        this.lines = [];
-        this.errors = 0;
+        this.lines = [];  // "level: text", as the log has them
     }
 
     // A finding (level "error" or "warning"); `jump`, where there is one,
@@ -30,7 +29,6 @@ export class Report {
     }
 
     say(level, text, jump, printed) {
-        if (level === "error") this.errors++;
         this.lines.push(level + ": " + text);
         if (!this.window) {
             print(printed);
