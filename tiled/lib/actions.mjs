@@ -103,15 +103,18 @@ function checkOnly(report, tools, cache) {
 }
 
 // Asks for the folder of wendrake-import and wendrake-check and keeps it as
-// the extension's setting (empty: find them beside the extension or on the PATH).
+// the extension's setting; "-" takes it away (the tools are then found
+// beside the extension or on the PATH). Tiled's prompt gives "" both for
+// Cancel and for nothing typed: either keeps the setting as it is.
 function chooseTools(tools) {
-    const folder = tiled.prompt(
-        "The folder of wendrake-import and wendrake-check (empty: beside the extension, or on the PATH):",
+    const answer = tiled.prompt(
+        "The folder of wendrake-import and wendrake-check (- for none: find them beside the extension, or on the PATH):",
         tools.setting(),
         "wendrake Tools Folder"
     );
-    if (folder === undefined || folder === null) return;
-    tools.setSetting(String(folder).trim());
+    const folder = String(answer === undefined || answer === null ? "" : answer).trim();
+    if (folder === "") return;
+    tools.setSetting(folder === "-" ? "" : folder);
     const found = tools.findAll([Import, Check, Launcher]);
     if (found.problem) tiled.warn("wendrake: " + found.problem, undefined);
     else tiled.log("wendrake: the tools are " + found.found[Import] + ", " + found.found[Check] + " and " + found.found[Launcher]);
