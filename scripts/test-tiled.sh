@@ -94,7 +94,8 @@ elif [ "$(cat "$extension/settings.json")" != "{\"tools\": \"$build/bin\"}" ]; t
 else
   echo "  $said"
 fi
-if ts_headless --export-formats 2>&1 | grep -qx ' wendrake'; then
+formats="$(ts_headless --export-formats 2>&1)" || true
+if grep -qx ' wendrake' <<<"$formats"; then
   echo "  Tiled lists the map format wendrake"
 else
   fail "Tiled does not list the map format wendrake (tiled --export-formats)"
@@ -349,7 +350,7 @@ else
     gap='warning: tile (30, 18), layer "ground": a gap narrower than the player'
     if ! wait_for_log "wendrake-check: " 30; then
       fail "Shift+F5 checked nothing (log: $(tr '\n' ' ' 2>/dev/null <"$log"))"
-    elif ! grep -qF -- "$gap" "$log" || ! grep -F -- "$gap" "$log" | grep -qF '[gap-narrow]'; then
+    elif ! grep -F -- "$gap" "$log" | grep -F '[gap-narrow]' >/dev/null; then
       fail "Shift+F5 put no gap at tile (30, 18) into the Issues panel: $(tr '\n' ' ' <"$log")"
     else
       echo "  Shift+F5 on gap.tmx: $(grep -F -- "$gap" "$log" | cut -c 1-110)..."

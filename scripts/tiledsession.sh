@@ -128,7 +128,7 @@ ts_activate_issue() {
 ts_child() {
   local child
   for child in $(cat "/proc/$1/task/$1/children" 2>/dev/null); do
-    if tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null | grep -qF -- "$2"; then
+    if tr '\0' ' ' <"/proc/$child/cmdline" 2>/dev/null | grep -F -- "$2" >/dev/null; then
       echo "$child"
       return
     fi
