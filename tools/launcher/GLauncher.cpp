@@ -115,6 +115,13 @@ const std::string& GLauncher::Usage() {
                                     GWorldLayout::AreaName + ", and its " +
                                     GWorldLayout::SpriteSheetName + " or,\n" +
                                     "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
+                                    "  --install-tiled-extension\n"
+                                    "              put the Tiled extension that came with the game (Map > Play in\n"
+                                    "              wendrake, F5; Check in wendrake, Shift+F5; the map format\n"
+                                    "              \"wendrake world\") into Tiled's extensions folder,\n"
+                                    "              $XDG_CONFIG_HOME/tiled/extensions/" +
+                                    std::string(GTiledExtension::FolderName) + ", pointed at the tools\n" +
+                                    "              beside this command\n" +
                                     "  -h, --help  this text\n"
                                     "  --version   the version\n"
                                     "Plays on the X display DISPLAY names, or on Wayland; says \"no display\" with\n"
