@@ -75,9 +75,9 @@ GTiledTileset GTiledReader::ReadTilesetEntry(const GTiledFields& entry, GTiledMa
     const std::string Source = entry.Text("source", "");
     if (Source.empty()) return embedded(FirstGid);
     const std::string File = GTiledFiles::Resolve(map.File, Source);
-    // Named as what it is to the map maker, who may not know the file.
+    // Named as the map names it, so that the map maker finds what to mend.
     std::string Why;
-    if (!files.Readable(File, Why)) throw GToolError(File, "cannot read the map's tileset: " + Why);
+    if (!files.Readable(File, Why)) throw GToolError("", GTiledFiles::Names(map.File, Source, File, Why));
     const std::string Text = files.Read(File);
     GTiledLimits::CountTilesetFile(map, File, Text.size());
     return TilesetFromText(Text, File, FirstGid, map.Skipped);
@@ -112,5 +112,6 @@ GTiledTileset GTiledReader::ReadTilesetGrid(const GTiledFields& fields, const st
     Tileset.Spacing = fields.Whole("spacing", 0);
     Tileset.Columns = fields.Whole("columns", 0);
     Tileset.TileCount = fields.Whole("tilecount", 0);
+    Tileset.ObjectAlignment = fields.Text("objectalignment", "");
     return Tileset;
 }
