@@ -64,7 +64,7 @@ std::string Refusal(const GTiledFiles& files) {
     try {
         GWorldBuilder::Build(GTiledReader::ReadMap("maps/m.tmx", files), GWorldBuilder::Options(), files);
     } catch (const GToolError& Error) {
-        return Error.File + ": " + Error.what();
+        return (Error.File.empty() ? "" : Error.File + ": ") + Error.what();
     }
     return "";
 }
@@ -142,7 +142,7 @@ TEST_F(GTiledLayersTest, AnImportFromMemoryIsTheImportFromAFolder) {
     // What the map names but was not given cannot be read.
     GTiledMemoryFiles Alone;
     Alone.Add("maps/m.tmx", Tmx());
-    EXPECT_EQ(Refusal(Alone), "maps/t.bmp: cannot read the image of tileset \"t\": not among the files given");
+    EXPECT_EQ(Refusal(Alone), "maps/m.tmx names t.bmp: not among the files given (looked for maps/t.bmp)");
 }
 
 // A CSV layer holding more cells than the map is refused, never cut to size.

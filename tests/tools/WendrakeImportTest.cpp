@@ -56,6 +56,21 @@ std::string LastLine(const std::string& text) {
     return Start == std::string::npos || End == 0 ? text : text.substr(Start + 1);
 }
 
+// What the importer says of the world it wrote, before what its check of
+// the world says (the checker's findings, then its own verdict, last).
+std::string Written(const std::string& out) {
+    std::string Lines;
+    size_t At = 0;
+    while (At < out.size()) {
+        const size_t End = out.find('\n', At);
+        const std::string Line = out.substr(At, End == std::string::npos ? std::string::npos : End + 1 - At);
+        if (Line.rfind("wendrake-import: ", 0) != 0 || Line.rfind("wendrake-import: checked the world", 0) == 0) break;
+        Lines += Line;
+        At = End == std::string::npos ? out.size() : End + 1;
+    }
+    return Lines;
+}
+
 // Just the names, for checks on what was left behind (sorted).
 std::vector<std::string> NamesUnder(const std::string& dir) {
     std::vector<std::string> Names;
@@ -350,9 +365,9 @@ RunResult ImportBoth(const TempDir& dir, const TiledCase& c, const std::string& 
     dir.Write(name + ".tmj", AsJson(c));
     dir.Write(name + ".tmx", AsTmx(c));
     const RunResult Json = RunImport(dir.Path(), name + ".tmj -o json-" + name + " " + arguments);
-    EXPECT_EQ(Json.Status, 0) << Json.Err;
+    EXPECT_TRUE(ImportWrote(Json.Status)) << Json.Err;
     const RunResult Tmx = RunImport(dir.Path(), name + ".tmx -o tmx-" + name + " " + arguments);
-    EXPECT_EQ(Tmx.Status, 0) << Tmx.Err;
+    EXPECT_EQ(Tmx.Status, Json.Status) << Tmx.Err;
     EXPECT_EQ(WorldFiles(dir.File("tmx-" + name)), WorldFiles(dir.File("json-" + name))) << name;
     return Json;
 }
@@ -431,9 +446,10 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
         {"map.tmj", "json"}, {"map.tmx", "csv"}, {"xml.tmx", "xml"}};
     for (const auto& [MapFile, Folder] : Outputs) {
         const RunResult Run = RunImport(Dir.Path(), MapFile + " -o " + Folder + " --no-sprite --open-edges");
-        EXPECT_EQ(Run.Status, 0) << MapFile << ": " << Run.Err;
+        // Written, though the collision layer blocks the start box.
+        EXPECT_EQ(Run.Status, ImportCannotMove) << MapFile << ": " << Run.Err;
         // The tileset's 8 cells and the composite, in rows of 4.
-        EXPECT_EQ(Run.Out, "wendrake-import: wrote " + Folder +
+        EXPECT_EQ(Written(Run.Out), "wendrake-import: wrote " + Folder +
                                "/Maps/test.area: 2 x 2 maps, a tileset of 12 cells (64 x 48 pixels; the last 3 blank)\n"
                                "wendrake-import: made 1 composite cell for the stacked, flipped or see-through tiles of 1 cell\n");
     }
@@ -598,7 +614,7 @@ TEST_F(ImportTest, VisibleLayersStackIntoCompositeCells) {
     Case.Layers = {Deco, Overhead, Hidden};
     Case.Kinds = {{4, "0"}};
     const RunResult Run = ImportBoth(Dir, Case, "stack", "--no-sprite --open-edges");  // row 0 as drawn
-    EXPECT_EQ(Run.Out,
+    EXPECT_EQ(Written(Run.Out),
               "wendrake-import: wrote json-stack/Maps/test.area: 1 x 1 maps, a tileset of 16 cells (64 x 64 pixels; the last 2 blank)\n"
               "wendrake-import: made 4 composite cells for the stacked, flipped or see-through tiles of 5 cells\n"
               "wendrake-import: made world tile (0, 0) blocking, so that the game's very first movement test, at the "
@@ -707,20 +723,20 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
         int Size;               ///< maps a side
         int Left, Top;          ///< world tiles of the map's top-left cell
         std::string Warning;    ///< after "wendrake-import: NAME.tmj: warning: ", or none
-        std::string FillCell;   ///< what fills the rest
+        std::string FillCell;   ///< what fills the rest: "edges" (the map's edges continued), a cell, or none
     };
     const std::vector<Row> Rows = {
-        {"wider than high", 50, 30, "", "", 2, 0, 0, "", "8:2"},
+        {"wider than high", 50, 30, "", "", 2, 0, 0, "", "edges"},
         {"one map, exactly", 40, 40, "", "", 1, 0, 0, "", ""},
-        {"one map wide, shorter", 40, 25, "", "", 1, 0, 0, "", "8:2"},
-        {"one map high, narrower", 25, 40, "", "", 1, 0, 0, "", "8:2"},
-        {"start honoured", 40, 40, "88, 70", "", 2, 15, 11, "", "8:2"},
+        {"one map wide, shorter", 40, 25, "", "", 1, 0, 0, "", "edges"},
+        {"one map high, narrower", 25, 40, "", "", 1, 0, 0, "", "edges"},
+        {"start honoured", 40, 40, "88, 70", "", 2, 15, 11, "", "edges"},
         {"start on the player's tile", 40, 40, "320, 240", "", 1, 0, 0, "", ""},
         {"start too far right", 30, 20, "400, 48", "", 1, 0, 12,
          "the start object in layer \"things\" at map tile (25, 3) cannot be honoured: the player always begins at world tile (20, 15) "
          "and the map can only be moved right and down, so the start must be at most 20 tiles from the map's left and 15 from its top; "
-         "the player begins at map tile (20, 3)",
-         "8:2"},
+         "the player begins at map tile (20, 3); --crop-to-start leaves out the map's first 5 columns of tiles so that it is honoured",
+         "edges"},
         {"start outside the map", 40, 40, "-5, 10", "", 1, 0, 0,
          "the start object in layer \"things\" at map tile (-1, 0) is outside the map: it is ignored", ""},
         {"start beyond any number", 40, 40, "1e300, 10", "", 1, 0, 0,
@@ -756,34 +772,41 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
         const int Right = R.Left + R.Width - 1, Bottom = R.Top + R.Height - 1;
         EXPECT_EQ(WorldCell(Folder, R.Left, R.Top), R.Left == 0 || R.Top == 0 ? "5:2" : "5:1") << "the map's top-left cell";
         EXPECT_EQ(WorldCell(Folder, Right, Bottom), Right == Side - 1 || Bottom == Side - 1 ? "1:2" : "1:1") << "its bottom-right cell";
+        // The fill, blocking: the map's own tile, or the map's nearest edge
+        // cell continued (its top-left corner tile 5, tile 1 elsewhere).
+        const bool Edges = R.FillCell == "edges";
+        auto Fill = [&](const std::string& edge) { return Edges ? edge : R.FillCell; };
         if (!R.FillCell.empty()) {
-            EXPECT_EQ(WorldCell(Folder, Side - 1, Side - 1), R.FillCell);
+            EXPECT_EQ(WorldCell(Folder, Side - 1, Side - 1), Fill("1:2"));
             if (R.Left > 0) {
-                EXPECT_EQ(WorldCell(Folder, R.Left - 1, R.Top), R.FillCell);
+                EXPECT_EQ(WorldCell(Folder, R.Left - 1, R.Top), Fill("5:2")) << "left of the map's corner";
+                EXPECT_EQ(WorldCell(Folder, 0, R.Top + 1), Fill("1:2")) << "left of the map";
             }
             if (R.Top > 0) {
-                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top - 1), R.FillCell);
+                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top - 1), Fill("5:2")) << "above the map's corner";
+                EXPECT_EQ(WorldCell(Folder, R.Left + 1, 0), Fill("1:2")) << "above the map";
+            }
+            if (R.Left > 0 && R.Top > 0) {
+                EXPECT_EQ(WorldCell(Folder, 0, 0), Fill("5:2")) << "the world's corner beyond the map's";
             }
             // Right beside the map's last column and below its last row.
             if (R.Left + R.Width < Side) {
-                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top), R.FillCell) << "right of the map";
-                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top + R.Height - 1), R.FillCell) << "right of the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top), Fill("1:2")) << "right of the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top + R.Height - 1), Fill("1:2")) << "right of the map";
             }
             if (R.Top + R.Height < Side) {
-                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top + R.Height), R.FillCell) << "below the map";
-                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width - 1, R.Top + R.Height), R.FillCell) << "below the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top + R.Height), Fill(R.Left == 0 && R.Height == 1 ? "5:2" : "1:2")) << "below the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width - 1, R.Top + R.Height), Fill("1:2")) << "below the map";
             }
         }
-        if (R.FillCell == "8:2") {
+        if (Edges) {
             EXPECT_NE(Run.Out.find("placed the " + std::to_string(R.Width) + " x " + std::to_string(R.Height) +
                                    " tile map at world tile (" + std::to_string(R.Left) + ", " + std::to_string(R.Top) +
-                                   ") of " + std::to_string(R.Size) + " x " + std::to_string(R.Size) + " maps; the rest is blocking dark cells"),
+                                   ") of " + std::to_string(R.Size) + " x " + std::to_string(R.Size) +
+                                   " maps; the rest is blocking and continues the map's edges"),
                       std::string::npos)
                 << Run.Out;
-            SDL_Surface* Tileset = LoadTileset(Folder);
-            ASSERT_NE(Tileset, nullptr);
-            EXPECT_EQ(PixelAt(Tileset, 0, 2 * 16), 0x181818u) << "the dark cell, after the tileset's 8";
-            SDL_FreeSurface(Tileset);
+            EXPECT_EQ(Run.Out.find("a tileset of 8 cells"), Run.Out.find("a tileset of")) << "no dark cell: " << Run.Out;
         }
         // The checker reads every padded world without an error.
         fs::copy_file(WENDRAKE_SOURCE_DIR "/Resource/ninja.bmp", Dir.File("ninja.bmp"), fs::copy_options::overwrite_existing);
@@ -871,7 +894,7 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
         "spacing=\"2\" tilecount=\"3\" columns=\"2\">\n  <image source=\"edge.bmp\" width=\"36\" "
         "height=\"36\"/>\n </tileset>\n <tileset firstgid=\"12\" source=\"far.tsx\"/>\n";
     const RunResult Run = ImportBoth(Dir, Case, "multi");
-    EXPECT_EQ(Run.Out,
+    EXPECT_EQ(Written(Run.Out),
               "wendrake-import: wrote json-multi/Maps/test.area: 1 x 1 maps, a tileset of 16 cells (64 x 64 pixels; the last 1 blank)\n"
               "wendrake-import: closed the world's edge: 156 cells of its outermost ring made blocking, their pictures "
               "unchanged (--open-edges keeps them as drawn)\n");
@@ -987,17 +1010,24 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
          "m.tmx: map: attribute \"width\" is too large (9223372036854775807)"},
         {"escape sequences and bytes that are no text in a name", "m.tmx", None,
          "name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount", "name=\"\x1b[2J\x1b]0;owned\x07\xff\xfe\xc2\x9b\" tilewidth=\"32\" tileheight=\"32\" tilecount",
-         "m.tmx: tileset \"\\x1b[2J\\x1b]0;owned\\x07\\xff\\xfe\\xc2\\x9b\" has 32 x 32 pixel tiles; the game's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
+         "m.tmx: tileset \"\\x1b[2J\\x1b]0;owned\\x07\\xff\\xfe\\xc2\\x9b\" has 32 x 32 pixel tiles; the map's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
         {"escape sequences in a path", "m.tmx", None, "tiles.bmp", "gone\x1b[1A\x1b[2K.png",
-         "gone\\x1b[1A\\x1b[2K.png: cannot read the image of tileset \"tiles\": No such file or directory"},
+         "m.tmx names gone\\x1b[1A\\x1b[2K.png: No such file or directory"},
         {"isometric", "m.tmj", None, "orthogonal", "isometric", "m.tmj: the map is isometric; the game draws orthogonal maps only: set Orientation to Orthogonal in Map Properties"},
         {"hexagonal TMX", "m.tmx", None, "orthogonal", "hexagonal", "m.tmx: the map is hexagonal; the game draws orthogonal maps only: set Orientation to Orthogonal in Map Properties"},
         {"infinite JSON", "m.tmj", None, "\"infinite\": false", "\"infinite\": true",
          "m.tmj: the map is infinite; the game needs a fixed size: uncheck Infinite in Map Properties"},
         {"infinite TMX", "m.tmx", None, "infinite=\"0\"", "infinite=\"1\"",
          "m.tmx: the map is infinite; the game needs a fixed size: uncheck Infinite in Map Properties"},
-        {"32-pixel tiles", "m.tmj", None, "\"tilewidth\": 16, \"tileheight\": 16, \"infinite\"",
-         "\"tilewidth\": 32, \"tileheight\": 32, \"infinite\"", "m.tmj: the map's tiles are 32 x 32 pixels; the game's tiles are 16 x 16: set Tile Width and Height to 16 in Map Properties"},
+        {"32-pixel tiles on a 16-pixel tileset", "m.tmj", None, "\"tilewidth\": 16, \"tileheight\": 16, \"infinite\"",
+         "\"tilewidth\": 32, \"tileheight\": 32, \"infinite\"", "m.tmj: tileset \"tiles\" has 16 x 16 pixel tiles; the map's tiles are 32 x 32: make it from an image of 32 x 32 tiles"},
+        {"tiles that make no whole cells", "m.tmj", None, "\"tilewidth\": 16, \"tileheight\": 16, \"infinite\"",
+         "\"tilewidth\": 10, \"tileheight\": 10, \"infinite\"",
+         "m.tmj: the map's tiles are 10 x 10 pixels: at no scale from 1 to 4 do they make whole 16 x 16 cells of the game; draw the map on tiles of a multiple of 4 pixels (16, 32, 48 or 64 pixels are whole cells as they are, 8 and 24 at --scale 2)"},
+        {"oblong tiles", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" infinite", "tilewidth=\"32\" tileheight=\"16\" infinite",
+         "m.tmx: the map's tiles are 32 x 16 pixels; the game's cells are square: give the map square tiles (Tile Width and Height alike in Map Properties)"},
+        {"tiles larger than the importer takes", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" infinite", "tilewidth=\"2048\" tileheight=\"2048\" infinite",
+         "m.tmx: the map's tiles are 2048 x 2048 pixels; the importer takes tiles of 1 to 1024 pixels"},
         {"no cells", "m.tmx", None, "width=\"40\" height=\"40\" tilewidth", "width=\"0\" height=\"40\" tilewidth",
          "m.tmx: the map is 0 x 40 tiles; it holds no cells"},
         {"more maps than the game takes", "m.tmj", None, "\"width\": 40, \"height\": 40, \"tilewidth\"",
@@ -1049,10 +1079,10 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"layer narrower than the map", "m.tmj", None, "\"name\": \"ground\", \"width\": 40", "\"name\": \"ground\", \"width\": 20", "m.tmj: layer \"ground\" is 20 x 40 tiles; the map is 40 x 40"},
         {"firstgid 0", "m.tmj", None, "\"firstgid\": 1", "\"firstgid\": 0", "m.tmj: tileset \"tiles\": firstgid must be 1 or more"},
         {"no tileset", "m.tmj", None, "\"tilesets\": [{", "\"tilesets\": [], \"unused\": [{", "m.tmj: the map has no tileset"},
-        {"32-pixel tileset", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" tilecount", "tilewidth=\"32\" tileheight=\"32\" tilecount", "m.tmx: tileset \"tiles\" has 32 x 32 pixel tiles; the game's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
+        {"32-pixel tileset", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" tilecount", "tilewidth=\"32\" tileheight=\"32\" tilecount", "m.tmx: tileset \"tiles\" has 32 x 32 pixel tiles; the map's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
         {"image collection", "m.tmj", None, "\"image\": \"tiles.bmp\", ", "", "m.tmj: tileset \"tiles\" is a collection of images; the game needs one tileset image: make it Based on Tileset Image"},
-        {"missing image", "m.tmx", None, "tiles.bmp", "gone.png", "gone.png: cannot read the image of tileset \"tiles\": No such file or directory"},
-        {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "/dev/zero: cannot read the image of tileset \"tiles\": not a regular file"},
+        {"missing image", "m.tmx", None, "tiles.bmp", "gone.png", "m.tmx names gone.png: No such file or directory"},
+        {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "m.tmx names /dev/zero: not a regular file"},
         {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
         {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
         {"a GIF named .png, claiming 40000 x 16", "m.tmx", None, "tiles.bmp", "gif.png", "gif.png: the image of tileset \"tiles\" is in GIF format; the importer reads PNG and BMP images only: save it as PNG"},
@@ -1062,8 +1092,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"bad kind", "m.tmj", [](TiledCase& c) { c.Kinds = {{1, "lava"}}; }, "", "", "m.tmj: tileset \"tiles\": tile 1 has kind \"lava\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
         {"kind out of range", "m.tmx", [](TiledCase& c) { c.Kinds = {{2, "3"}}; }, "", "", "m.tmx: tileset \"tiles\": tile 2 has kind \"3\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
         {"an animation outside its tileset", "m.tmj", [](TiledCase& c) { c.Animations = {{0, 30}}; }, "", "", "m.tmj: tileset \"tiles\": tile 0's animation starts with a tile the tileset does not have"},
-        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"", "gone.tsx: cannot read the map's tileset: No such file or directory"},
-        {"an external tileset that never ends", "m.tmx", None, " <tileset firstgid=\"1\" name", " <tileset firstgid=\"100\" source=\"/dev/zero\"/>\n <tileset firstgid=\"1\" name", "/dev/zero: cannot read the map's tileset: not a regular file"},
+        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"", "m.tmj names gone.tsx: No such file or directory"},
+        {"an external tileset that never ends", "m.tmx", None, " <tileset firstgid=\"1\" name", " <tileset firstgid=\"100\" source=\"/dev/zero\"/>\n <tileset firstgid=\"1\" name", "m.tmx names /dev/zero: not a regular file"},
         {"malformed external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"m.tmj\"}, {\"name\"", "m.tmj: not a Tiled tileset: its type is \"map\""},
     };
     for (const Row& R : Rows) {
@@ -1103,6 +1133,11 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         EXPECT_EQ(Fresh.Status, 1);
         EXPECT_FALSE(fs::exists(Case.File("fresh")));
     }
+
+    // A file of nothing but whitespace says so.
+    Dir.Write("empty.tmx", "\n  \n");
+    const RunResult Empty = RunImport(Dir.Path(), "empty.tmx -o empty");
+    EXPECT_EQ(Empty.Err, "wendrake-import: empty.tmx: not a Tiled map: the file is empty\n");
 
     // Base64 data that is no whole layer: the layer's own data replaced.
     struct Data {
@@ -1257,7 +1292,7 @@ TEST_F(ImportTest, AWorldIsReplacedOnlyWithForceAndLeavesNoOldMapBehind) {
 
     const RunResult Forced = RunImport(Dir.Path(), "m.tmj -o world --force --no-sprite");
     EXPECT_EQ(Forced.Status, 0) << Forced.Err;
-    EXPECT_EQ(LastLine(Forced.Out), "wendrake-import: removed 2 map files of the world it replaced\n");
+    EXPECT_EQ(LastLine(Written(Forced.Out)), "wendrake-import: removed 2 map files of the world it replaced\n");
     EXPECT_EQ(NamesUnder(Dir.File("world")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/notes.txt", "Maps/source.json",
                                                                        "Maps/test.area", "Maps/tileset.bmp"}));
     EXPECT_TRUE(fs::exists(Dir.File("outside.map"))) << "nothing outside the folder's Maps/ is removed";
@@ -1718,26 +1753,36 @@ TEST_F(ImportTest, TheIslandExampleKeepsThePlayerOutOfTheSeaAndOnThePiers) {
 
 TEST_F(ImportTest, CommandLine) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
-    const std::string Usage = "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID] [--open-edges]\n";
+    const std::string Usage =
+        "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--scale N] [--crop-to-start]\n"
+        "                       [--fill GID] [--open-edges]\n";
+    // A usage error: what is wrong, the usage line and where the rest is, not the whole help.
+    const std::string Try = Usage + "try 'wendrake-import --help' for more\n";
     struct Row {
         const char* Arguments;
         int Status;
         std::string ErrStart;
     };
     const std::vector<Row> Rows = {
-        {"", 2, "wendrake-import: missing operand\n" + Usage},
-        {"m.tmj -o", 2, "wendrake-import: option -o needs a value\n" + Usage},
-        {"m.tmj --output", 2, "wendrake-import: option --output needs a value\n" + Usage},
+        {"", 2, "wendrake-import: missing operand\n" + Try},
+        {"m.tmj -o", 2, "wendrake-import: option -o needs a value\n" + Try},
+        {"m.tmj --output", 2, "wendrake-import: option --output needs a value\n" + Try},
         {"m.tmj --fill x", 2, "wendrake-import: "},
         {"m.tmj --fill 0", 2, "wendrake-import: "},
+        {"m.tmj -o out --scale 5", 2, "wendrake-import: --scale takes a whole number from 1 to 4, not \"5\"\n" + Try},
+        {"m.tmj -o out --scale 0", 2, "wendrake-import: --scale takes a whole number from 1 to 4, not \"0\"\n" + Try},
         {"m.tmj -o out --fill 99", 1, "wendrake-import: m.tmj: --fill 99 is no tile of the map's tilesets\n"},
-        {"m.tmj -x", 2, "wendrake-import: unknown option -x\n" + Usage},
-        {"m.tmj m.tmj", 2, "wendrake-import: too many operands (at most 1)\n" + Usage},
+        {"m.tmj -x", 2, "wendrake-import: unknown option -x\n" + Try},
+        {"m.tmj m.tmj", 2, "wendrake-import: too many operands (at most 1)\n" + Try},
+        {"m.tmj -o out --sprite s.bmp --no-sprite", 2, "wendrake-import: --sprite and --no-sprite do not go together\n" + Try},
     };
     for (const Row& R : Rows) {
         const RunResult Run = RunImport(Dir.Path(), R.Arguments);
         EXPECT_EQ(Run.Status, R.Status) << R.Arguments;
         EXPECT_EQ(Run.Err.substr(0, R.ErrStart.size()), R.ErrStart) << R.Arguments;
+        if (R.Status == 2 && R.ErrStart.size() > 20) {
+            EXPECT_EQ(Run.Err, R.ErrStart) << "nothing more: " << R.Arguments;
+        }
     }
     EXPECT_EQ(RunImport(Dir.Path(), "--help").Out.substr(0, Usage.size()), Usage);
 }

@@ -309,7 +309,7 @@ TEST_F(LauncherExplainTest, NoDisplayComesFirst) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     const std::vector<std::string> Lines = Explain(World, "/unused");
     ASSERT_EQ(Lines.size(), 1u);
-    EXPECT_EQ(Lines[0].rfind("the game could not start: no display (SDL: ", 0), 0u) << Lines[0];
+    EXPECT_EQ(Lines[0].rfind("the game could not start: no display on SDL_VIDEODRIVER=no-such-driver (SDL: ", 0), 0u) << Lines[0];
 }
 
 }  // namespace

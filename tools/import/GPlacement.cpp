@@ -74,11 +74,12 @@ GPlacement GPlacement::Of(const GTiledMap& map, int scale, bool cropToStart, std
         const GTiledStart& Start = map.Starts.front();
         // Any number may stand in the file: one far outside the map (or not
         // a number at all) is simply outside it.
-        auto Inside = [](double pixels) { return std::isfinite(pixels) && std::fabs(pixels) < 1e9; };
-        const bool Finite = Inside(Start.X) && Inside(Start.Y);
-        // Its map tile, and its cell counted from the map's own top-left.
-        const long long Column = Finite ? static_cast<long long>(std::floor(Start.X / static_cast<double>(P.TilePixels))) : -1;
-        const long long Row = Finite ? static_cast<long long>(std::floor(Start.Y / static_cast<double>(P.TilePixels))) : -1;
+        auto TileOf = [&P](double pixels) {
+            return std::isfinite(pixels) && std::fabs(pixels) < 1e9 ? static_cast<long long>(std::floor(pixels / static_cast<double>(P.TilePixels)))
+                                                                   : -1;
+        };
+        const long long Column = TileOf(Start.X);
+        const long long Row = TileOf(Start.Y);
         const std::string Where = "the start object in layer " + GWords::Quoted(Start.Layer) + " at map tile " + GImportWords::At(Column, Row);
         if (map.Starts.size() > 1) {
             warnings.push_back(GWords::Plural(static_cast<long long>(map.Starts.size()) - 1, "more start object is",

@@ -12,6 +12,7 @@ namespace {
 
 enum class FileFormat { Json,
                         Xml,
+                        Empty,
                         Unknown };
 
 // Tiled writes JSON starting with '{' and XML starting with '<'; a byte-order
@@ -20,7 +21,7 @@ FileFormat Sniff(const std::string& text) {
     size_t At = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) At = 3;
     while (At < text.size() && std::isspace(static_cast<unsigned char>(text[At]))) At++;
-    if (At == text.size()) return FileFormat::Unknown;
+    if (At == text.size()) return FileFormat::Empty;
     if (text[At] == '{') return FileFormat::Json;
     if (text[At] == '<') return FileFormat::Xml;
     return FileFormat::Unknown;
@@ -35,6 +36,7 @@ GTiledMap GTiledReader::ReadMap(const std::string& file, const GTiledFiles& file
     switch (Sniff(Text)) {
     case FileFormat::Json: GTiledLimits::CheckJson(Text, file); return GTiledJsonReader::ReadMap(Text, file, files);
     case FileFormat::Xml: GTiledLimits::CheckXml(Text, file); return GTiledTmxReader::ReadMap(Text, file, files);
+    case FileFormat::Empty: throw GToolError(file, "not a Tiled map: the file is empty");
     default: break;
     }
     throw GToolError(file, "not a Tiled map: neither JSON (.tmj) nor TMX (.tmx)");
@@ -50,6 +52,7 @@ GTiledTileset GTiledReader::TilesetFromText(const std::string& text, const std::
     switch (Sniff(text)) {
     case FileFormat::Json: GTiledLimits::CheckJson(text, file); return GTiledJsonReader::ReadTilesetFile(text, file, firstGid, skipped);
     case FileFormat::Xml: GTiledLimits::CheckXml(text, file); return GTiledTmxReader::ReadTilesetFile(text, file, firstGid, skipped);
+    case FileFormat::Empty: throw GToolError(file, "not a Tiled tileset: the file is empty");
     default: break;
     }
     throw GToolError(file, "not a Tiled tileset: neither JSON (.tsj) nor TSX (.tsx)");
