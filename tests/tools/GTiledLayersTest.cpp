@@ -145,6 +145,20 @@ TEST_F(GTiledLayersTest, AnImportFromMemoryIsTheImportFromAFolder) {
     EXPECT_EQ(Refusal(Alone), "maps/m.tmx names t.bmp: not among the files given (looked for maps/t.bmp)");
 }
 
+// The start object by the names, types and classes maps give it, in any
+// case and with spaces, dashes, underscores or nothing between the words;
+// other names are other objects.
+TEST(GTiledLayers, TheStartGoesByItsUsualNames) {
+    for (const char* Name : {"start", "Start", "player-start", "player_start", "Player Start", "PLAYERSTART", "spawn", "Spawn Point",
+                             "spawn_point", "spawnpoint", "starting point", "Starting-Point"}) {
+        EXPECT_TRUE(GTiledLayers::IsStart(Name, "")) << Name;
+        EXPECT_TRUE(GTiledLayers::IsStart("", Name)) << Name;
+    }
+    for (const char* Name : {"", "restart", "start2", "spawner", "player", "end point", "respawn"}) {
+        EXPECT_FALSE(GTiledLayers::IsStart(Name, "")) << Name;
+    }
+}
+
 // A CSV layer holding more cells than the map is refused, never cut to size.
 TEST_F(GTiledLayersTest, ACsvLayerWithMoreCellsThanTheMapIsRefused) {
     EXPECT_EQ(Refusal(InMemory("m.tmx", Tmx("1,2,3,4,1"))), "maps/m.tmx: layer \"ground\" has more than 4 cells; a 2 x 2 map has 4");

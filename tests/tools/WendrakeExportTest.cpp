@@ -222,6 +222,9 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     EXPECT_EQ(NoWorld.Err,
               "wendrake-export: back-shapes/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that "
               "holds it\n");
+    const RunResult Mistyped = RunTo("wendrake-export", Dir.Path(), "bak-shapes -o n.tmj");
+    EXPECT_EQ(Mistyped.Status, 2);
+    EXPECT_EQ(Mistyped.Err, "wendrake-export: bak-shapes: no such folder\n");
 }
 
 TEST_F(ExportTest, TheShippedWorldComesBackCellForCell) {

@@ -18,12 +18,18 @@
 
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
+#include "support/GPixels.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameProcess.h"
 #include "tests/tools/ToolProcess.h"
 #include "analysis/GBoxReach.h"
+#include "app/Wendrake.h"
+#include "platform/GClock.h"
+#include "view/GCamera.h"
+#include "world/GWorldLayout.h"
 #include "entity/GPlayer.h"
 #include "tools/check/GAreaCheck.h"
+#include "tools/common/GSourceRecord.h"
 #include "world/GArea.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +152,9 @@ struct Shape {
     double X = 0, Y = 0, W = 0, H = 0;
     std::vector<std::pair<double, double>> Points;  ///< polygon and polyline, relative to X, Y
     double Rotation = 0;                            ///< degrees clockwise
+    std::uint32_t Gid = 0;                          ///< a tile object's tile id with its flips; 0 for none
+    std::string Name = std::string();
+    bool Visible = true;
 };
 
 // An object layer of shapes.
@@ -163,8 +172,10 @@ std::string Number(double value) {
 }
 
 std::string JsonObject(const Shape& s, int id) {
-    std::string Text = "{\"id\": " + std::to_string(id) + ", \"name\": \"\", \"x\": " + Number(s.X) + ", \"y\": " + Number(s.Y) +
+    std::string Text = "{\"id\": " + std::to_string(id) + ", \"name\": \"" + s.Name + "\", \"x\": " + Number(s.X) + ", \"y\": " + Number(s.Y) +
                        ", \"width\": " + Number(s.W) + ", \"height\": " + Number(s.H) + ", \"rotation\": " + Number(s.Rotation);
+    if (s.Gid != 0) Text += ", \"gid\": " + std::to_string(s.Gid);
+    if (!s.Visible) Text += ", \"visible\": false";
     if (s.Type == "ellipse") Text += ", \"ellipse\": true";
     if (s.Type == "point") Text += ", \"point\": true";
     if (s.Type == "polygon" || s.Type == "polyline") {
@@ -178,7 +189,9 @@ std::string JsonObject(const Shape& s, int id) {
 }
 
 std::string TmxObject(const Shape& s, int id) {
-    std::string Text = "<object id=\"" + std::to_string(id) + "\" x=\"" + Number(s.X) + "\" y=\"" + Number(s.Y) + "\"";
+    std::string Text = "<object id=\"" + std::to_string(id) + "\"" + (s.Name.empty() ? "" : " name=\"" + s.Name + "\"") +
+                       (s.Gid != 0 ? " gid=\"" + std::to_string(s.Gid) + "\"" : "") + " x=\"" + Number(s.X) + "\" y=\"" +
+                       Number(s.Y) + "\"" + (s.Visible ? "" : " visible=\"0\"");
     if (s.W != 0 || s.H != 0) Text += " width=\"" + Number(s.W) + "\" height=\"" + Number(s.H) + "\"";
     if (s.Rotation != 0) Text += " rotation=\"" + Number(s.Rotation) + "\"";
     if (s.Type == "rectangle") return Text + "/>";
@@ -208,6 +221,9 @@ struct TiledCase {
     bool XmlTileData = false;                                                ///< TMX layers as <tile gid=""/> elements instead of CSV
     std::string Encoding = "csv";                                            ///< or "base64", for every tile layer
     std::string Compression;                                                 ///< with base64: "", "zlib", "gzip" or "zstd"
+    int TilePixels = 16;                                                     ///< the map's and its tileset's tiles, pixels a side
+    std::string Image = "tiles.bmp";                                         ///< the tileset's image: 4 x 2 tiles
+    std::vector<Layer> LayersAbove;                                          ///< drawn above the object layers
 
     std::vector<std::uint32_t> OrOnes(const std::vector<std::uint32_t>& gids) const {
         return gids.empty() ? std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, 1) : gids;
@@ -236,7 +252,8 @@ std::string JsonLayer(const Layer& layer, const TiledCase& c) {
 std::string AsJson(const TiledCase& c) {
     std::string Text = "{\n\"type\": \"map\", \"orientation\": \"orthogonal\", \"width\": " + std::to_string(c.Width) +
                        ", \"height\": " + std::to_string(c.Height) +
-                       ", \"tilewidth\": 16, \"tileheight\": 16, \"infinite\": false,\n\"layers\": [\n" +
+                       ", \"tilewidth\": " + std::to_string(c.TilePixels) + ", \"tileheight\": " + std::to_string(c.TilePixels) +
+                       ", \"infinite\": false,\n\"layers\": [\n" +
                        JsonLayer({"ground", c.Ground}, c);
     for (const Layer& L : c.Layers) Text += ",\n" + JsonLayer(L, c);
     if (!c.Collision.empty()) Text += ",\n" + JsonLayer({"collision", c.Collision}, c);
@@ -246,11 +263,12 @@ std::string AsJson(const TiledCase& c) {
         for (size_t I = 0; I < L.Shapes.size(); I++) Text += (I ? ", " : "") + JsonObject(L.Shapes[I], static_cast<int>(I) + 1);
         Text += "]}";
     }
+    for (const Layer& L : c.LayersAbove) Text += ",\n" + JsonLayer(L, c);
     Text += c.JsonLayers;
-    Text +=
-        "],\n\"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\", \"tilewidth\": 16, \"tileheight\": 16, "
-        "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32, "
-        "\"tiles\": [";
+    const std::string T = std::to_string(c.TilePixels);
+    Text += "],\n\"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\", \"tilewidth\": " + T + ", \"tileheight\": " + T +
+            ", \"columns\": 4, \"tilecount\": 8, \"image\": \"" + c.Image + "\", \"imagewidth\": " + std::to_string(4 * c.TilePixels) +
+            ", \"imageheight\": " + std::to_string(2 * c.TilePixels) + ", \"tiles\": [";
     std::map<int, std::string> Tiles;
     std::map<int, std::string> Properties;
     for (const auto& [Id, Kind] : c.Kinds) {
@@ -310,10 +328,14 @@ std::string AsTmx(const TiledCase& c) {
     std::string Text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
         "renderorder=\"right-down\" width=\"" +
-        std::to_string(c.Width) + "\" height=\"" + std::to_string(c.Height) +
-        "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
-        " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
-        "columns=\"4\">\n  <image source=\"tiles.bmp\" width=\"64\" height=\"32\"/>\n";
+        std::to_string(c.Width) + "\" height=\"" + std::to_string(c.Height) + "\" tilewidth=\"" + std::to_string(c.TilePixels) +
+        "\" tileheight=\"" + std::to_string(c.TilePixels) +
+        "\" infinite=\"0\">\n"
+        " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"" +
+        std::to_string(c.TilePixels) + "\" tileheight=\"" + std::to_string(c.TilePixels) +
+        "\" tilecount=\"8\" "
+        "columns=\"4\">\n  <image source=\"" +
+        c.Image + "\" width=\"" + std::to_string(4 * c.TilePixels) + "\" height=\"" + std::to_string(2 * c.TilePixels) + "\"/>\n";
     std::map<int, std::string> Tiles;
     std::map<int, std::string> Properties;
     for (const auto& [Id, Kind] : c.Kinds) {
@@ -345,6 +367,7 @@ std::string AsTmx(const TiledCase& c) {
         for (size_t I = 0; I < L.Shapes.size(); I++) Text += "  " + TmxObject(L.Shapes[I], static_cast<int>(I) + 1) + "\n";
         Text += " </objectgroup>\n";
     }
+    for (const Layer& L : c.LayersAbove) Text += TmxLayer(L, c);
     return Text + c.TmxLayers + "</map>\n";
 }
 
@@ -1826,6 +1849,336 @@ TEST_F(ImportTest, TheExampleImportsIntoAPlayableWorld) {
     EXPECT_EQ(Reach.TouchedTiles(), Reach.WalkableTiles());
     int X = 0, Y = 0;
     EXPECT_FALSE(Reach.LeavesWorld(X, Y)) << X << ", " << Y;
+}
+
+// A tileset image of 4 x 2 tiles of `side` pixels in which every pixel of
+// every tile has a colour of its own, so that a pixel drawn from the wrong
+// place, or flipped the wrong way, shows.
+Uint32 TilePixel(int tile, int x, int y, int side) {
+    return static_cast<Uint32>((40 + tile * 25) << 16 | ((x * 251 / side) & 255) << 8 | ((y * 251 / side) & 255));
+}
+void WritePixelTiles(const std::string& file, int side) {
+    std::vector<std::uint32_t> Pixels(static_cast<size_t>(4 * side * 2 * side));
+    for (int Tile = 0; Tile < 8; Tile++) {
+        for (int Y = 0; Y < side; Y++) {
+            for (int X = 0; X < side; X++) {
+                Pixels[static_cast<size_t>(((Tile / 4) * side + Y) * 4 * side + (Tile % 4) * side + X)] = TilePixel(Tile, X, Y, side);
+            }
+        }
+    }
+    EXPECT_TRUE(GBitmapWriter::Save(file, 4 * side, 2 * side, Pixels)) << file;
+}
+
+// The pixel of a tile of `side` pixels shown at (x, y) with Tiled's flips.
+Uint32 ShownPixel(std::uint32_t gid, int x, int y, int side) {
+    if (gid & 0x40000000u) y = side - 1 - y;
+    if (gid & 0x80000000u) x = side - 1 - x;
+    if (gid & 0x20000000u) std::swap(x, y);
+    return TilePixel(static_cast<int>((gid & 0x0FFFFFFFu) - 1), x, y, side);
+}
+
+// An imported world as the game loads it: its cells, and the pixel it draws
+// at a world pixel.
+struct GameWorld {
+    explicit GameWorld(const std::string& folder) : Here(folder) { Loaded = theArea.Load("./Maps/test.area"); }
+    ~GameWorld() { theArea.Cleanup(); }
+    const GTile& Cell(int x, int y) const { return *theArea.GetTile(x * TileSize, y * TileSize); }
+    Uint32 Pixel(int x, int y) const {
+        const GTile& T = Cell(x / TileSize, y / TileSize);
+        const int Columns = theArea.Tileset->w / TileSize;
+        return GPixels::Get(theArea.Tileset, (T.TileIndex % Columns) * TileSize + x % TileSize,
+                                    (T.TileIndex / Columns) * TileSize + y % TileSize);
+    }
+    ScopedChdir Here;
+    bool Loaded = false;
+};
+
+// Every tile size that makes whole cells, at each scale it takes: the world
+// shows the map pixel for pixel (each map pixel Scale x Scale world pixels),
+// each tile's collision lies in the cells its shape covers, a collision
+// object's in the cells whose centres it covers, the fill continues the
+// map's edge tiles, and the record beside the world gives every cell's place
+// in the map's own tiles.
+TEST_F(ImportTest, EveryTileSizeAndScaleImportsPixelForPixel) {
+    const struct {
+        int Side;  ///< the map's tiles, pixels
+        const char* Arguments;
+        int Scale, Cells;  ///< what the importer takes: world pixels a map pixel, cells a tile
+    } Rows[] = {
+        {16, "", 1, 1}, {32, "", 1, 2},          {48, "", 1, 3},          {64, "", 1, 4},          {16, "--scale 2", 2, 2},
+        {16, "--scale 3", 3, 3}, {32, "--scale 2", 2, 4}, {8, "", 2, 1}, {24, "", 2, 3}, {12, "", 4, 3}, {8, "--scale 4", 4, 2},
+    };
+    // A map of 5 x 4 tiles: tile 3 blocks by its kind; tile 5 by a rectangle
+    // over its left half; the "walls" rectangle covers the right half of map
+    // tile (1, 3); two tiles are flipped.
+    const std::vector<std::uint32_t> Ground = {4, 1, 2, 0x80000003u, 5, 6, 0x60000002u, 7, 8, 1, 2, 3, 6, 1, 2, 1, 1, 1, 1, 6};
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(std::to_string(R.Side) + "-pixel tiles " + R.Arguments);
+        const int Side = R.Side, K = R.Cells;
+        const std::string Name = "t" + std::to_string(Side) + "s" + std::to_string(R.Scale);
+        TiledCase Case;
+        Case.Width = 5;
+        Case.Height = 4;
+        Case.TilePixels = Side;
+        Case.Image = Name + ".bmp";
+        WritePixelTiles(Dir.File(Case.Image), Side);
+        Case.Ground = Ground;
+        Case.Kinds = {{3, "2"}};
+        Case.Shapes[5] = {Shape{"rectangle", 0, 0, Side / 2.0, static_cast<double>(Side), {}, 0}};
+        Case.ObjectLayers = {{"walls", {Shape{"rectangle", 1.5 * Side, 3.0 * Side, Side / 2.0, static_cast<double>(Side), {}, 0}}}};
+        const RunResult Run = ImportBoth(Dir, Case, Name, std::string("--no-sprite --open-edges ") + R.Arguments);
+        if (K != 1 || R.Scale != 1) {
+            const std::string S = std::to_string(R.Scale), C = std::to_string(K);
+            EXPECT_NE(Run.Out.find("drew each map pixel as " + S + " x " + S + " (--scale " + S + "): each of the map's " +
+                                   std::to_string(Side) + " x " + std::to_string(Side) + " pixel tiles is " + C + " x " + C +
+                                   " of the game's cells\n"),
+                      std::string::npos)
+                << Run.Out;
+        }
+
+        const GameWorld World(Dir.File("json-" + Name));
+        ASSERT_TRUE(World.Loaded);
+        // Pixels: every world pixel of the map, as Tiled draws the map
+        // there, each map pixel drawn Scale x Scale.
+        for (int Y = 0; Y < 4 * Side * R.Scale; Y++) {
+            for (int X = 0; X < 5 * Side * R.Scale; X++) {
+                const int MX = X / R.Scale, MY = Y / R.Scale;
+                const std::uint32_t Gid = Ground[static_cast<size_t>((MY / Side) * 5 + MX / Side)];
+                ASSERT_EQ(World.Pixel(X, Y), ShownPixel(Gid, MX % Side, MY % Side, Side)) << "world pixel " << X << ", " << Y;
+            }
+        }
+        // Collision, cell by cell; the fill beyond the map is the same place
+        // of its edge tile, blocking.
+        GSourceRecord Record;
+        std::string Why;
+        ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read("Maps/source.json"), Record, Why)) << Why;
+        for (int CY = 0; CY < 4 * K; CY++) {
+            for (int CX = 0; CX < 5 * K; CX++) {
+                const int TX = CX / K, TY = CY / K, SX = CX % K;
+                const std::uint32_t Gid = Ground[static_cast<size_t>(TY * 5 + TX)];
+                const bool LeftHalf = 2 * SX + 1 < K || K == 1;  // the cell's centre in the tile's left half
+                const bool UnderWalls = TX == 1 && TY == 3 && !(2 * SX + 1 < K && K > 1);
+                const bool Blocks = Gid == 4 || (Gid == 6 && LeftHalf) || UnderWalls;
+                EXPECT_EQ(World.Cell(CX, CY).TileKind, Blocks ? TileKindBlocking : TileKindOrdinary) << "cell " << CX << ", " << CY;
+                long long MapX = -1, MapY = -1;
+                std::string Layer;
+                ASSERT_TRUE(Record.Place(CX, CY, MapX, MapY, Layer));
+                EXPECT_EQ(MapX, TX);
+                EXPECT_EQ(MapY, TY);
+                EXPECT_EQ(Layer, UnderWalls ? "walls" : "ground") << "cell " << CX << ", " << CY;
+            }
+            const int Beyond = 5 * K + 1;  // a cell right of the map
+            EXPECT_EQ(World.Cell(Beyond, CY).TileIndex, World.Cell(4 * K + Beyond % K, CY).TileIndex);
+            EXPECT_EQ(World.Cell(Beyond, CY).TileKind, TileKindBlocking);
+        }
+        long long X = 0, Y = 0;
+        EXPECT_FALSE(Record.Place(5 * K, 0, X, Y, Why)) << "beyond the map";
+    }
+    // A size no scale makes whole, and one the scale asked for does not.
+    TiledCase Odd;
+    Odd.TilePixels = 24;
+    Dir.Write("odd.tmj", AsJson(Odd));
+    const RunResult Refused = RunImport(Dir.Path(), "odd.tmj -o odd --scale 3");
+    EXPECT_EQ(Refused.Status, 1);
+    EXPECT_EQ(Refused.Err,
+              "wendrake-import: odd.tmj: the map's tiles are 24 x 24 pixels: at --scale 3 they are not whole 16 x 16 cells of "
+              "the game; they are at --scale 2 (3 x 3 cells), --scale 4 (6 x 6 cells)\n");
+}
+
+// A start deeper in the map than the map can be moved: said with its numbers
+// and the verdict's fix, and honoured with --crop-to-start, which leaves out
+// the columns and rows of tiles before it and says so; the record gives the
+// cells their place in the whole map. The start is found by its class or
+// type, in the words maps use.
+TEST_F(ImportTest, AStartTooFarInIsHonouredByCroppingToIt) {
+    TiledCase Case;
+    Case.Width = 60;
+    Case.Height = 50;
+    // Ground everywhere, a wall down map column 10, left of where the player
+    // begins when the start is not honoured, and a rock at (45, 30).
+    for (int I = 0; I < 60 * 50; I++) Case.Ground.push_back(I % 60 == 10 || I == 30 * 60 + 45 ? 4u : 2u);
+    Case.Kinds = {{3, "2"}};
+    Case.JsonLayers =
+        ",\n{\"type\": \"objectgroup\", \"name\": \"objects\", \"objects\": [{\"id\": 1, \"name\": \"\", \"type\": \"spawn point\", "
+        "\"point\": true, \"x\": 520, \"y\": 296}]}";
+    Case.TmxLayers = " <objectgroup name=\"objects\"><object id=\"1\" class=\"Player_Start\" x=\"520\" y=\"296\"><point/></object></objectgroup>\n";
+    const RunResult Deep = ImportBoth(Dir, Case, "deep");
+    EXPECT_EQ(Deep.Status, 0) << "the player moves";
+    EXPECT_EQ(Deep.Err,
+              "wendrake-import: deep.tmj: warning: the start object in layer \"objects\" at map tile (32, 18) cannot be honoured: "
+              "the player always begins at world tile (20, 15) and the map can only be moved right and down, so the start must be at "
+              "most 20 tiles from the map's left and 15 from its top; the player begins at map tile (20, 15); --crop-to-start leaves "
+              "out the map's first 12 columns and 3 rows of tiles so that it is honoured\n");
+    EXPECT_EQ(LastLine(Deep.Out),
+              "wendrake-import: the player reaches only 84 % of the walkable ground; with --crop-to-start, the player begins at the "
+              "start object and 100 % of the walkable ground is reachable\n");
+
+    const RunResult Cropped = ImportBoth(Dir, Case, "cropped", "--no-sprite --crop-to-start");
+    EXPECT_EQ(Cropped.Status, 0);
+    EXPECT_EQ(Cropped.Err, "");
+    EXPECT_NE(Cropped.Out.find("wendrake-import: --crop-to-start: left out the map's first 12 columns and 3 rows of tiles, so that "
+                               "the player begins at the start object in layer \"objects\" at map tile (32, 18)\n"),
+              std::string::npos)
+        << Cropped.Out;
+    EXPECT_EQ(LastLine(Cropped.Out), "wendrake-import: checked the world as wendrake-check does: 0 errors, 0 warnings\n");
+    ScopedChdir InWorld(Dir.File("json-cropped"));
+    GSourceRecord Record;
+    std::string Why;
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read("Maps/source.json"), Record, Why)) << Why;
+    long long X = 0, Y = 0;
+    std::string Layer;
+    ASSERT_TRUE(Record.Place(20, 15, X, Y, Layer));
+    EXPECT_EQ(X, 32) << "the start's tile is where the player begins";
+    EXPECT_EQ(Y, 18);
+    ASSERT_TRUE(Record.Place(0, 12, X, Y, Layer));
+    EXPECT_EQ(X, 12) << "the first map column left in";
+    EXPECT_EQ(Y, 15);
+    EXPECT_EQ(GFiles::Read("Maps/test.area").substr(0, 21), "./Maps/tileset.bmp\n2\n") << "48 x 47 tiles in 2 x 2 maps";
+}
+
+// Where no object is named as a start but one point is, the importer says it
+// may be meant as one; several points are not guessed at.
+TEST_F(ImportTest, ALonePointIsHintedAtWhereThereIsNoStart) {
+    TiledCase Case;
+    const std::string Hint =
+        "wendrake-import: hint: the map has no start object; the point \"entrance\" in layer \"things\" at map tile (3, 4) is not "
+        "named as one: name it start (or player start, spawn, spawn point) for the player to begin there\n";
+    Case.ObjectLayers = {{"things", {Shape{"point", 50, 70, 0, 0, {}, 0, 0, "entrance"}}}};
+    const RunResult One = ImportBoth(Dir, Case, "one");
+    EXPECT_NE(One.Out.find(Hint), std::string::npos) << One.Out;
+    Case.ObjectLayers[0].Shapes.push_back(Shape{"point", 90, 70, 0, 0, {}, 0, 0, "exit"});
+    const RunResult Two = ImportBoth(Dir, Case, "two");
+    EXPECT_EQ(Two.Out.find("hint:"), std::string::npos) << Two.Out;
+}
+
+// Tile objects are drawn where Tiled shows them, at any pixel, stretched and
+// flipped, in Tiled's order (by their y), between the layers below and above
+// their object layer; a cell blocks where the object's tile says so at the
+// cell's centre. Other objects, and hidden ones, are skipped with a line.
+TEST_F(ImportTest, TileObjectsAreDrawnWhereTiledShowsThem) {
+    WritePixelTiles(Dir.File("px.bmp"), 16);
+    TiledCase Case;
+    Case.Image = "px.bmp";
+    Case.Kinds = {{3, "2"}};
+    Case.Shapes[5] = {Shape{"rectangle", 0, 0, 8, 16, {}, 0}};  // its left half
+    // Each object at its bottom-left (x, y), width x height.
+    struct Drawn {
+        std::uint32_t Gid;
+        double X, Y, W, H;
+    };
+    const std::vector<Drawn> Objects = {
+        {5, 104, 121, 16, 16},                  // drawn over the next, being lower
+        {3, 100, 117, 16, 16},                  // across four cells
+        {0x80000004u, 200, 216, 32, 16},        // flipped, twice as wide
+        {6, 296, 316, 16, 16},                  // its left half blocks
+        {4, 408, 424, 16, 16},                  // blocks where it covers a cell's centre
+    };
+    ObjectLayer Things{"things", {}};
+    for (const Drawn& O : Objects) Things.Shapes.push_back(Shape{"rectangle", O.X, O.Y, O.W, O.H, {}, 0, O.Gid});
+    Things.Shapes.push_back(Shape{"rectangle", 150, 150, 16, 16, {}, 90, 2});         // turned about its bottom-left
+    Things.Shapes.push_back(Shape{"rectangle", 10, 10, 30, 30, {}, 0});              // a plain rectangle: no use to the game
+    Things.Shapes.push_back(Shape{"rectangle", 60, 76, 16, 16, {}, 0, 2, "", false});  // hidden
+    Case.ObjectLayers = {Things};
+    Layer Over{"over", std::vector<std::uint32_t>(1600, 0)};
+    Over.Gids[7 * 40 + 7] = 8;  // over the second object's bottom-right cell
+    Case.LayersAbove = {Over};
+    const RunResult Run = ImportBoth(Dir, Case, "objects");
+    EXPECT_EQ(Run.Status, 0);
+    EXPECT_NE(Run.Err.find("wendrake-import: objects.tmj: skipped: object layer \"things\" (1 object): the game has no objects\n"),
+              std::string::npos)
+        << Run.Err;
+    EXPECT_NE(Run.Err.find("wendrake-import: objects.tmj: skipped: object layer \"things\": 1 hidden tile object: the game draws "
+                           "only what Tiled shows\n"),
+              std::string::npos)
+        << Run.Err;
+
+    const GameWorld World(Dir.File("json-objects"));
+    ASSERT_TRUE(World.Loaded);
+    // Every pixel of the top-left of the world: the layer above, else the
+    // objects in Tiled's order, else the ground.
+    std::vector<Drawn> InOrder = Objects;
+    std::stable_sort(InOrder.begin(), InOrder.end(), [](const Drawn& A, const Drawn& B) { return A.Y < B.Y; });
+    for (int Y = 0; Y < 440; Y++) {
+        for (int X = 0; X < 440; X++) {
+            Uint32 Expected = ShownPixel(1, X % 16, Y % 16, 16);
+            for (const Drawn& O : InOrder) {
+                const double U = X + 0.5 - O.X, V = Y + 0.5 - (O.Y - O.H);
+                if (U >= 0 && U < O.W && V >= 0 && V < O.H) {
+                    Expected = ShownPixel(O.Gid, static_cast<int>(U * 16 / O.W), static_cast<int>(V * 16 / O.H), 16);
+                }
+            }
+            if (X / 16 == 7 && Y / 16 == 7) Expected = ShownPixel(8, X % 16, Y % 16, 16);
+            if (X >= 150 && X < 166 && Y >= 150 && Y < 166) continue;  // the turned one, below
+            ASSERT_EQ(World.Pixel(X, Y), Expected) << "world pixel " << X << ", " << Y;
+        }
+    }
+    // Turned a quarter clockwise, its top-left corner lands right of its
+    // anchor and its bottom-left stays there.
+    EXPECT_EQ(World.Pixel(164, 151), ShownPixel(2, 1, 1, 16));
+    EXPECT_EQ(World.Pixel(151, 151), ShownPixel(2, 1, 14, 16));
+    EXPECT_EQ(World.Pixel(151, 164), ShownPixel(2, 14, 14, 16));
+    // What blocks: the cells whose centres the object's blocking part covers.
+    const struct {
+        int X, Y, Kind;
+    } Cells[] = {{18, 19, TileKindBlocking}, {19, 19, TileKindOrdinary}, {18, 18, TileKindOrdinary},
+                 {25, 25, TileKindBlocking}, {26, 25, TileKindOrdinary}, {25, 26, TileKindOrdinary},
+                 {6, 6, TileKindOrdinary},   {7, 7, TileKindOrdinary}};
+    for (const auto& C : Cells) EXPECT_EQ(World.Cell(C.X, C.Y).TileKind, C.Kind) << "cell " << C.X << ", " << C.Y;
+}
+
+// The island example drawn twice as large: its water blocks cell by cell as
+// it does tile by tile, and the player, begun at the map's start object by
+// --crop-to-start, walks east along the beach onto the pier to its end.
+// Without the crop the start lies too far in, and the importer says so, with
+// the fix, and its exit status.
+class IslandPlayTest : public GameStateTest {
+protected:
+    TempDir Dir;
+};
+
+TEST_F(IslandPlayTest, AtScaleTwoThePlayerWalksOntoThePier) {
+    const std::string Example = WENDRAKE_SOURCE_DIR "/examples/island/";
+    for (const char* Name : {"island.tmx", "beach.tsx", "beach.png"}) fs::copy_file(Example + Name, Dir.File(Name));
+    const RunResult Stuck = RunImport(Dir.Path(), "island.tmx -o stuck --scale 2");
+    EXPECT_EQ(Stuck.Status, ImportCannotMove) << Stuck.Err;
+    EXPECT_EQ(LastLine(Stuck.Out),
+              "wendrake-import: the player cannot move: its 64 x 75 box begins at world (320, 240) (in Tiled: tile (10, 7)) on "
+              "blocking ground, short of the start object, which lies too far in to be honoured; with --crop-to-start, the player "
+              "begins at the start object and 100 % of the walkable ground is reachable\n");
+
+    const RunResult Run = RunImport(Dir.Path(), "island.tmx -o world --scale 2 --crop-to-start");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(LastLine(Run.Out), "wendrake-import: checked the world as wendrake-check does: 0 errors, 0 warnings\n");
+
+    ScopedChdir InWorld(Dir.File("world"));
+    GSourceRecord Record;
+    std::string Why;
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read("Maps/source.json"), Record, Why)) << Why;
+    // The map tile under the middle of the player's box, and its layer.
+    Wendrake App;
+    auto Under = [&](long long& x, long long& y, std::string& layer) {
+        const float WorldX = App.Player.X + theCamera.OffsetX() + GWorldLayout::PlayerFrameWidth / 2.0f;
+        const float WorldY = App.Player.Y + theCamera.OffsetY() + GWorldLayout::PlayerFrameHeight / 2.0f;
+        return Record.Place(static_cast<long long>(WorldX) / TileSize, static_cast<long long>(WorldY) / TileSize, x, y, layer);
+    };
+    GClock::Set(1000);
+    ASSERT_TRUE(App.Init());
+    App.RunFrame();
+    long long X = 0, Y = 0;
+    std::string Layer;
+    ASSERT_TRUE(Under(X, Y, Layer));
+    EXPECT_EQ(Layer, "island") << "the start is on the beach, map tile " << X << ", " << Y;
+    // Right for four seconds, at 60 frames a second.
+    App.KeyPressed(SDLK_RIGHT, KMOD_NONE, 0);
+    for (int Frame = 0; Frame < 240; Frame++) {
+        GClock::Advance(Frame % 3 == 0 ? 17 : 16);
+        App.RunFrame();
+    }
+    ASSERT_TRUE(Under(X, Y, Layer));
+    EXPECT_EQ(Layer, "piers") << "map tile " << X << ", " << Y;
+    EXPECT_GE(X, 34) << "at the pier's far end (it reaches map column 36), not stopped at its foot";
+    EXPECT_TRUE(Y >= 15 && Y <= 19) << Y;
+    App.Cleanup();
 }
 
 }  // namespace

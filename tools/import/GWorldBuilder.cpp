@@ -254,6 +254,18 @@ std::string TileInWords(const GTileLookup& lookup, std::uint32_t gid) {
     return "tile " + std::to_string(Tile.Local) + " of tileset " + GWords::Quoted(Tile.Set->Source->Name);
 }
 
+// Where a map has no start object but one other point, that it may be meant as one.
+std::string StartHint(const GTiledMap& map) {
+    const GTiledPoint& P = map.FirstPoint;
+    auto TileOf = [&map](double pixels) {
+        return std::isfinite(pixels) && std::fabs(pixels) < 1e9 ? static_cast<long long>(std::floor(pixels / static_cast<double>(map.TileWidth)))
+                                                               : -1;
+    };
+    return "hint: the map has no start object; the point " + GWords::Quoted(P.Name) + " in layer " + GWords::Quoted(P.Layer) +
+           " at map tile " + GImportWords::At(TileOf(P.X), TileOf(P.Y)) +
+           " is not named as one: name it start (or player start, spawn, spawn point) for the player to begin there";
+}
+
 // The map's file name, without its folder, for the record.
 std::string FileName(const std::string& path) {
     const size_t Slash = path.find_last_of('/');
@@ -273,6 +285,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
     const GPlacement Placed = GPlacement::Of(map, Scale, options.CropToStart, World.Warnings, World.Notes);
     const long long K = Placed.TileCells;  // world cells a side of one map tile
     const GTileLookup Lookup(Sets, K);
+    if (map.Starts.empty() && map.OtherPoints == 1) World.Notes.push_back(StartHint(map));
 
     // The fill: one of the map's own tiles, or (by default) the map's edges
     // continued outward. A plain dark cell after every other is drawn where
