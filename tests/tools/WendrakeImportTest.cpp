@@ -1358,9 +1358,21 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
               std::string::npos)
         << Run.Out;
     EXPECT_EQ(GFiles::Read(Dir.File("b/Resource/ninja.bmp")), GFiles::Read(Dir.File("mine.bmp")));
-    // None at all.
-    ASSERT_EQ(RunImport(Dir.Path(), "m.tmj -o c --no-sprite").Status, 0);
+    // None at all: the world's check does not count that as an error.
+    Run = RunImport(Dir.Path(), "m.tmj -o c --no-sprite");
+    ASSERT_EQ(Run.Status, 0);
     EXPECT_EQ(NamesUnder(Dir.File("c")), OneMapWorld);
+    EXPECT_EQ(Run.Out.find("sprite sheet"), std::string::npos) << Run.Out;
+    EXPECT_EQ(LastLine(Run.Out), "wendrake-import: checked the world as wendrake-check does: 0 errors, 0 warnings\n");
+    // One of the wrong size is given, and the world's check, last, says so.
+    Dir.WriteBitmap("small.bmp", 100, 60, 0x00FF00);
+    Run = RunImport(Dir.Path(), "m.tmj -o e --sprite small.bmp");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_NE(Run.Out.find("\ne/Resource/ninja.bmp:1:1: warning: the sprite sheet is 100 x 60 pixels, not 512 x 300 (8 frames of "
+                           "64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same\n"
+                           "wendrake-import: checked the world as wendrake-check does: 0 errors, 1 warning\n"),
+              std::string::npos)
+        << Run.Out;
 
     // A sprite sheet the game would not load refuses the import, which then writes nothing.
     for (const std::string& Sheet : {std::string("bad.bmp"), std::string("gone.bmp")}) {

@@ -237,7 +237,7 @@ async function main() {
   console.log('maker: what it refuses');
   const bad = join(maps, 'bad');
   const noTileset = await give(page, good, ['island.tmx', 'beach.png']);
-  expect(noTileset.state === 'refused' && noTileset.errors === 1 && noTileset.findings[0].text === 'island.tmx names beach.tsx: add it',
+  expect(noTileset.state === 'refused' && noTileset.errors === 1 && noTileset.findings[0].text === 'island.tmx names beach.tsx: No such file or directory',
     'a map without its tileset is refused, naming it', JSON.stringify(noTileset));
   for (const [name, what] of [['wide.tmx', 'a map of 32-pixel tiles'], ['cut.tmx', 'a truncated map'], ['bomb.tmx', 'a zip bomb in a layer']]) {
     const r = await give(page, bad, [name, 'beach.tsx', 'beach.png']);

@@ -119,14 +119,23 @@ GImportVerdict::Verdict GImportVerdict::Of(const GTiledMap& map, const GWorldBui
         if (Now.Gaps > 0) Said += ": its " + Box + " box does not fit through " + GWords::Plural(Now.Gaps, "gap", "gaps");
     }
 
-    // The other imports, tried.
+    // The other imports, tried: each larger scale at which the map's tiles
+    // are whole cells, and with --crop-to-start at any scale where the
+    // start object lies too far in to be honoured.
     const bool Small = map.Width <= MaxTriedSide && map.Height <= MaxTriedSide;
-    std::vector<bool> Crops = {options.CropToStart};
-    if (!options.CropToStart && P.HasStart && !P.StartHonoured) Crops.push_back(true);
     Trial Best;
     bool Found = false;
     for (int Scale = P.Scale; Small && Scale <= GPlacement::MaxScale; Scale++) {
         if (P.TilePixels * Scale % TileSize != 0) continue;
+        std::vector<bool> Crops = {options.CropToStart};
+        if (!options.CropToStart) {
+            std::vector<std::string> Unused;
+            try {
+                const GPlacement There = GPlacement::Of(map, Scale, false, Unused, Unused);
+                if (There.HasStart && !There.StartHonoured) Crops.push_back(true);
+            } catch (const GToolError&) {
+            }
+        }
         for (const bool Crop : Crops) {
             if (Scale == P.Scale && Crop == options.CropToStart) continue;
             GWorldBuilder::Options Other = options;
