@@ -473,8 +473,8 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
         EXPECT_EQ(Run.Status, ImportCannotMove) << MapFile << ": " << Run.Err;
         // The tileset's 8 cells and the composite, in rows of 4.
         EXPECT_EQ(Written(Run.Out), "wendrake-import: wrote " + Folder +
-                               "/Maps/test.area: 2 x 2 maps, a tileset of 12 cells (64 x 48 pixels; the last 3 blank)\n"
-                               "wendrake-import: made 1 composite cell for the stacked, flipped or see-through tiles of 1 cell\n");
+                                        "/Maps/test.area: 2 x 2 maps, a tileset of 12 cells (64 x 48 pixels; the last 3 blank)\n"
+                                        "wendrake-import: made 1 composite cell for the stacked, flipped or see-through tiles of 1 cell\n");
     }
     const auto Json = FilesUnder(Dir.File("json"));
     EXPECT_EQ(WorldFiles(Dir.File("csv")), WorldFiles(Dir.File("json")));
@@ -1899,7 +1899,7 @@ struct GameWorld {
         const GTile& T = Cell(x / TileSize, y / TileSize);
         const int Columns = theArea.Tileset->w / TileSize;
         return GPixels::Get(theArea.Tileset, (T.TileIndex % Columns) * TileSize + x % TileSize,
-                                    (T.TileIndex / Columns) * TileSize + y % TileSize);
+                            (T.TileIndex / Columns) * TileSize + y % TileSize);
     }
     ScopedChdir Here;
     bool Loaded = false;
@@ -1917,8 +1917,17 @@ TEST_F(ImportTest, EveryTileSizeAndScaleImportsPixelForPixel) {
         const char* Arguments;
         int Scale, Cells;  ///< what the importer takes: world pixels a map pixel, cells a tile
     } Rows[] = {
-        {16, "", 1, 1}, {32, "", 1, 2},          {48, "", 1, 3},          {64, "", 1, 4},          {16, "--scale 2", 2, 2},
-        {16, "--scale 3", 3, 3}, {32, "--scale 2", 2, 4}, {8, "", 2, 1}, {24, "", 2, 3}, {12, "", 4, 3}, {8, "--scale 4", 4, 2},
+        {16, "", 1, 1},
+        {32, "", 1, 2},
+        {48, "", 1, 3},
+        {64, "", 1, 4},
+        {16, "--scale 2", 2, 2},
+        {16, "--scale 3", 3, 3},
+        {32, "--scale 2", 2, 4},
+        {8, "", 2, 1},
+        {24, "", 2, 3},
+        {12, "", 4, 3},
+        {8, "--scale 4", 4, 2},
     };
     // A map of 5 x 4 tiles: tile 3 blocks by its kind; tile 5 by a rectangle
     // over its left half; the "walls" rectangle covers the right half of map
@@ -2079,16 +2088,16 @@ TEST_F(ImportTest, TileObjectsAreDrawnWhereTiledShowsThem) {
         double X, Y, W, H;
     };
     const std::vector<Drawn> Objects = {
-        {5, 104, 121, 16, 16},                  // drawn over the next, being lower
-        {3, 100, 117, 16, 16},                  // across four cells
-        {0x80000004u, 200, 216, 32, 16},        // flipped, twice as wide
-        {6, 296, 316, 16, 16},                  // its left half blocks
-        {4, 408, 424, 16, 16},                  // blocks where it covers a cell's centre
+        {5, 104, 121, 16, 16},            // drawn over the next, being lower
+        {3, 100, 117, 16, 16},            // across four cells
+        {0x80000004u, 200, 216, 32, 16},  // flipped, twice as wide
+        {6, 296, 316, 16, 16},            // its left half blocks
+        {4, 408, 424, 16, 16},            // blocks where it covers a cell's centre
     };
     ObjectLayer Things{"things", {}};
     for (const Drawn& O : Objects) Things.Shapes.push_back(Shape{"rectangle", O.X, O.Y, O.W, O.H, {}, 0, O.Gid});
-    Things.Shapes.push_back(Shape{"rectangle", 150, 150, 16, 16, {}, 90, 2});         // turned about its bottom-left
-    Things.Shapes.push_back(Shape{"rectangle", 10, 10, 30, 30, {}, 0});              // a plain rectangle: no use to the game
+    Things.Shapes.push_back(Shape{"rectangle", 150, 150, 16, 16, {}, 90, 2});          // turned about its bottom-left
+    Things.Shapes.push_back(Shape{"rectangle", 10, 10, 30, 30, {}, 0});                // a plain rectangle: no use to the game
     Things.Shapes.push_back(Shape{"rectangle", 60, 76, 16, 16, {}, 0, 2, "", false});  // hidden
     Case.ObjectLayers = {Things};
     Layer Over{"over", std::vector<std::uint32_t>(1600, 0)};
@@ -2132,9 +2141,7 @@ TEST_F(ImportTest, TileObjectsAreDrawnWhereTiledShowsThem) {
     // What blocks: the cells whose centres the object's blocking part covers.
     const struct {
         int X, Y, Kind;
-    } Cells[] = {{18, 19, TileKindBlocking}, {19, 19, TileKindOrdinary}, {18, 18, TileKindOrdinary},
-                 {25, 25, TileKindBlocking}, {26, 25, TileKindOrdinary}, {25, 26, TileKindOrdinary},
-                 {6, 6, TileKindOrdinary},   {7, 7, TileKindOrdinary}};
+    } Cells[] = {{18, 19, TileKindBlocking}, {19, 19, TileKindOrdinary}, {18, 18, TileKindOrdinary}, {25, 25, TileKindBlocking}, {26, 25, TileKindOrdinary}, {25, 26, TileKindOrdinary}, {6, 6, TileKindOrdinary}, {7, 7, TileKindOrdinary}};
     for (const auto& C : Cells) EXPECT_EQ(World.Cell(C.X, C.Y).TileKind, C.Kind) << "cell " << C.X << ", " << C.Y;
 }
 

@@ -147,7 +147,8 @@ async function main() {
   const deskImport = desktop('wendrake-import', ['island.tmx', '-o', deskWorld], good);
   const deskCheck = desktop('wendrake-check', [], deskWorld);
   const summary = /(\d+) errors?, (\d+) warnings?/.exec(deskCheck.said);
-  const importWarnings = (deskImport.said.match(/: warning: /g) || []).length;
+  // The importer's own warnings (its check of the world, which ends its output, is the checker's).
+  const importWarnings = (deskImport.said.match(/^wendrake-import: .*?: warning: /gm) || []).length;
   expect(seen.state === 'imported', 'the page imports it', `state ${seen.state}: ${seen.status}`);
   expect(summary && seen.errors === Number(summary[1]) && seen.warnings === Number(summary[2]) + importWarnings,
     `the counts are the desktop tools' (${seen.errors} errors, ${seen.warnings} warnings)`, `desktop: ${deskCheck.said}`);

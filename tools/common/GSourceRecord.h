@@ -25,8 +25,8 @@
 // "crop-left" and "crop-top", the map's tiles before its first one there. A
 // record without them is of a map of the game's tiles, whole.
 struct GSourceRecord {
-    std::string Map;              ///< the Tiled map's file name, without its folder
-    int Size = 0;                 ///< maps a side of the world it was written for
+    std::string Map;                      ///< the Tiled map's file name, without its folder
+    int Size = 0;                         ///< maps a side of the world it was written for
     long long Left = 0, Top = 0;          ///< world tile of the map's first tile's top-left
     long long Width = 0, Height = 0;      ///< world tiles the map covers
     long long TileCells = 1;              ///< world tiles a side of one of the map's tiles

@@ -158,7 +158,8 @@ GImportVerdict::Verdict GImportVerdict::Of(const GTiledMap& map, const GWorldBui
     if (Found) {
         std::string Through;
         if (Now.Moves && Now.Gaps > 0 && Best.Walk.Watched == Now.Gaps) {
-            Through = Now.Gaps == 1 ? ", through the gap" : Now.Gaps == 2 ? ", through both gaps" : ", through all " + std::to_string(Now.Gaps) + " gaps";
+            Through = Now.Gaps == 1 ? ", through the gap" : Now.Gaps == 2 ? ", through both gaps"
+                                                                          : ", through all " + std::to_string(Now.Gaps) + " gaps";
         } else if (Now.Moves && Best.Walk.Watched > 0) {
             Through = ", through " + std::to_string(Best.Walk.Watched) + " of the " + std::to_string(Now.Gaps) + " gaps";
         }

@@ -34,8 +34,9 @@ int GPlacement::ScaleOf(const GTiledMap& map, int asked) {
     const long long W = map.TileWidth, H = map.TileHeight;
     const std::string Tiles = "the map's tiles are " + std::to_string(W) + " x " + std::to_string(H) + " pixels";
     if (W != H) {
-        throw GToolError(map.File, Tiles + "; the game's cells are square: give the map square tiles (Tile Width and "
-                                           "Height alike in Map Properties)");
+        throw GToolError(map.File, Tiles +
+                                       "; the game's cells are square: give the map square tiles (Tile Width and "
+                                       "Height alike in Map Properties)");
     }
     if (W < 1 || W > MaxTilePixels) {
         throw GToolError(map.File, Tiles + "; the importer takes tiles of 1 to " + std::to_string(MaxTilePixels) + " pixels");
@@ -76,7 +77,7 @@ GPlacement GPlacement::Of(const GTiledMap& map, int scale, bool cropToStart, std
         // a number at all) is simply outside it.
         auto TileOf = [&P](double pixels) {
             return std::isfinite(pixels) && std::fabs(pixels) < 1e9 ? static_cast<long long>(std::floor(pixels / static_cast<double>(P.TilePixels)))
-                                                                   : -1;
+                                                                    : -1;
         };
         const long long Column = TileOf(Start.X);
         const long long Row = TileOf(Start.Y);

@@ -59,7 +59,7 @@ private:
 
     const std::vector<GTilesetCutter::Set>& Sets;  ///< in firstgid order
     long long TileCells = 1;
-    std::vector<std::vector<Own>> Tiles;           ///< per set, per tile
+    std::vector<std::vector<Own>> Tiles;  ///< per set, per tile
 };
 
 #endif

@@ -46,8 +46,7 @@ void AnchorOf(const std::string& alignment, double& ax, double& ay) {
     const struct {
         const char* Name;
         double X, Y;
-    } Anchors[] = {{"topleft", 0, 0}, {"top", 0.5, 0}, {"topright", 1, 0},    {"left", 0, 0.5},      {"center", 0.5, 0.5},
-                   {"right", 1, 0.5}, {"bottom", 0.5, 1}, {"bottomright", 1, 1}};
+    } Anchors[] = {{"topleft", 0, 0}, {"top", 0.5, 0}, {"topright", 1, 0}, {"left", 0, 0.5}, {"center", 0.5, 0.5}, {"right", 1, 0.5}, {"bottom", 0.5, 1}, {"bottomright", 1, 1}};
     ax = 0;
     ay = 1;
     for (const auto& A : Anchors) {
@@ -183,7 +182,7 @@ GTileObjects::GTileObjects(const GTiledMap& map, const GPlacement& placed, const
                         double TX = U * TilePixels / R.W, TY = V * TilePixels / R.H;
                         Unflip(TX, TY, Flips, TilePixels);
                         Word = Shapes == nullptr ? lookup.Word(Tile) : InShapes(*Shapes, TX, TY, ShapeBudget) ? GTileWord::Blocking
-                                                                                                             : GTileWord::None;
+                                                                                                              : GTileWord::None;
                         if (ShapeBudget < 0) {
                             throw GToolError(map.File, "object layer " + GWords::Quoted(Layer.Name) +
                                                            ": its tile objects' collision shapes take more work to place "

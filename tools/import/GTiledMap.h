@@ -59,10 +59,10 @@ struct GTiledTileset {
     long long FirstGid = 1;
     long long TileWidth = 0, TileHeight = 0;
     long long Margin = 0, Spacing = 0;
-    long long Columns = 0;    ///< 0 when the file does not say: worked out from the image
-    long long TileCount = 0;  ///< 0 when the file does not say: worked out from the image
-    std::string Image;        ///< image path, resolved against the file that names it; empty for an image collection
-    std::string ImageSource;  ///< the image path as File writes it, for messages
+    long long Columns = 0;        ///< 0 when the file does not say: worked out from the image
+    long long TileCount = 0;      ///< 0 when the file does not say: worked out from the image
+    std::string Image;            ///< image path, resolved against the file that names it; empty for an image collection
+    std::string ImageSource;      ///< the image path as File writes it, for messages
     std::string ObjectAlignment;  ///< where its tile objects are anchored ("bottomleft", "center", ...); empty: Tiled's default
     bool HasTransparentColour = false;
     std::uint32_t TransparentColour = 0;                   ///< 0xRRGGBB drawn as see-through in Tiled

@@ -259,7 +259,7 @@ std::string StartHint(const GTiledMap& map) {
     const GTiledPoint& P = map.FirstPoint;
     auto TileOf = [&map](double pixels) {
         return std::isfinite(pixels) && std::fabs(pixels) < 1e9 ? static_cast<long long>(std::floor(pixels / static_cast<double>(map.TileWidth)))
-                                                               : -1;
+                                                                : -1;
     };
     return "hint: the map has no start object; the point " + GWords::Quoted(P.Name) + " in layer " + GWords::Quoted(P.Layer) +
            " at map tile " + GImportWords::At(TileOf(P.X), TileOf(P.Y)) +
@@ -320,7 +320,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
     // collision object layers.
     std::vector<GTile> Cells(static_cast<size_t>(Side * Side));
     std::vector<char> Blank(static_cast<size_t>(Side * Side), 0);  // cells that draw nothing
-    std::unordered_map<std::string, std::uint32_t> Stacks;          // stack -> composite number
+    std::unordered_map<std::string, std::uint32_t> Stacks;         // stack -> composite number
     std::vector<std::vector<GDrawnTile>> Composites;
     std::vector<size_t> CompositeCellsAt;  // cells whose index is a composite number, to renumber
     std::vector<size_t> ClosedEmpty;       // empty cells closed on the ring, drawn as the fill cell

@@ -34,8 +34,9 @@ const char* const Me = "wendrake-import";
 constexpr int CannotMove = 3;
 
 const std::string Help =
-    std::string("usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--scale N] [--crop-to-start]\n"
-                "                       [--fill GID] [--open-edges]\n") +
+    std::string(
+        "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--scale N] [--crop-to-start]\n"
+        "                       [--fill GID] [--open-edges]\n") +
     "Reads a Tiled map (.tmj/.json or .tmx) and writes the world the game plays into FOLDER:\n"
     "FOLDER/" +
     GWorldLayout::AreaName + ", one FOLDER/" + GWorldLayout::MapsFolder + "/ROW-COLUMN.map per " +

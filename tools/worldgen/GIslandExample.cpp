@@ -176,10 +176,11 @@ std::string Tmj(const Layers& l) {
                 "   \"data\": [\n" +
                 Csv(*Of[L], "\n", "    ") + "   ]},\n";
     }
-    Text += "  {\"id\": 5, \"name\": \"objects\", \"type\": \"objectgroup\", \"draworder\": \"topdown\", \"x\": 0, \"y\": 0, "
-            "\"opacity\": 1, \"visible\": true,\n   \"objects\": [{\"id\": 1, \"name\": \"start\", \"type\": \"\", \"x\": " +
-            std::to_string(StartX) + ", \"y\": " + std::to_string(StartY) +
-            ", \"width\": 0, \"height\": 0, \"rotation\": 0, \"visible\": true, \"point\": true}]}\n";
+    Text +=
+        "  {\"id\": 5, \"name\": \"objects\", \"type\": \"objectgroup\", \"draworder\": \"topdown\", \"x\": 0, \"y\": 0, "
+        "\"opacity\": 1, \"visible\": true,\n   \"objects\": [{\"id\": 1, \"name\": \"start\", \"type\": \"\", \"x\": " +
+        std::to_string(StartX) + ", \"y\": " + std::to_string(StartY) +
+        ", \"width\": 0, \"height\": 0, \"rotation\": 0, \"visible\": true, \"point\": true}]}\n";
     return Text + " ]}\n";
 }
 
