@@ -19,14 +19,15 @@ namespace {
 
 // A 2 x 2 map with a group (its opacity and a property passed on), an offset
 // tile layer, an object layer with a start and a tree, an image layer and a
-// hidden, tinted layer; one tileset of 4 tiles, one of them blocking.
+// hidden, tinted layer; one tileset of 4 tiles, one of them blocking. The
+// object layer is drawn moved by an offset.
 const std::string Json = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2, "tilewidth": 16,
  "tileheight": 16, "infinite": false, "properties": [{"name": "author", "type": "string", "value": "me"}],
  "layers": [
   {"type": "group", "name": "g", "opacity": 0.5, "properties": [{"name": "p", "value": 1}], "layers": [
     {"type": "tilelayer", "name": "ground", "width": 2, "height": 2, "data": [1, 2, 3, 4], "offsetx": 3,
      "properties": [{"name": "q", "value": "x"}]},
-    {"type": "objectgroup", "name": "things", "objects": [{"name": "start", "x": 16, "y": 0}, {"name": "tree", "x": 5, "y": 5}]}]},
+    {"type": "objectgroup", "name": "things", "offsetx": 8, "offsety": 4, "objects": [{"name": "start", "x": 16, "y": 0}, {"name": "tree", "x": 5, "y": 5}]}]},
   {"type": "imagelayer", "name": "sky"},
   {"type": "tilelayer", "name": "top", "visible": false, "width": 2, "height": 2, "data": [0, 0, 0, 1], "tintcolor": "#ff0000"}],
  "tilesets": [{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "tilecount": 4, "columns": 2, "image": "t.bmp",
@@ -50,7 +51,7 @@ std::string Tmx(const std::string& groundData = "1,2,3,4") {
    <data encoding="csv">)" +
            groundData + R"(</data>
   </layer>
-  <objectgroup name="things"><object name="start" x="16" y="0"/><object name="tree" x="5" y="5"/></objectgroup>
+  <objectgroup name="things" offsetx="8" offsety="4"><object name="start" x="16" y="0"/><object name="tree" x="5" y="5"/></objectgroup>
  </group>
  <imagelayer name="sky"/>
  <layer name="top" width="2" height="2" visible="0" tintcolor="#ff0000"><data encoding="csv">0,0,0,1</data></layer>
@@ -102,7 +103,9 @@ TEST_F(GTiledLayersTest, JsonAndTmxOfOneMapReadTheSame) {
         EXPECT_EQ(Top.Gids, (std::vector<std::uint32_t>{0, 0, 0, 1}));
         ASSERT_EQ(Map->Starts.size(), 1u);
         EXPECT_EQ(Map->Starts[0].Layer, "things");
-        EXPECT_DOUBLE_EQ(Map->Starts[0].X, 16);
+        // Where Tiled shows it: at (16, 0), moved by its layer's offset.
+        EXPECT_DOUBLE_EQ(Map->Starts[0].X, 24);
+        EXPECT_DOUBLE_EQ(Map->Starts[0].Y, 4);
         ASSERT_EQ(Map->Tilesets.size(), 1u);
         EXPECT_EQ(Map->Tilesets[0].Image, "maps/t.bmp");
         EXPECT_EQ(Map->Tilesets[0].Kinds, (std::map<long long, std::string>{{1, "2"}}));

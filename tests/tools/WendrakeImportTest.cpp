@@ -1018,7 +1018,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
     const std::string Hint = " is not read; save the map with Tile Layer Format CSV or Base64 (uncompressed, zlib, gzip or zstd) in Map Properties";
     const std::vector<Row> Rows = {
         {"missing map", "absent.tmj", None, "", "", "absent.tmj: cannot read: No such file or directory"},
-        {"neither JSON nor XML", "m.tmj", None, "{", "hello {", "m.tmj: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx)"},
+        {"neither JSON nor XML", "m.tmj", None, "{", "hello {", "m.tmj: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins \"hello {\": save the map from Tiled as .tmx or .tmj"},
+        {"another format", "m.tmx", None, "<?xml", "return {version = \"1.10\", luaversion = \"5.1\"", "m.tmx: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins \"return {version ...\": save the map from Tiled as .tmx or .tmj"},
         {"truncated JSON", "m.tmj", None, "\"orientation\"", "\"orientation", "m.tmj: malformed JSON at byte 33"},
         {"truncated TMX", "m.tmx", None, "</map>", "</ma", "m.tmx: malformed XML at line 50"},
         {"a tileset given as map", "m.tmj", None, "\"type\": \"map\"", "\"type\": \"tileset\"",

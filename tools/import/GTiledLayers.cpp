@@ -153,9 +153,10 @@ void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group
         if (IsStart(ObjectName, object.Text("type", object.Text("class", "")))) {
             GTiledStart Start;
             Start.Layer = Name;
-            Start.X = object.Number("x", 0);
+            // Where Tiled shows it: moved by its layer's and groups' offsets.
+            Start.X = object.Number("x", 0) + group.OffsetX;
             // A tile object stands on its y; the box's top-left is its top.
-            Start.Y = object.Number("y", 0) - (Tile ? object.Number("height", 0) : 0);
+            Start.Y = object.Number("y", 0) + group.OffsetY - (Tile ? object.Number("height", 0) : 0);
             out.Starts.push_back(Start);
             return;
         }

@@ -1,6 +1,7 @@
 // GTiledReader.cpp -- the choice between the JSON and the TMX parser.
 #include "tools/import/GTiledReader.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "tools/import/GTiledJsonReader.h"
@@ -27,6 +28,16 @@ FileFormat Sniff(const std::string& text) {
     return FileFormat::Unknown;
 }
 
+// The first bytes of a file that is no map, quoted, for the map maker to see
+// what it is (an export to another format, a compressed file): what follows
+// the first line break, or more than 16 bytes, is left out.
+std::string Opening(const std::string& text) {
+    size_t At = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (At < text.size() && std::isspace(static_cast<unsigned char>(text[At]))) At++;
+    const size_t End = std::min({text.size(), At + 16, text.find_first_of("\r\n", At)});
+    return "\"" + text.substr(At, End - At) + (End < text.size() && text.find_first_of("\r\n", At) != End ? "..." : "") + "\"";
+}
+
 }  // namespace
 
 // The text's nesting and parsed size are checked before a parser sees it
@@ -39,7 +50,8 @@ GTiledMap GTiledReader::ReadMap(const std::string& file, const GTiledFiles& file
     case FileFormat::Empty: throw GToolError(file, "not a Tiled map: the file is empty");
     default: break;
     }
-    throw GToolError(file, "not a Tiled map: neither JSON (.tmj) nor TMX (.tmx)");
+    throw GToolError(file, "not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins " + Opening(Text) +
+                               ": save the map from Tiled as .tmx or .tmj");
 }
 
 GTiledTileset GTiledReader::ReadTilesetFile(const std::string& file, long long firstGid,
