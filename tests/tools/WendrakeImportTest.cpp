@@ -1951,9 +1951,9 @@ TEST_F(ImportTest, EveryTileSizeAndScaleImportsPixelForPixel) {
         const RunResult Run = ImportBoth(Dir, Case, Name, std::string("--no-sprite --open-edges ") + R.Arguments);
         if (K != 1 || R.Scale != 1) {
             const std::string S = std::to_string(R.Scale), C = std::to_string(K);
-            EXPECT_NE(Run.Out.find("drew each map pixel as " + S + " x " + S + " (--scale " + S + "): each of the map's " +
-                                   std::to_string(Side) + " x " + std::to_string(Side) + " pixel tiles is " + C + " x " + C +
-                                   " of the game's cells\n"),
+            const std::string Tiles = "each of the map's " + std::to_string(Side) + " x " + std::to_string(Side) + " pixel tiles is " + C +
+                                      " x " + C + " of the game's cells\n";
+            EXPECT_NE(Run.Out.find("wendrake-import: " + (R.Scale == 1 ? Tiles : "drew each map pixel as " + S + " x " + S + " (--scale " + S + "): " + Tiles)),
                       std::string::npos)
                 << Run.Out;
         }

@@ -59,11 +59,11 @@ void GImportReport::Notes(const GPlacement& placement, long long fillGid, std::v
                       " for the stacked, flipped or see-through tiles of " + GWords::Plural(CompositeCells, "cell", "cells"));
     }
     if (placement.TileCells != 1 || placement.Scale != 1) {
-        const std::string Cells = std::to_string(placement.TileCells);
-        out.push_back("drew each map pixel as " + std::to_string(placement.Scale) + " x " + std::to_string(placement.Scale) +
-                      " (--scale " + std::to_string(placement.Scale) + "): each of the map's " +
-                      std::to_string(placement.TilePixels) + " x " + std::to_string(placement.TilePixels) +
-                      " pixel tiles is " + Cells + " x " + Cells + " of the game's cells");
+        const std::string Cells = std::to_string(placement.TileCells), Scale = std::to_string(placement.Scale);
+        const std::string Tiles = "each of the map's " + std::to_string(placement.TilePixels) + " x " +
+                                  std::to_string(placement.TilePixels) + " pixel tiles is " + Cells + " x " + Cells +
+                                  " of the game's cells";
+        out.push_back(placement.Scale == 1 ? Tiles : "drew each map pixel as " + Scale + " x " + Scale + " (--scale " + Scale + "): " + Tiles);
     }
     if (placement.Padded()) {
         out.push_back("placed the " + std::to_string(placement.Columns()) + " x " + std::to_string(placement.Rows()) +

@@ -4,17 +4,23 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "tools/import/GCompositor.h"
 #include "tools/import/GShapeCells.h"
 #include "tools/import/GTilesetCutter.h"
+#include "platform/GSurface.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 #include "world/GTile.h"
 
 namespace {
 
-constexpr int CellPixels = GTilesetCutter::CellPixels;
+constexpr size_t CellPixels = GTilesetCutter::CellPixels;
+// The most distinct pieces: each is a composite cell of the game's tileset,
+// whose largest bitmap holds this many.
+constexpr long long MaxDistinct = GSurface::MaxBitmapPixels / GTilesetCutter::CellPixels;
 constexpr double Pi = 3.14159265358979323846;
 
 bool Sane(double v) { return std::isfinite(v) && std::fabs(v) < 1e9; }
@@ -90,7 +96,17 @@ GTileObjects::GTileObjects(const GTiledMap& map, const GPlacement& placed, const
     const long long Side = placed.Side();
     long long Budget = MaxPieces;
     long long ShapeBudget = GShapeCells::Budget;
-    std::unordered_map<std::string, std::uint32_t> Known;  // a piece's pixels -> its cell
+    // The distinct pieces, by their cells' pixels.
+    const auto Hash = [&cells](std::uint32_t cell) {
+        size_t H = 0;
+        for (size_t P = 0; P < CellPixels; P++) H = H * 1000003u ^ cells[cell * CellPixels + P];
+        return H;
+    };
+    const auto Same = [&cells](std::uint32_t a, std::uint32_t b) {
+        return std::equal(&cells[a * CellPixels], &cells[a * CellPixels] + CellPixels, &cells[b * CellPixels]);
+    };
+    std::unordered_set<std::uint32_t, decltype(Hash), decltype(Same)> Known(64, Hash, Same);
+    std::vector<std::pair<size_t, GDrawnTile>> Made;  // world cell, piece
 
     for (size_t L = 0; L < map.ObjectLayers.size(); L++) {
         if (drawnLayer[L] < 0) continue;
@@ -157,7 +173,10 @@ GTileObjects::GTileObjects(const GTiledMap& map, const GPlacement& placed, const
             bool Drawn = false;
             for (long long CY = FirstY; CY <= LastY; CY++) {
                 for (long long CX = FirstX; CX <= LastX; CX++) {
-                    std::string Pixels(CellPixels * 4, '\0');
+                    // Drawn after the cells so far, and kept there only where no
+                    // piece before it has the same pixels.
+                    const size_t Start = cells.size();
+                    cells.resize(Start + CellPixels, 0);
                     bool Any = false;
                     double U = 0, V = 0;
                     for (int Y = 0; Y < TileSize; Y++) {
@@ -170,7 +189,7 @@ GTileObjects::GTileObjects(const GTiledMap& map, const GPlacement& placed, const
                             Unflip(SX, SY, Flips, Scaled - 1);
                             const long long From = Tile.Set->CellOf(Shown, SX / TileSize, SY / TileSize);
                             const std::uint32_t Pixel = cells[static_cast<size_t>(From * CellPixels + (SY % TileSize) * TileSize + SX % TileSize)];
-                            std::copy_n(reinterpret_cast<const char*>(&Pixel), 4, &Pixels[static_cast<size_t>((Y * TileSize + X) * 4)]);
+                            cells[Start + static_cast<size_t>(Y * TileSize + X)] = Pixel;
                             Any = Any || (Pixel >> 24) != 0;
                         }
                     }
@@ -189,22 +208,28 @@ GTileObjects::GTileObjects(const GTiledMap& map, const GPlacement& placed, const
                                                            "than the importer does: use fewer or simpler ones");
                         }
                     }
-                    if (!Any && Word == GTileWord::None) continue;
-                    const auto Found = Known.emplace(Pixels, static_cast<std::uint32_t>(cells.size() / CellPixels));
-                    if (Found.second) {
-                        const size_t At = cells.size();
-                        cells.resize(At + CellPixels);
-                        std::copy_n(reinterpret_cast<const std::uint32_t*>(Pixels.data()), CellPixels, cells.begin() + static_cast<long>(At));
+                    if (!Any && Word == GTileWord::None) {
+                        cells.resize(Start);
+                        continue;
+                    }
+                    const auto Found = Known.insert(static_cast<std::uint32_t>(Start / CellPixels));
+                    if (!Found.second) {
+                        cells.resize(Start);
+                    } else if (static_cast<long long>(Known.size()) > MaxDistinct) {
+                        throw GToolError(map.File, "object layer " + GWords::Quoted(Layer.Name) +
+                                                       ": the tile objects make more distinct cells than the game's tileset "
+                                                       "can hold (" +
+                                                       std::to_string(MaxDistinct) + "): use fewer, or place them on the grid");
                     }
                     GDrawnTile Piece;
-                    Piece.Cell = Found.first->second;
+                    Piece.Cell = *Found.first;
                     Piece.Alpha = Alpha;
                     Piece.Kind = Kind;
                     Piece.Word = Word;
                     Piece.Gid = Gid;
                     Piece.Layer = drawnLayer[L];
                     Piece.Piece = true;
-                    Pieces[static_cast<size_t>(CY * Side + CX)].push_back(Piece);
+                    Made.emplace_back(static_cast<size_t>(CY * Side + CX), Piece);
                     if (!Drawn && Animated) {
                         long long Column = 0, Row = 0, SubX = 0, SubY = 0;
                         placed.TileOf(CX, CY, Column, Row, SubX, SubY);
@@ -215,9 +240,18 @@ GTileObjects::GTileObjects(const GTiledMap& map, const GPlacement& placed, const
             }
         }
     }
+    // By cell; within a cell, in the order drawn.
+    std::stable_sort(Made.begin(), Made.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    for (const auto& [At, Piece] : Made) {
+        Where.push_back(At);
+        Pieces.push_back(Piece);
+    }
 }
 
-const std::vector<GDrawnTile>* GTileObjects::At(size_t at) const {
-    const auto Found = Pieces.find(at);
-    return Found == Pieces.end() ? nullptr : &Found->second;
+GTileObjects::Span GTileObjects::At(size_t at) const {
+    const auto Range = std::equal_range(Where.begin(), Where.end(), at);
+    Span S;
+    S.Count = static_cast<size_t>(Range.second - Range.first);
+    if (S.Count > 0) S.First = &Pieces[static_cast<size_t>(Range.first - Where.begin())];
+    return S;
 }

@@ -3,7 +3,6 @@
 #define WENDRAKE_TOOLS_IMPORT_GTILEOBJECTS_H
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "tools/import/GCellStack.h"
@@ -23,8 +22,10 @@
 // tile says at the cell's centre: its kind or true or false property
 // wherever the object covers the centre, its collision shapes where they
 // cover it (turned, flipped and stretched with the tile), nothing elsewhere.
-// Identical pieces are kept once. The work is bounded (MaxPieces), so that no
-// file makes the importer run for ever; beyond it the map is refused.
+// Identical pieces are kept once. The work is bounded (MaxPieces), and so are
+// the distinct pieces (each becomes a cell of the game's tileset), so that no
+// file makes the importer run for ever or fill its memory; beyond them the map
+// is refused.
 class GTileObjects {
 public:
     // `cells`: the cut tilesets' cells, to which the pieces' pixels are
@@ -34,15 +35,20 @@ public:
     GTileObjects(const GTiledMap& map, const GPlacement& placed, const GTileLookup& lookup, const std::vector<int>& drawnLayer,
                  std::vector<std::uint32_t>& cells, GImportReport& report);
 
-    // The pieces on world cell `at` (row-major in the world), bottom first; null for none.
-    const std::vector<GDrawnTile>* At(size_t at) const;
+    // The pieces on world cell `at` (row-major in the world), bottom first.
+    struct Span {
+        const GDrawnTile* First = nullptr;
+        size_t Count = 0;
+    };
+    Span At(size_t at) const;
 
     long long Outside() const { return Away; }  ///< objects that cover no cell of the map
 
     static constexpr long long MaxPieces = 1LL << 22;
 
 private:
-    std::unordered_map<size_t, std::vector<GDrawnTile>> Pieces;
+    std::vector<size_t> Where;       ///< each piece's world cell, in order
+    std::vector<GDrawnTile> Pieces;  ///< the pieces, in the order of Where
     long long Away = 0;
 };
 

@@ -168,12 +168,12 @@ struct Spot {
 std::vector<GDrawnTile> StackAt(const GTiledMap& map, const std::vector<DrawnLayer>& drawn, const GTileLookup& lookup,
                                 const GTileObjects& objects, const Spot& spot, long long k, GImportReport& report) {
     std::vector<GDrawnTile> Stack;
-    const std::vector<GDrawnTile>* Pieces = objects.At(spot.At);
+    const GTileObjects::Span Pieces = objects.At(spot.At);
     size_t NextPiece = 0;
     for (size_t L = 0; L < drawn.size(); L++) {
         if (drawn[L].Objects != nullptr) {
-            for (; Pieces != nullptr && NextPiece < Pieces->size() && (*Pieces)[NextPiece].Layer == static_cast<int>(L); NextPiece++) {
-                Stack.push_back((*Pieces)[NextPiece]);
+            for (; NextPiece < Pieces.Count && Pieces.First[NextPiece].Layer == static_cast<int>(L); NextPiece++) {
+                Stack.push_back(Pieces.First[NextPiece]);
             }
             continue;
         }
