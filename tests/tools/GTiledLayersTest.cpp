@@ -162,6 +162,29 @@ TEST(GTiledLayers, TheStartGoesByItsUsualNames) {
     }
 }
 
+// The builder's own defaults: the smallest scale at which the tiles are
+// whole cells (8-pixel tiles at 2), and no crop for a start too far in.
+TEST_F(GTiledLayersTest, ByDefaultAMapIsDrawnAtTheSmallestWholeScaleAndNotCropped) {
+    std::string Ground;
+    for (int I = 0; I < 30 * 4; I++) Ground += std::string(I ? "," : "") + std::to_string(1 + I % 4);
+    const std::string Map = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map orientation="orthogonal" width="30" height="4" tilewidth="8" tileheight="8" infinite="0">
+ <tileset firstgid="1" name="t" tilewidth="8" tileheight="8" tilecount="16" columns="4"><image source="t.bmp"/></tileset>
+ <layer name="ground" width="30" height="4"><data encoding="csv">)" +
+                            Ground + R"(</data></layer>
+ <objectgroup name="o"><object name="start" x="200" y="8"><point/></object></objectgroup>
+</map>
+)";
+    const GTiledMemoryFiles Files = InMemory("m.tmx", Map);
+    const GWorld World = GWorldBuilder::Build(GTiledReader::ReadMap("maps/m.tmx", Files), GWorldBuilder::Options(), Files);
+    EXPECT_EQ(World.Placement.Scale, 2);
+    EXPECT_EQ(World.Placement.TileCells, 1);
+    EXPECT_EQ(World.Placement.CropLeft, 0);
+    EXPECT_FALSE(World.Placement.StartHonoured);
+    ASSERT_FALSE(World.Warnings.empty());
+    EXPECT_NE(World.Warnings[0].find("cannot be honoured"), std::string::npos) << World.Warnings[0];
+}
+
 // A CSV layer holding more cells than the map is refused, never cut to size.
 TEST_F(GTiledLayersTest, ACsvLayerWithMoreCellsThanTheMapIsRefused) {
     EXPECT_EQ(Refusal(InMemory("m.tmx", Tmx("1,2,3,4,1"))), "maps/m.tmx: layer \"ground\" has more than 4 cells; a 2 x 2 map has 4");

@@ -149,6 +149,7 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
         {"an area file elsewhere reads from the working folder, as before", "Maps/test.area", "", "0 errors, 0 warnings", 0},
         {"a file on the way", "file/Maps/test.area", "", "wendrake-check: file/Maps/test.area: file is not a folder", 2},
         {"a mistyped world folder", "ww", "", "wendrake-check: ww: no such folder", 2},
+        {"a missing area file, named as one", "none.area", "", "none.area:1:1: error: cannot open the area file: " + Exits, 1},
         {"a file with a slash", "file/", "", "wendrake-check: file/: file is not a folder", 2},
         {"a folder without a world", "empty", "",
          "wendrake-check: empty: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},

@@ -1019,6 +1019,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
     const std::vector<Row> Rows = {
         {"missing map", "absent.tmj", None, "", "", "absent.tmj: cannot read: No such file or directory"},
         {"neither JSON nor XML", "m.tmj", None, "{", "hello {", "m.tmj: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins \"hello {\": save the map from Tiled as .tmx or .tmj"},
+        {"no map after blank lines", "m.tmx", None, "<?xml", "\n\n  \x03\x04 zipped",
+         "m.tmx: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins \"\\x03\\x04 zipped versio...\": save the map from Tiled as .tmx or .tmj"},
         {"another format", "m.tmx", None, "<?xml", "return {version = \"1.10\", luaversion = \"5.1\"", "m.tmx: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins \"return {version ...\": save the map from Tiled as .tmx or .tmj"},
         {"truncated JSON", "m.tmj", None, "\"orientation\"", "\"orientation", "m.tmj: malformed JSON at byte 33"},
         {"truncated TMX", "m.tmx", None, "</map>", "</ma", "m.tmx: malformed XML at line 50"},
@@ -1057,6 +1059,14 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"more maps than the game takes", "m.tmj", None, "\"width\": 40, \"height\": 40, \"tilewidth\"",
          "\"width\": 2600, \"height\": 40, \"tilewidth\"",
          "m.tmj: the map is 2600 x 40 tiles; the game takes at most 64 x 64 maps (2560 tiles a side)"},
+        {"tile objects over more cells than are drawn", "m.tmj", [](TiledCase& c) {
+             c.Width = c.Height = 2100;
+             c.Ground.assign(2100 * 2100, 1);
+             c.Encoding = "base64";
+             c.Compression = "zlib";
+             c.ObjectLayers = {{"things", {Shape{"rectangle", 0, 2100 * 16, 2100 * 16, 2100 * 16, {}, 0, 1}}}};
+         },
+         "", "", "m.tmj: object layer \"things\": the tile objects cover more cells than the importer draws (4194304): use fewer or smaller ones"},
         {"a start that needs more than 64 maps", "m.tmj", [](TiledCase& c) {
              c.Width = c.Height = 2560;
              c.Ground.assign(2560 * 2560, 1);
@@ -1106,6 +1116,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"32-pixel tileset", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" tilecount", "tilewidth=\"32\" tileheight=\"32\" tilecount", "m.tmx: tileset \"tiles\" has 32 x 32 pixel tiles; the map's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
         {"image collection", "m.tmj", None, "\"image\": \"tiles.bmp\", ", "", "m.tmj: tileset \"tiles\" is a collection of images; the game needs one tileset image: make it Based on Tileset Image"},
         {"missing image", "m.tmx", None, "tiles.bmp", "gone.png", "m.tmx names gone.png: No such file or directory"},
+        {"missing image, in JSON", "m.tmj", None, "\"image\": \"tiles.bmp\"", "\"image\": \"gone.png\"", "m.tmj names gone.png: No such file or directory"},
+        {"an image lower than one tile", "m.tmx", None, "tilecount=\"8\" columns=\"4\">\n  <image source=\"tiles.bmp\"", "tilecount=\"4\" columns=\"4\">\n  <image source=\"flat.bmp\"", "flat.bmp: the image is 64 x 8 pixels, too small for tileset \"tiles\" (4 tiles in 4 columns)"},
         {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "m.tmx names /dev/zero: not a regular file"},
         {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
         {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
@@ -1131,6 +1143,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         std::string Gif = "GIF89a" + std::string("\x40\x9c\x10\0\x80\0\0", 7);
         Gif.resize(35, '\0');
         Case.Write("gif.png", Gif);
+        Case.WriteBitmap("flat.bmp", 64, 8, 0x808080);
         Case.Write("wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                                    std::string("\0\0\x4e\x20\0\0\0\x10", 8) + std::string("\x08\x02\0\0\0\0\0\0\0", 9));
         TiledCase Map;
@@ -1932,7 +1945,9 @@ TEST_F(ImportTest, EveryTileSizeAndScaleImportsPixelForPixel) {
     };
     // A map of 5 x 4 tiles: tile 3 blocks by its kind; tile 5 by a rectangle
     // over its left half; the "walls" rectangle covers the right half of map
-    // tile (1, 3); two tiles are flipped.
+    // tile (1, 3); two tiles are flipped. A tile object of tile 7 stands half
+    // a tile off the grid, over map tiles (3, 2) and (4, 2), and the start
+    // object in the middle of map tile (1, 1) moves the map in the world.
     const std::vector<std::uint32_t> Ground = {4, 1, 2, 0x80000003u, 5, 6, 0x60000002u, 7, 8, 1, 2, 3, 6, 1, 2, 1, 1, 1, 1, 6};
     for (const auto& R : Rows) {
         SCOPED_TRACE(std::to_string(R.Side) + "-pixel tiles " + R.Arguments);
@@ -1947,7 +1962,13 @@ TEST_F(ImportTest, EveryTileSizeAndScaleImportsPixelForPixel) {
         Case.Ground = Ground;
         Case.Kinds = {{3, "2"}};
         Case.Shapes[5] = {Shape{"rectangle", 0, 0, Side / 2.0, static_cast<double>(Side), {}, 0}};
-        Case.ObjectLayers = {{"walls", {Shape{"rectangle", 1.5 * Side, 3.0 * Side, Side / 2.0, static_cast<double>(Side), {}, 0}}}};
+        Case.ObjectLayers = {{"walls", {Shape{"rectangle", 1.5 * Side, 3.0 * Side, Side / 2.0, static_cast<double>(Side), {}, 0}}},
+                             {"things",
+                              {Shape{"rectangle", 3.5 * Side, 3.0 * Side, 0, 0, {}, 0, 8},
+                               Shape{"point", 1.5 * Side, 1.0 * Side, 0, 0, {}, 0, 0, "start"}}}};
+        // The start's cell lands on world tile (20, 15).
+        const int Left = 20 - (3 * K) / 2, Top = 15 - K;
+        auto OnObject = [&](double mapX, double mapY) { return mapX >= 3.5 * Side && mapX < 4.5 * Side && mapY >= 2.0 * Side && mapY < 3.0 * Side; };
         const RunResult Run = ImportBoth(Dir, Case, Name, std::string("--no-sprite --open-edges ") + R.Arguments);
         if (K != 1 || R.Scale != 1) {
             const std::string S = std::to_string(R.Scale), C = std::to_string(K);
@@ -1957,16 +1978,24 @@ TEST_F(ImportTest, EveryTileSizeAndScaleImportsPixelForPixel) {
                       std::string::npos)
                 << Run.Out;
         }
+        EXPECT_NE(Run.Out.find("wendrake-import: placed the 5 x 4 tile map at world tile (" + std::to_string(Left) + ", " +
+                               std::to_string(Top) + ") of 1 x 1 maps"),
+                  std::string::npos)
+            << Run.Out;
 
         const GameWorld World(Dir.File("json-" + Name));
         ASSERT_TRUE(World.Loaded);
         // Pixels: every world pixel of the map, as Tiled draws the map
-        // there, each map pixel drawn Scale x Scale.
+        // there, each map pixel drawn Scale x Scale, the tile object over it.
         for (int Y = 0; Y < 4 * Side * R.Scale; Y++) {
             for (int X = 0; X < 5 * Side * R.Scale; X++) {
                 const int MX = X / R.Scale, MY = Y / R.Scale;
+                const double CentreX = (X + 0.5) / R.Scale, CentreY = (Y + 0.5) / R.Scale;
                 const std::uint32_t Gid = Ground[static_cast<size_t>((MY / Side) * 5 + MX / Side)];
-                ASSERT_EQ(World.Pixel(X, Y), ShownPixel(Gid, MX % Side, MY % Side, Side)) << "world pixel " << X << ", " << Y;
+                const Uint32 Expected = OnObject(CentreX, CentreY) ? ShownPixel(8, static_cast<int>(CentreX - 3.5 * Side),
+                                                                                static_cast<int>(CentreY - 2.0 * Side), Side)
+                                                                   : ShownPixel(Gid, MX % Side, MY % Side, Side);
+                ASSERT_EQ(World.Pixel(Left * TileSize + X, Top * TileSize + Y), Expected) << "map's world pixel " << X << ", " << Y;
             }
         }
         // Collision, cell by cell; the fill beyond the map is the same place
@@ -1981,20 +2010,30 @@ TEST_F(ImportTest, EveryTileSizeAndScaleImportsPixelForPixel) {
                 const bool LeftHalf = 2 * SX + 1 < K || K == 1;  // the cell's centre in the tile's left half
                 const bool UnderWalls = TX == 1 && TY == 3 && !(2 * SX + 1 < K && K > 1);
                 const bool Blocks = Gid == 4 || (Gid == 6 && LeftHalf) || UnderWalls;
-                EXPECT_EQ(World.Cell(CX, CY).TileKind, Blocks ? TileKindBlocking : TileKindOrdinary) << "cell " << CX << ", " << CY;
+                EXPECT_EQ(World.Cell(Left + CX, Top + CY).TileKind, Blocks ? TileKindBlocking : TileKindOrdinary)
+                    << "map cell " << CX << ", " << CY;
                 long long MapX = -1, MapY = -1;
                 std::string Layer;
-                ASSERT_TRUE(Record.Place(CX, CY, MapX, MapY, Layer));
+                ASSERT_TRUE(Record.Place(Left + CX, Top + CY, MapX, MapY, Layer));
                 EXPECT_EQ(MapX, TX);
                 EXPECT_EQ(MapY, TY);
-                EXPECT_EQ(Layer, UnderWalls ? "walls" : "ground") << "cell " << CX << ", " << CY;
+                // The object draws in cells where it covers a pixel, and
+                // says nothing about blocking: the top layer drawn there.
+                const bool Object = CX >= (7 * K) / 2 && CX < (9 * K + 1) / 2 && CY >= 2 * K && CY < 3 * K;
+                EXPECT_EQ(Layer, UnderWalls ? "walls" : Object ? "things"
+                                                               : "ground")
+                    << "map cell " << CX << ", " << CY;
             }
-            const int Beyond = 5 * K + 1;  // a cell right of the map
-            EXPECT_EQ(World.Cell(Beyond, CY).TileIndex, World.Cell(4 * K + Beyond % K, CY).TileIndex);
-            EXPECT_EQ(World.Cell(Beyond, CY).TileKind, TileKindBlocking);
+            // Left and right of the map, the same place of its edge tile, blocking.
+            const int Beyond = 5 * K + 1;
+            EXPECT_EQ(World.Cell(Left + Beyond, Top + CY).TileIndex, World.Cell(Left + 4 * K + Beyond % K, Top + CY).TileIndex);
+            EXPECT_EQ(World.Cell(Left + Beyond, Top + CY).TileKind, TileKindBlocking);
+            EXPECT_EQ(World.Cell(Left - 1, Top + CY).TileIndex, World.Cell(Left + K - 1, Top + CY).TileIndex);
+            EXPECT_EQ(World.Cell(Left - 1, Top + CY).TileKind, TileKindBlocking);
         }
         long long X = 0, Y = 0;
-        EXPECT_FALSE(Record.Place(5 * K, 0, X, Y, Why)) << "beyond the map";
+        EXPECT_FALSE(Record.Place(Left + 5 * K, Top, X, Y, Why)) << "beyond the map";
+        EXPECT_FALSE(Record.Place(Left - 1, Top, X, Y, Why)) << "before the map";
     }
     // A size no scale makes whole, and one the scale asked for does not.
     TiledCase Odd;
@@ -2071,6 +2110,11 @@ TEST_F(ImportTest, ALonePointIsHintedAtWhereThereIsNoStart) {
     Case.ObjectLayers[0].Shapes.push_back(Shape{"point", 90, 70, 0, 0, {}, 0, 0, "exit"});
     const RunResult Two = ImportBoth(Dir, Case, "two");
     EXPECT_EQ(Two.Out.find("hint:"), std::string::npos) << Two.Out;
+    // One far outside any map is named where it is not: outside.
+    Case.ObjectLayers[0].Shapes = {Shape{"point", 1e300, 70, 0, 0, {}, 0, 0, "entrance"}};
+    const RunResult Far = ImportBoth(Dir, Case, "far");
+    EXPECT_NE(Far.Out.find("the point \"entrance\" in layer \"things\" at map tile (-1, 4) is not named as one"), std::string::npos)
+        << Far.Out;
 }
 
 // Tile objects are drawn where Tiled shows them, at any pixel, stretched and
@@ -2098,6 +2142,7 @@ TEST_F(ImportTest, TileObjectsAreDrawnWhereTiledShowsThem) {
     ObjectLayer Things{"things", {}};
     for (const Drawn& O : Objects) Things.Shapes.push_back(Shape{"rectangle", O.X, O.Y, O.W, O.H, {}, 0, O.Gid});
     Things.Shapes.push_back(Shape{"rectangle", 150, 150, 16, 16, {}, 90, 2});          // turned about its bottom-left
+    Things.Shapes.push_back(Shape{"rectangle", 300, 100, 16, 16, {}, 45, 2});          // a diamond, x 300 to 323, y 89 to 112
     Things.Shapes.push_back(Shape{"rectangle", 10, 10, 30, 30, {}, 0});                // a plain rectangle: no use to the game
     Things.Shapes.push_back(Shape{"rectangle", 60, 76, 16, 16, {}, 0, 2, "", false});  // hidden
     Case.ObjectLayers = {Things};
@@ -2130,7 +2175,8 @@ TEST_F(ImportTest, TileObjectsAreDrawnWhereTiledShowsThem) {
                 }
             }
             if (X / 16 == 7 && Y / 16 == 7) Expected = ShownPixel(8, X % 16, Y % 16, 16);
-            if (X >= 150 && X < 166 && Y >= 150 && Y < 166) continue;  // the turned one, below
+            if (X >= 150 && X < 166 && Y >= 150 && Y < 166) continue;  // the turned ones, below
+            if (X >= 296 && X < 328 && Y >= 84 && Y < 116) continue;
             ASSERT_EQ(World.Pixel(X, Y), Expected) << "world pixel " << X << ", " << Y;
         }
     }
@@ -2139,6 +2185,11 @@ TEST_F(ImportTest, TileObjectsAreDrawnWhereTiledShowsThem) {
     EXPECT_EQ(World.Pixel(164, 151), ShownPixel(2, 1, 1, 16));
     EXPECT_EQ(World.Pixel(151, 151), ShownPixel(2, 1, 14, 16));
     EXPECT_EQ(World.Pixel(151, 164), ShownPixel(2, 14, 14, 16));
+    // The diamond's cells are composites, but for one its corners reach
+    // only: no pixel of it there, so that cell keeps the ground's own.
+    EXPECT_NE(World.Cell(19, 6).TileIndex, 0);
+    EXPECT_EQ(World.Cell(20, 5).TileIndex, 0);
+    EXPECT_EQ(World.Pixel(311, 100), ShownPixel(2, 8, 8, 16)) << "the diamond's middle";
     // What blocks: the cells whose centres the object's blocking part covers.
     const struct {
         int X, Y, Kind;
@@ -2199,6 +2250,31 @@ TEST_F(IslandPlayTest, AtScaleTwoThePlayerWalksOntoThePier) {
     EXPECT_GE(X, 34) << "at the pier's far end (it reaches map column 36), not stopped at its foot";
     EXPECT_TRUE(Y >= 15 && Y <= 19) << Y;
     App.Cleanup();
+}
+
+// The fix is tried, at each larger scale, on maps of up to 400 x 400 tiles;
+// a larger one is said not to be. Here a wall with a gap two tiles high keeps
+// the player's box on its side of the map, until the map is drawn three times
+// as large.
+TEST_F(ImportTest, TheFixIsTriedOnMapsOfUpTo400Tiles) {
+    for (const int Width : {400, 401}) {
+        SCOPED_TRACE(Width);
+        TiledCase Case;
+        Case.Width = Width;
+        Case.Height = 30;
+        for (int I = 0; I < Width * 30; I++) Case.Ground.push_back(I % Width == 30 && I / Width != 14 && I / Width != 15 ? 4u : 2u);
+        Case.Kinds = {{3, "2"}};
+        const std::string Name = "w" + std::to_string(Width);
+        Dir.Write(Name + ".tmj", AsJson(Case));
+        const RunResult Run = RunImport(Dir.Path(), Name + ".tmj -o " + Name + " --no-sprite");
+        EXPECT_EQ(Run.Status, 0) << Run.Err;
+        const std::string Fix = Width <= 400 ? "at --scale 3, 100 % of the walkable ground is reachable, through the gap"
+                                             : "other scales are tried on maps of up to 400 x 400 tiles only";
+        EXPECT_EQ(LastLine(Run.Out),
+                  "wendrake-import: the player reaches only 7 % of the walkable ground: its 64 x 75 box does not fit "
+                  "through 1 gap; " +
+                      Fix + "\n");
+    }
 }
 
 }  // namespace

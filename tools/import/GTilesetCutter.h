@@ -31,7 +31,7 @@ public:
 
         // The game tileset's cell of tile `local`'s cell (subX, subY), counted
         // in cells from the tile's top-left.
-        long long CellOf(long long local, long long subX = 0, long long subY = 0) const;
+        long long CellOf(long long local, long long subX, long long subY) const;
     };
 
     // The map's tilesets in firstgid order, their images read through

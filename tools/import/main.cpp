@@ -236,7 +236,6 @@ int main(int argc, char** argv) {
         // too little, what would help most. The verdict reads the map's
         // files again from here, before the check enters the folder.
         const GImportVerdict::Verdict Verdict = GImportVerdict::Of(Map, Options, World);
-        std::fflush(stdout);
         CheckWritten(Folder, NoSprite);
         if (!Verdict.Sentence.empty()) Say(stdout, Verdict.Sentence);
         return Verdict.CannotMove ? CannotMove : 0;
