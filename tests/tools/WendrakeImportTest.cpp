@@ -2277,6 +2277,58 @@ TEST_F(ImportTest, TheFixIsTriedOnMapsOfUpTo400Tiles) {
     }
 }
 
+// Around a smaller map the world continues its edge tiles, blocking; where an
+// edge cell draws nothing, the dark cell is drawn beyond it instead.
+TEST_F(ImportTest, TheFillContinuesTheMapsEdgeAndIsDarkBeyondAnEmptyCell) {
+    TiledCase Case;
+    Case.Width = 39;
+    Case.Ground.assign(39 * 40, 2);
+    Case.Ground[5 * 39 + 38] = 0;  // empty, at the map's right edge
+    ImportBoth(Dir, Case, "edge");
+    const std::string Folder = Dir.File("json-edge");
+    EXPECT_EQ(WorldCell(Folder, 39, 6), "1:2") << "the edge tile continued";
+    EXPECT_EQ(WorldCell(Folder, 39, 5), "8:2") << "the dark cell, after the tileset's 8";
+    SDL_Surface* Tileset = LoadTileset(Folder);
+    ASSERT_NE(Tileset, nullptr);
+    EXPECT_EQ(PixelAt(Tileset, 0, 2 * 16), 0x181818u);
+    SDL_FreeSurface(Tileset);
+}
+
+// "Below 90 %" is below it: a world whose player reaches exactly 90 % of the
+// walkable ground plays without a word; a hair less is said. The 38 x 38
+// cells inside the closed ring, less a block of 400 along the left and top
+// and a walled-in pocket of 10 x 10 cells in the bottom-right corner: 1000
+// walkable, 900 of them reached.
+TEST_F(ImportTest, AWorldReachingNinetyPercentPlays) {
+    for (const bool Less : {false, true}) {
+        TiledCase Case;
+        Case.Kinds = {{3, "2"}};
+        Case.Ground.assign(1600, 2);
+        auto Block = [&](int x, int y) { Case.Ground[static_cast<size_t>(y * 40 + x)] = 4; };
+        for (int Y = 1; Y < 39; Y++) {
+            for (int X = 1; X <= 10; X++) Block(X, Y);
+        }
+        for (int X = 11; X <= 30; X++) Block(X, 1);
+        for (int I = 27; I <= 38; I++) {  // the pocket's wall
+            Block(I, 27);
+            Block(I, 38);
+            Block(27, I);
+            Block(38, I);
+        }
+        if (Less) Block(20, 6);  // a rock in the open: one walkable cell fewer, and one reached fewer
+        const std::string Name = Less ? "less" : "exact";
+        Dir.Write(Name + ".tmj", AsJson(Case));
+        const RunResult Run = RunImport(Dir.Path(), Name + ".tmj -o " + Name + " --no-sprite");
+        EXPECT_EQ(Run.Status, 0) << Run.Err;
+        if (Less) {
+            EXPECT_EQ(LastLine(Run.Out).rfind("wendrake-import: the player reaches only 89 % of the walkable ground", 0), 0u) << Run.Out;
+        } else {
+            EXPECT_EQ(LastLine(Run.Out).rfind("wendrake-import: checked the world as wendrake-check does: ", 0), 0u) << Run.Out;
+            EXPECT_NE(Run.Out.find("100 of the world's 1000 walkable tiles (10.0 %)"), std::string::npos) << Run.Out;
+        }
+    }
+}
+
 }  // namespace
 
 #endif  // WENDRAKE_HAVE_TOOLS
