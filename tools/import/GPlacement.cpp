@@ -169,9 +169,10 @@ void GPlacement::Fill(std::vector<GTile>& world, const std::vector<int>& tile) c
     }
 }
 
-// The nearest outermost tile of the map, tile by tile, and the same place in
-// it: a tile's pattern repeats outward, whatever its size in cells.
-void GPlacement::Source(long long x, long long y, long long& sourceX, long long& sourceY) const {
+// Each cell around the map, with the covered cell it continues: the same
+// place in the map's nearest outermost tile, so that a tile's pattern
+// repeats outward, whatever its size in cells. `visit` returns false to stop.
+void GPlacement::ForEachFilled(const std::function<bool(size_t at, size_t from)>& visit) const {
     auto Along = [this](long long at, long long first, long long extent) {
         const long long Tiles = extent / TileCells;
         const long long Offset = at - first;
@@ -179,34 +180,30 @@ void GPlacement::Source(long long x, long long y, long long& sourceX, long long&
         const long long Within = Offset - Tile * TileCells;
         return first + std::clamp<long long>(Tile, 0, Tiles - 1) * TileCells + Within;
     };
-    sourceX = Along(x, Left, Width);
-    sourceY = Along(y, Top, Height);
+    const long long S = Side();
+    for (long long Y = 0; Y < S; Y++) {
+        for (long long X = 0; X < S; X++) {
+            if (Covers(X, Y)) continue;
+            const long long FromX = Along(X, Left, Width), FromY = Along(Y, Top, Height);
+            if (!visit(static_cast<size_t>(Y * S + X), static_cast<size_t>(FromY * S + FromX))) return;
+        }
+    }
 }
 
 void GPlacement::Continue(std::vector<GTile>& world, const std::vector<char>& blank, int blankIndex) const {
-    const long long S = Side();
-    for (long long Y = 0; Y < S; Y++) {
-        for (long long X = 0; X < S; X++) {
-            if (Covers(X, Y)) continue;
-            long long SX = 0, SY = 0;
-            Source(X, Y, SX, SY);
-            const size_t From = static_cast<size_t>(SY * S + SX);
-            world[static_cast<size_t>(Y * S + X)] = GTile{blank[From] ? blankIndex : world[From].TileIndex, TileKindBlocking};
-        }
-    }
+    ForEachFilled([&](size_t at, size_t from) {
+        world[at] = GTile{blank[from] ? blankIndex : world[from].TileIndex, TileKindBlocking};
+        return true;
+    });
 }
 
 bool GPlacement::ContinuesBlank(const std::vector<char>& blank) const {
-    const long long S = Side();
-    for (long long Y = 0; Y < S; Y++) {
-        for (long long X = 0; X < S; X++) {
-            if (Covers(X, Y)) continue;
-            long long SX = 0, SY = 0;
-            Source(X, Y, SX, SY);
-            if (blank[static_cast<size_t>(SY * S + SX)]) return true;
-        }
-    }
-    return false;
+    bool Blank = false;
+    ForEachFilled([&](size_t, size_t from) {
+        Blank = blank[from] != 0;
+        return !Blank;
+    });
+    return Blank;
 }
 
 bool GPlacement::OnRing(long long x, long long y) const {

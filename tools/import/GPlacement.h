@@ -2,6 +2,7 @@
 #ifndef WENDRAKE_TOOLS_IMPORT_GPLACEMENT_H
 #define WENDRAKE_TOOLS_IMPORT_GPLACEMENT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,9 @@ public:
     static bool UnderFirstFrameBox(long long x, long long y);
 
 private:
-    // The covered cell a fill cell at (x, y) continues.
-    void Source(long long x, long long y, long long& sourceX, long long& sourceY) const;
+    // Each cell the map does not cover (`at`, row-major in the world) with
+    // the covered cell it continues (`from`), until `visit` returns false.
+    void ForEachFilled(const std::function<bool(size_t at, size_t from)>& visit) const;
 };
 
 #endif
