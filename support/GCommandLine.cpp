@@ -34,8 +34,27 @@ bool GCommandLine::ParseNumber(const char* text, long long min, long long max, l
     return true;
 }
 
+std::string GCommandLine::UsageOf(const std::string& help) {
+    // The first line, and the lines that carry it on (indented), up to the
+    // text that says what the program does.
+    std::string Usage;
+    size_t At = 0;
+    while (At < help.size() && (At == 0 || help[At] == ' ')) {
+        const size_t End = help.find('\n', At);
+        Usage += help.substr(At, End == std::string::npos ? std::string::npos : End + 1 - At);
+        if (End == std::string::npos) break;
+        At = End + 1;
+    }
+    if (!Usage.empty() && Usage.back() != '\n') Usage += '\n';
+    return Usage;
+}
+
+std::string GCommandLine::UsageErrorText(const std::string& program, const std::string& help, const std::string& what) {
+    return program + ": " + what + "\n" + UsageOf(help) + "try '" + program + " --help' for more\n";
+}
+
 int GCommandLine::UsageError(const std::string& what) const {
-    std::fprintf(stderr, "%s: %s\n%s", Program.c_str(), what.c_str(), Help.c_str());
+    std::fputs(UsageErrorText(Program, Help, what).c_str(), stderr);
     return 2;
 }
 

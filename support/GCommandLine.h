@@ -17,7 +17,9 @@
 // -h and --help print the help text on stdout, --version prints "PROGRAM
 // VERSION" (both status 0). Anything Parse refuses (an unknown option, a
 // missing value, "--seed abc", too few or too many operands) prints
-// "PROGRAM: what is wrong" and the help text on stderr (status 2). Options and
+// "PROGRAM: what is wrong", the help text's usage line (its first line and
+// the indented lines that carry it on) and "try 'PROGRAM --help' for more"
+// on stderr (status 2). Options and
 // operands may come in any order; "--" ends the options. The `value` pointers
 // must outlive Parse.
 class GCommandLine {
@@ -45,6 +47,10 @@ public:
 
     // For a usage error found after Parse: prints it as Parse would; returns 2.
     int UsageError(const std::string& what) const;
+    // What a usage error prints, for a program that prints it its own way.
+    static std::string UsageErrorText(const std::string& program, const std::string& help, const std::string& what);
+    // The usage line of a help text: its first line and the indented ones after it.
+    static std::string UsageOf(const std::string& help);
 
     // A whole decimal number (a sign allowed, nothing else around it) from
     // `min` to `max`; false, *value untouched, for anything else.

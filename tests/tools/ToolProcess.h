@@ -44,6 +44,11 @@ inline GProcess::Result RunToolOutput(const std::string& tool, const std::string
     return GProcess::Run(Shell, 60 * 1000, merge);
 }
 
+// wendrake-import's exit status for a world it wrote in which the player
+// cannot move from its start, and whether a status says the world was written.
+constexpr int ImportCannotMove = 3;
+inline bool ImportWrote(int status) { return status == 0 || status == ImportCannotMove; }
+
 // The same, merged and cut into lines.
 inline ToolRun RunTool(const std::string& tool, const std::string& args, const std::string& dir) {
     const GProcess::Result R = RunToolOutput(tool, args, dir, true);

@@ -203,6 +203,8 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
         {"its own area file, as before", "Maps/test.area", "w", "./Maps/m.map" + Misread, 1},
         {"an area file elsewhere reads from the working folder, as before", "Maps/test.area", "", "0 errors, 0 warnings", 0},
         {"a file on the way", "file/Maps/test.area", "", "wendrake-check: file/Maps/test.area: file is not a folder", 2},
+        {"a mistyped world folder", "ww", "", "wendrake-check: ww: no such folder", 2},
+        {"a missing area file, named as one", "none.area", "", "none.area:1:1: error: cannot open the area file: " + Exits, 1},
         {"a file with a slash", "file/", "", "wendrake-check: file/: file is not a folder", 2},
         {"a folder without a world", "empty", "",
          "wendrake-check: empty: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},
@@ -215,6 +217,10 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
         const ToolRun Run = RunTool("wendrake-check", R.Args, R.Cwd.empty() ? Dir.Path() : Dir.File(R.Cwd));
         EXPECT_NE(std::find(Run.Lines.begin(), Run.Lines.end(), R.Line), Run.Lines.end()) << Run.Text();
         EXPECT_EQ(Run.Status, R.Status);
+        // What is no world is said in one line, without a word on the working folder's sprite sheet.
+        if (R.Status == 2) {
+            EXPECT_EQ(Run.Lines.size(), 1u) << Run.Text();
+        }
     }
     // A missing area file in a world's Maps/ folder is the game's own failure.
     const ToolRun Missing = RunTool("wendrake-check", "w/Maps/none.area", Dir.Path());

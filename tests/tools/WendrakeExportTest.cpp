@@ -89,7 +89,7 @@ void RoundTrip(const TempDir& dir, const std::string& folder, const std::string&
     ASSERT_EQ(Export.Status, 0) << Export.Err;
     EXPECT_EQ(Export.Err, "");
     const RunResult Import = RunTo("wendrake-import", dir.Path(), file + " -o " + back + " --no-sprite --open-edges");
-    ASSERT_EQ(Import.Status, 0) << Import.Err;
+    ASSERT_TRUE(ImportWrote(Import.Status)) << Import.Err;
 }
 
 class ExportTest : public DisplayTest {
@@ -141,7 +141,7 @@ TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
         const RunResult Export = RunTo("wendrake-export", Dir.File("w"), "-o '" + Dir.File(File) + "'");
         ASSERT_EQ(Export.Status, 0) << Export.Err;
         const RunResult Import = RunTo("wendrake-import", Dir.Path(), "'" + std::string(File) + "' -o " + Back + " --no-sprite --open-edges");
-        ASSERT_EQ(Import.Status, 0) << Import.Err;
+        ASSERT_TRUE(ImportWrote(Import.Status)) << Import.Err;
         ExpectSameWorld(Load(Dir.File(Back)), Original);
     }
 }
@@ -196,7 +196,7 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     for (const char* File : {"w.tmj", "w.tmx"}) {
         SCOPED_TRACE(File);
         const std::string Back = std::string("back-") + File;
-        ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), std::string(File) + " -o " + Back + " --no-sprite --open-edges").Status, 0);
+        ASSERT_TRUE(ImportWrote(RunTo("wendrake-import", Dir.Path(), std::string(File) + " -o " + Back + " --no-sprite --open-edges").Status));
         ExpectSameWorld(Load(Dir.File(Back)), Original);
     }
     // The shapes alone, as Tiled's collision editor shows them, block as the property does.
@@ -204,7 +204,7 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     const std::string Kind = "   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n";
     for (size_t At = ShapesOnly.find(Kind); At != std::string::npos; At = ShapesOnly.find(Kind)) ShapesOnly.erase(At, Kind.size());
     Dir.Write("shapes.tmx", ShapesOnly);
-    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "shapes.tmx -o back-shapes --no-sprite --open-edges").Status, 0);
+    ASSERT_TRUE(ImportWrote(RunTo("wendrake-import", Dir.Path(), "shapes.tmx -o back-shapes --no-sprite --open-edges").Status));
     ExpectSameWorld(Load(Dir.File("back-shapes")), Original);
 
     // Another map on an image that is there already: how to choose is said.
@@ -222,6 +222,9 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     EXPECT_EQ(NoWorld.Err,
               "wendrake-export: back-shapes/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that "
               "holds it\n");
+    const RunResult Mistyped = RunTo("wendrake-export", Dir.Path(), "bak-shapes -o n.tmj");
+    EXPECT_EQ(Mistyped.Status, 2);
+    EXPECT_EQ(Mistyped.Err, "wendrake-export: bak-shapes: no such folder\n");
 }
 
 TEST_F(ExportTest, TheShippedWorldComesBackCellForCell) {
@@ -299,7 +302,7 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
               "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n");
     // The world imported back: what the game read, with those losses.
-    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite --open-edges").Status, 0);
+    ASSERT_TRUE(ImportWrote(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite --open-edges").Status));
     const Loaded Back = Load(Dir.File("back"));
     ASSERT_EQ(Back.Size, 2);
     EXPECT_EQ(Back.Maps[0][40].TileIndex, 2);

@@ -118,6 +118,7 @@ TEST(LauncherProcess, EachWayAStartEndsBeforePlay) {
                     "/Maps/test.area:1:1: error: cannot open the tileset "
                     "\"./Maps/none.bmp\"";
          }},
+        {"a folder that is not there", [](const TempDir& D) { return D.File("mistyped"); }, {}, 2, [](const std::string& W) { return "wendrake: " + W + ": no such folder"; }},
         {"a plain file is not a folder", [](const TempDir& D) { return D.Write("world.area", "x\n"); }, {}, 2, [](const std::string& W) { return "wendrake: " + W + " is not a folder: give the folder that holds a world's Maps/ and Resource/"; }},
         {"an area file that is a folder",
          [](const TempDir& D) {
@@ -168,8 +169,8 @@ TEST(LauncherProcess, EachWayAStartEndsBeforePlay) {
 }
 
 // DISPLAY naming no X server: the launcher asks for the X driver, the game
-// cannot open it, and the launcher says "no display", never falling back to
-// a driver that draws in the terminal.
+// cannot open it, and the launcher says "no display", naming the display it
+// tried, never falling back to a driver that draws in the terminal.
 TEST(LauncherProcess, ADisplayThatIsNotThereIsNoDisplay) {
     TempDir Dir, Tmp;
     WriteWorld(Dir, true);
@@ -180,7 +181,7 @@ TEST(LauncherProcess, ADisplayThatIsNotThereIsNoDisplay) {
                       LimitMs * 3);
     EXPECT_EQ(R.Status, 1) << R.Err;
     EXPECT_EQ(R.Out, "");
-    EXPECT_EQ(R.Err.rfind("wendrake: the game could not start: no display (SDL: ", 0), 0u) << R.Err;
+    EXPECT_EQ(R.Err.rfind("wendrake: the game could not start: no display at DISPLAY=:2999 (SDL: ", 0), 0u) << R.Err;
 }
 
 // As root, whom no folder's mode stops, the launcher runs without the two

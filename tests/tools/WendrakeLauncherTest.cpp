@@ -420,12 +420,44 @@ TEST_F(LauncherExplainTest, AnUnreadableTilesetIsTheFirstErrorAndTheRestAreCount
     EXPECT_EQ(Lines[1], "and 1 more error: wendrake-check in " + World.Path() + " lists them all");
 }
 
+// "no display" names the display the environment pointed SDL at: the X
+// display, the Wayland one, or the driver asked for.
+TEST_F(LauncherExplainTest, NoDisplayNamesTheDisplayTried) {
+    const struct {
+        const char *Driver, *X, *Wayland;
+        std::string Tried;
+    } Rows[] = {
+        {nullptr, ":5", nullptr, " at DISPLAY=:5"},
+        {"x11", ":5", "wayland-0", " at DISPLAY=:5"},
+        {"wayland", ":5", "wayland-0", " at WAYLAND_DISPLAY=wayland-0"},
+        {nullptr, nullptr, "wayland-0", " at WAYLAND_DISPLAY=wayland-0"},
+        {"x11", nullptr, "wayland-0", " on SDL_VIDEODRIVER=x11"},
+        {"fbcon", ":5", nullptr, " on SDL_VIDEODRIVER=fbcon"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    const char* X = std::getenv("DISPLAY");
+    const char* Wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string SavedX = X != nullptr ? X : "", SavedWayland = Wayland != nullptr ? Wayland : "";
+    auto Set = [](const char* name, const char* value) {
+        if (value != nullptr) setenv(name, value, 1);
+        else unsetenv(name);
+    };
+    for (const auto& R : Rows) {
+        Set("SDL_VIDEODRIVER", R.Driver);
+        Set("DISPLAY", R.X);
+        Set("WAYLAND_DISPLAY", R.Wayland);
+        EXPECT_EQ(GLauncher::DisplayTried(), R.Tried) << (R.Driver ? R.Driver : "-") << " " << (R.X ? R.X : "-");
+    }
+    Set("DISPLAY", X != nullptr ? SavedX.c_str() : nullptr);
+    Set("WAYLAND_DISPLAY", Wayland != nullptr ? SavedWayland.c_str() : nullptr);
+}
+
 TEST_F(LauncherExplainTest, NoDisplayComesFirst) {
     TempDir World;  // no world at all: the display is what the game meets first
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     const std::vector<std::string> Lines = Explain(World, "/unused");
     ASSERT_EQ(Lines.size(), 1u);
-    EXPECT_EQ(Lines[0].rfind("the game could not start: no display (SDL: ", 0), 0u) << Lines[0];
+    EXPECT_EQ(Lines[0].rfind("the game could not start: no display on SDL_VIDEODRIVER=no-such-driver (SDL: ", 0), 0u) << Lines[0];
 }
 
 }  // namespace

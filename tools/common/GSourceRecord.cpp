@@ -24,7 +24,12 @@ std::string GSourceRecord::Text() const {
     std::string Out = "{\n  \"wendrake-source\": " + std::to_string(Version) + ",\n  \"map\": " + GWords::JsonQuoted(Map) +
                       ",\n  \"size\": " + std::to_string(Size) + ",\n  \"left\": " + std::to_string(Left) +
                       ",\n  \"top\": " + std::to_string(Top) + ",\n  \"width\": " + std::to_string(Width) +
-                      ",\n  \"height\": " + std::to_string(Height) + ",\n  \"layers\": [";
+                      ",\n  \"height\": " + std::to_string(Height);
+    if (TileCells != 1) Out += ",\n  \"tile-cells\": " + std::to_string(TileCells);
+    if (CropLeft != 0 || CropTop != 0) {
+        Out += ",\n  \"crop-left\": " + std::to_string(CropLeft) + ",\n  \"crop-top\": " + std::to_string(CropTop);
+    }
+    Out += ",\n  \"layers\": [";
     for (size_t I = 0; I < Layers.size(); I++) Out += (I ? ", " : "") + GWords::JsonQuoted(Layers[I]);
     Out += "],\n  \"cells\": [\n";
     for (long long Row = 0; Row < Height; Row++) {
@@ -36,10 +41,11 @@ std::string GSourceRecord::Text() const {
 
 bool GSourceRecord::Place(long long x, long long y, long long& mapX, long long& mapY, std::string& layer) const {
     if (x < Left || y < Top || x >= Left + Width || y >= Top + Height) return false;
-    mapX = x - Left;
-    mapY = y - Top;
+    const long long X = x - Left, Y = y - Top;
+    mapX = X / TileCells + CropLeft;
+    mapY = Y / TileCells + CropTop;
     layer.clear();
-    const char M = Cells[static_cast<size_t>(mapY * Width + mapX)];
+    const char M = Cells[static_cast<size_t>(Y * Width + X)];
     for (int I = 0; I < MarkCount && I < static_cast<int>(Layers.size()); I++) {
         if (Marks[I] == M) layer = Layers[static_cast<size_t>(I)];
     }
@@ -69,6 +75,15 @@ bool GSourceRecord::Parse(const std::string& text, GSourceRecord& record, std::s
         !Whole("width", 1, Side, R.Width) || !Whole("height", 1, Side, R.Height) || !Whole("left", 0, Side - 1, R.Left) ||
         !Whole("top", 0, Side - 1, R.Top) || !Root.contains("map") || !Root["map"].is_string() || !Root.contains("layers") ||
         !Root["layers"].is_array() || !Root.contains("cells") || !Root["cells"].is_array()) {
+        why = "it is not the importer's record";
+        return false;
+    }
+    // Optional: a map of the game's own tiles, whole, has none of them.
+    auto Optional = [&](const char* key, long long low, long long high, long long& value) {
+        return !Root.contains(key) || Whole(key, low, high, value);
+    };
+    if (!Optional("tile-cells", 1, Side, R.TileCells) || !Optional("crop-left", 0, Side, R.CropLeft) ||
+        !Optional("crop-top", 0, Side, R.CropTop)) {
         why = "it is not the importer's record";
         return false;
     }

@@ -46,7 +46,16 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
             Why = operand + ": " + (Blocker.empty() ? operand : Blocker) + " is not a folder";
             return;
         }
-        // A missing area file, reported by the checker as the game would fail.
+        // A missing area file (one named so, or in a world's Maps/ folder) is
+        // reported by the checker as the game would fail; anything else that
+        // is not there was meant as a world folder.
+        const fs::path Missing(operand);
+        const bool AreaFile = Missing.extension() == fs::path(AreaName).extension() ||
+                              Missing.parent_path().filename() == GWorldLayout::MapsFolder;
+        if (!AreaFile && (Error == ENOENT)) {
+            Why = operand + ": no such folder";
+            return;
+        }
     } else if (S_ISDIR(Info.st_mode)) {
         const std::string Area = (fs::path(operand) / AreaName).string();
         struct stat AreaInfo;

@@ -83,6 +83,11 @@ std::string GTiledFiles::TooLarge(unsigned long long bytes) {
            " a map or tileset may have";
 }
 
+std::string GTiledFiles::Names(const std::string& namer, const std::string& written, const std::string& file,
+                               const std::string& why) {
+    return namer + " names " + written + ": " + why + (file != written ? " (looked for " + file + ")" : "");
+}
+
 std::string GTiledFiles::Resolve(const std::string& fromFile, const std::string& path) {
     const std::filesystem::path Path(path);
     if (Path.is_absolute()) return path;

@@ -11,7 +11,8 @@
 // Group layers pass their visibility, opacity and offset on to the layers in
 // them and are flattened away; tile layers go to map.Layers in drawing order,
 // start objects to map.Starts, the shapes of object layers named for
-// collision to map.CollisionObjects, and everything the game has no use for
+// collision to map.CollisionObjects, other layers' tile objects to
+// map.ObjectLayers, and everything the game has no use for
 // gets its line in map.Skipped. Groups nest at most GTiledLimits::MaxGroupDepth
 // deep, and the decoded layers hold at most GTiledLimits::MaxDecodedCells cells.
 class GTiledLayers {
@@ -20,7 +21,9 @@ public:
     // a source of its top layers) holds, into `out`.
     static void Walk(const GTiledLayerSource& map, GTiledMap& out);
 
-    // An object named or typed (Tiled's "class") "start", in any case.
+    // An object named or typed (Tiled's "class") as the player's start:
+    // "start", "player start", "spawn", "spawn point" or "starting point", in
+    // any case, with spaces, dashes, underscores or nothing between the words.
     static bool IsStart(const std::string& name, const std::string& type);
     // An object layer whose shapes block: named "collision", "collisions" or "walls", in any case.
     static bool IsCollisionObjects(const std::string& name);

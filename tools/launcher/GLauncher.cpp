@@ -148,7 +148,7 @@ int GLauncher::Main(const std::vector<std::string>& args) {
     case Command::Help: std::fputs(Usage().c_str(), stdout); return Played;
     case Command::Version: std::printf("%s %s\n", Me, WendrakeVersion); return Played;
     case Command::Bad:
-        std::fprintf(stderr, "%s: %s\n%s", Me, C.Problem.c_str(), Usage().c_str());
+        std::fputs(GCommandLine::UsageErrorText(Me, Usage(), C.Problem).c_str(), stderr);
         return UsageError;
     case Command::InstallTiled: return InstallTiledExtension();
     case Command::Play: break;
@@ -183,6 +183,10 @@ int GLauncher::Play(const std::string& world) {
     const std::string Folder = world.empty() ? Data : world;
     const fs::path Area = fs::path(Folder) / GWorldLayout::AreaName;
     struct stat Info;
+    if (stat(Folder.c_str(), &Info) != 0 && errno == ENOENT) {
+        std::fprintf(stderr, "%s: %s: no such folder\n", Me, Folder.c_str());
+        return UsageError;
+    }
     if (stat(Folder.c_str(), &Info) == 0 && !S_ISDIR(Info.st_mode)) {
         std::fprintf(stderr, "%s: %s is not a folder: give the folder that holds a world's %s/ and %s/\n", Me,
                      Folder.c_str(), GWorldLayout::MapsFolder, GWorldLayout::ResourceFolder);
@@ -329,6 +333,17 @@ int GLauncher::RunGame(const std::string& workingFolder) {
     return 128 + Sig;
 }
 
+std::string GLauncher::DisplayTried() {
+    auto Set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    const char* Driver = std::getenv("SDL_VIDEODRIVER");
+    const char* X = std::getenv("DISPLAY");
+    const char* Wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string Named = Set(Driver) ? Driver : "";
+    if ((Named.empty() || Named == "x11") && Set(X)) return std::string(" at DISPLAY=") + X;
+    if ((Named.empty() || Named == "wayland") && Set(Wayland)) return std::string(" at WAYLAND_DISPLAY=") + Wayland;
+    return Named.empty() ? "" : " on SDL_VIDEODRIVER=" + Named;
+}
+
 std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
     const std::string Start = "the game could not start: ";
     // The display, with the player's own settings, as the game's first step
@@ -336,7 +351,7 @@ std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         const std::string Why = SDL_GetError();
         SDL_Quit();
-        return {Start + "no display (SDL: " + Why + ")"};
+        return {Start + "no display" + DisplayTried() + " (SDL: " + Why + ")"};
     }
     SDL_Quit();
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {

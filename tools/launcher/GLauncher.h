@@ -72,6 +72,9 @@ public:
     // display first, as the game starts it, then what wendrake-check finds.
     // Runs in the working folder, which must be folder.Path().
     static std::vector<std::string> Explain(const GPlayFolder& folder);
+    // The display the environment points SDL at, in Explain's words
+    // (" at DISPLAY=:5"); empty where it names none.
+    static std::string DisplayTried();
 
     std::string Game;       ///< the game's executable
     std::string Data;       ///< the shipped world's folder (Maps/, Resource/)

@@ -57,13 +57,15 @@ bool GMaker::WriteShippedSprite() {
     return GFiles::MakeParents(ShippedSprite) && GFiles::Write(ShippedSprite, Bmp);
 }
 
-int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out) {
+int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out, int scale) {
     if (sprite.empty() && !WriteShippedSprite()) {
         std::fprintf(stderr, "the game's sprite sheet could not be unpacked\n");
         return 1;
     }
     const InFolder Here(folder);
-    return RunMain(WendrakeImportMain, {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite});
+    std::vector<std::string> Words = {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite};
+    if (scale > 0) Words.insert(Words.end(), {"--scale", std::to_string(scale)});
+    return RunMain(WendrakeImportMain, Words);
 }
 
 std::string GMaker::Check(const std::string& folder) {
@@ -115,8 +117,9 @@ int GMaker::Render(const std::string& folder, const std::string& image, bool rea
 // The calls the worker makes (web/maker-worker.js), by these names.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out) {
-    return GMaker::Import(folder, map, sprite, out);
+// `scale` 0 (or left out by the caller) for the importer's own choice.
+EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out, int scale) {
+    return GMaker::Import(folder, map, sprite, out, scale);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder) {
