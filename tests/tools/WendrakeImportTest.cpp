@@ -1120,6 +1120,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"an image lower than one tile", "m.tmx", None, "tilecount=\"8\" columns=\"4\">\n  <image source=\"tiles.bmp\"", "tilecount=\"4\" columns=\"4\">\n  <image source=\"flat.bmp\"", "flat.bmp: the image is 64 x 8 pixels, too small for tileset \"tiles\" (4 tiles in 4 columns)"},
         {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "m.tmx names /dev/zero: not a regular file"},
         {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
+        {"a gigabyte named as the image that is none", "m.tmj", None, "tiles.bmp", "big.png", "big.png: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
         {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
         {"a GIF named .png, claiming 40000 x 16", "m.tmx", None, "tiles.bmp", "gif.png", "gif.png: the image of tileset \"tiles\" is in GIF format; the importer reads PNG and BMP images only: save it as PNG"},
         {"a PNG 20000 x 16", "m.tmx", None, "tiles.bmp", "wide.png", "wide.png: the image of tileset \"tiles\" is 20000 x 16 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
@@ -1144,6 +1145,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         Gif.resize(35, '\0');
         Case.Write("gif.png", Gif);
         Case.WriteBitmap("flat.bmp", 64, 8, 0x808080);
+        fs::resize_file(Case.Write("big.png", ""), 1000ULL * 1024 * 1024);  // sparse: no disk taken
         Case.Write("wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                                    std::string("\0\0\x4e\x20\0\0\0\x10", 8) + std::string("\x08\x02\0\0\0\0\0\0\0", 9));
         TiledCase Map;
@@ -1350,6 +1352,25 @@ TEST_F(ImportTest, AWorldIsReplacedOnlyWithForceAndLeavesNoOldMapBehind) {
     EXPECT_EQ(GFiles::Read(Dir.File("Maps/test.area")), "./Maps/tileset.bmp\n1\n./Maps/0-0.map\n");
 }
 
+// A BMP of w x h pixels with a 40-byte header: `palette` as 0xRRGGBB, the
+// colour `masks` after the header, `pixels` as stored.
+std::string SmallBmp(int w, int h, int depth, int compression, const std::vector<std::uint32_t>& palette,
+                     const std::vector<std::uint32_t>& masks, const std::string& pixels) {
+    auto Le = [](std::uint32_t v, int bytes) {
+        std::string Out;
+        for (int I = 0; I < bytes; I++) Out += static_cast<char>((v >> (8 * I)) & 0xFF);
+        return Out;
+    };
+    std::string After;
+    for (std::uint32_t M : masks) After += Le(M, 4);
+    for (std::uint32_t C : palette) After += Le(C, 4);
+    const std::uint32_t Offset = 54 + static_cast<std::uint32_t>(After.size());
+    return "BM" + Le(Offset + static_cast<std::uint32_t>(pixels.size()), 4) + Le(0, 4) + Le(Offset, 4) + Le(40, 4) +
+           Le(static_cast<std::uint32_t>(w), 4) + Le(static_cast<std::uint32_t>(h), 4) + Le(1, 2) + Le(static_cast<std::uint32_t>(depth), 2) +
+           Le(static_cast<std::uint32_t>(compression), 4) + Le(static_cast<std::uint32_t>(pixels.size()), 4) + Le(2835, 4) + Le(2835, 4) +
+           Le(static_cast<std::uint32_t>(palette.size()), 4) + Le(0, 4) + After + pixels;
+}
+
 TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
     const std::string Shipped = GFiles::Read(WENDRAKE_SOURCE_DIR "/Resource/ninja.bmp");
@@ -1388,8 +1409,16 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
               std::string::npos)
         << Run.Out;
 
+    // Read by the game's own reader: a run-length sheet, which it plays, is
+    // taken; one whose colour masks it refuses is refused.
+    Dir.Write("rle.bmp", SmallBmp(2, 1, 8, 1, {0x000000, 0xFFFFFF}, {}, std::string("\x02\x01\x00\x01", 4)));
+    Dir.Write("holes.bmp", SmallBmp(2, 1, 16, 3, {}, {0xD800, 0x07E0, 0x001F}, std::string(4, '\x7F')));
+    Run = RunImport(Dir.Path(), "m.tmj -o f --sprite rle.bmp");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(GFiles::Read(Dir.File("f/Resource/ninja.bmp")), GFiles::Read(Dir.File("rle.bmp")));
+
     // A sprite sheet the game would not load refuses the import, which then writes nothing.
-    for (const std::string& Sheet : {std::string("bad.bmp"), std::string("gone.bmp")}) {
+    for (const std::string& Sheet : {std::string("bad.bmp"), std::string("gone.bmp"), std::string("holes.bmp")}) {
         Run = RunImport(Dir.Path(), "m.tmj -o d --sprite " + Sheet);
         EXPECT_EQ(Run.Status, 1);
         EXPECT_EQ(Run.Err.rfind("wendrake-import: " + Sheet + ": ", 0), 0u) << Run.Err;

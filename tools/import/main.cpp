@@ -15,6 +15,7 @@
 #include "tools/import/GTiledFiles.h"
 #include "tools/import/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
+#include "platform/GSurface.h"
 #include "support/GCommandLine.h"
 #include "support/GFiles.h"
 #include "support/GHeadless.h"
@@ -87,13 +88,15 @@ std::string DefaultSprite() {
 }
 
 // The sprite sheet's bytes (read once, without waiting on a FIFO), once
-// SDL's own reader (the game's) takes them.
+// the game's own bitmap reader takes them.
 std::string ReadSprite(const std::string& file) {
     std::string Why;
     if (!GTiledFiles::Disk().Readable(file, Why)) throw GToolError(file, "cannot read the sprite sheet: " + Why);
     const std::string Bytes = GTiledFiles::Disk().Read(file);
-    SDL_Surface* Sheet = SDL_LoadBMP_RW(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), 1);
-    if (Sheet == nullptr) throw GToolError(file, "the sprite sheet is not a BMP the game loads (" + std::string(SDL_GetError()) + ")");
+    SDL_RWops* Source = SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size()));
+    SDL_Surface* Sheet = GSurface::ReadBitmap(Source);
+    if (Source != nullptr) SDL_RWclose(Source);
+    if (Sheet == nullptr) throw GToolError(file, "the sprite sheet is not a BMP the game loads");
     SDL_FreeSurface(Sheet);
     return Bytes;
 }
