@@ -82,8 +82,10 @@ void ExpectSameWorld(const Loaded& back, const Loaded& original) {
 }
 
 // Export the world in `folder` to FILE (a name in the test folder), import it
-// into `back`, its edges as drawn (these worlds leave them open); both must
-// succeed, the export without a warning.
+// into `back`, its edges as drawn (these worlds leave them open, but for the
+// first map's top row and left column, which they block, so that the import
+// has nothing to close for the first frame); both must succeed, the export
+// without a warning.
 void RoundTrip(const TempDir& dir, const std::string& folder, const std::string& file, const std::string& back) {
     const RunResult Export = RunTo("wendrake-export", dir.File(folder), "-o '" + dir.File(file) + "'");
     ASSERT_EQ(Export.Status, 0) << Export.Err;
@@ -97,27 +99,36 @@ protected:
     TempDir Dir;
 };
 
+// `cell`, but `wall` (an index -1: the cell's own index, blocking) where it
+// is on map 0's top row or left column.
+GTile HeldFirstFrame(int id, int i, GTile cell, GTile wall = GTile{-1, TileKindBlocking}) {
+    if (id != 0 || (i >= MapTiles && i % MapTiles != 0)) return cell;
+    return wall.TileIndex >= 0 ? wall : GTile{cell.TileIndex, TileKindBlocking};
+}
+
 TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
     struct Row {
         const char* Name;
         int Size, Columns, Rows;  ///< maps a side; the tileset's cells
         std::function<GTile(int, int)> Cell;
         bool Collision;  ///< whether kinds need a "collision" layer
+        GTile Wall;      ///< map 0's top row and left column (HeldFirstFrame)
     };
+    const GTile Own{-1, 2};
     const std::vector<Row> Rows = {
-        {"kinds by tile property", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 8 == 3 || I % 8 == 6 ? 2 : 1}; }, false},
+        {"kinds by tile property", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 8 == 3 || I % 8 == 6 ? 2 : 1}; }, false, {3, 2}},
         {"kinds by collision layer", 2, 4, 2,
-         [](int Id, int I) { return GTile{(I + Id) % 8, (I * 7 + Id) % 5 == 0 ? 2 : 1}; }, true},
-        {"empty cells", 1, 4, 2, [](int, int I) { return I % 9 == 0 ? GTile{0, 0} : GTile{I % 3, I % 11 == 0 ? 2 : 1}; }, true},
+         [](int Id, int I) { return GTile{(I + Id) % 8, (I * 7 + Id) % 5 == 0 ? 2 : 1}; }, true, Own},
+        {"empty cells", 1, 4, 2, [](int, int I) { return I % 9 == 0 ? GTile{0, 0} : GTile{I % 3, I % 11 == 0 ? 2 : 1}; }, true, Own},
         {"blocking empty cells as the importer writes them", 2, 4, 2,
-         [](int, int I) { return I % 7 == 0 ? GTile{0, 2} : GTile{1 + I % 7, 1}; }, false},
+         [](int, int I) { return I % 7 == 0 ? GTile{0, 2} : GTile{1 + I % 7, 1}; }, false, {0, 2}},
         {"several tilesets' worth of indices", 3, 20, 15,
-         [](int Id, int I) { return GTile{(I * 7 + Id * 31) % 300, (I * 7 + Id * 31) % 300 >= 290 ? 2 : 1}; }, false},
+         [](int Id, int I) { return GTile{(I * 7 + Id * 31) % 300, (I * 7 + Id * 31) % 300 >= 290 ? 2 : 1}; }, false, {299, 2}},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Name);
         const std::string Name = "w" + std::to_string(&R - Rows.data());
-        WriteWorld(Dir, Name, R.Size, R.Columns, R.Rows, R.Cell);
+        WriteWorld(Dir, Name, R.Size, R.Columns, R.Rows, [&R](int Id, int I) { return HeldFirstFrame(Id, I, R.Cell(Id, I), R.Wall); });
         const Loaded Original = Load(Dir.File(Name));
         ASSERT_EQ(Original.Size, R.Size);
         for (const char* Format : {"tmj", "tmx"}) {
@@ -133,7 +144,7 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
 // The output's name becomes the tileset's name and its image's: written
 // into JSON and XML, it is escaped as each needs, so both still parse.
 TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
-    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 5 == 0 ? 2 : 1}; });
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return HeldFirstFrame(0, I, GTile{I % 8, I % 5 == 0 ? 2 : 1}); });  // by a collision layer
     const Loaded Original = Load(Dir.File("w"));
     for (const char* File : {"back\\slash & \"quote\" <tag>.tmj", "back\\slash & \"quote\" <tag> too.tmx"}) {
         SCOPED_TRACE(File);
@@ -313,7 +324,10 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
     EXPECT_EQ(Back.Maps[1][81].TileKind, 0);
     EXPECT_EQ(Back.Maps[1][82].TileIndex, 0) << "an empty Tiled cell, not the id of a tile past the tileset";
     EXPECT_EQ(Back.Maps[1][82].TileKind, 0);
-    EXPECT_EQ(Back.TilesetH, 48);
+    // A row more for the dark cell that the empty cells of the first map's
+    // top row and left column, closed for the first frame, are drawn as.
+    EXPECT_EQ(Back.TilesetH, 64);
+    EXPECT_EQ(Back.Maps[0][0].TileKind, 2);
 }
 
 // The exporter says of a map's cells what the checker's diagnosis finds:

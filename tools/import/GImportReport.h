@@ -32,7 +32,7 @@ public:
     long long RingClosed = 0;       ///< cells of the outermost ring made blocking
     long long RingEmpty = 0;        ///< of them, empty cells given the fill cell
     bool OpenEdges = false;         ///< the ring was left as drawn
-    bool FirstFrameClosed = false;  ///< world tile (0, 0) made blocking for the first-frame box
+    long long FirstFrameClosed = 0; ///< cells of the first map's top row and left column made blocking for the first frame (open edges)
 
     // The warnings, in the importer's order.
     void Warnings(std::vector<std::string>& out) const;

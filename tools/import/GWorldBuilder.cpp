@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "tools/import/GCellStack.h"
+#include "analysis/GFirstFrame.h"
 #include "tools/import/GCompositor.h"
 #include "tools/import/GImportReport.h"
 #include "tools/import/GImportWords.h"
@@ -24,6 +25,7 @@
 #include "platform/GSurface.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
+#include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GTile.h"
 
@@ -266,6 +268,29 @@ std::string StartHint(const GTiledMap& map) {
            " is not named as one: name it start (or player start, spawn, spawn point) for the player to begin there";
 }
 
+// The world's first maps as the game's loader would hold them, for the
+// first-frame test: the maps a first step of up to GFirstFrame::LongestStep
+// pixels looks at (the first, the one right of it and the one below it),
+// the fill, not yet in place, blocking; every other map empty.
+GArea AroundTheFirstFrame(const std::vector<GTile>& cells, const GPlacement& placed) {
+    GArea Area;
+    Area.Size = static_cast<int>(placed.Size);
+    Area.Maps.resize(static_cast<size_t>(placed.Size * placed.Size));
+    const long long Side = placed.Side();
+    for (const long long Id : {0LL, 1LL, placed.Size}) {
+        if (Id >= placed.Size * placed.Size || (Id == 1 && placed.Size == 1)) continue;
+        GMap& Map = Area.Maps[static_cast<size_t>(Id)];
+        const long long Left = Id % placed.Size * MapTiles, Top = Id / placed.Size * MapTiles;
+        for (long long Y = Top; Y < Top + MapTiles; Y++) {
+            for (long long X = Left; X < Left + MapTiles; X++) {
+                const GTile& Cell = cells[static_cast<size_t>(Y * Side + X)];
+                Map.Tiles.push_back(placed.Covers(X, Y) ? Cell : GTile{Cell.TileIndex, TileKindBlocking});
+            }
+        }
+    }
+    return Area;
+}
+
 // The map's file name, without its folder, for the record.
 std::string FileName(const std::string& path) {
     const size_t Slash = path.find_last_of('/');
@@ -407,21 +432,23 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
         }
     }
 
-    // The first-frame box: with the ring closed its corner tile blocks; with
-    // open edges, where none of its tiles does, world tile (0, 0) is made to.
-    bool FirstFrameBlocks = false;
-    for (long long Y = 0; Y < std::min<long long>(Side, MapTiles); Y++) {
-        for (long long X = 0; X < std::min<long long>(Side, MapTiles); X++) {
-            if (!GPlacement::UnderFirstFrameBox(X, Y)) continue;
-            // The fill, not yet in place, blocks too.
-            FirstFrameBlocks = FirstFrameBlocks || Cells[static_cast<size_t>(Y * Side + X)].Blocks() || !Placed.Covers(X, Y);
+    // The first-frame box: the closed ring holds every arrow's first step
+    // from it (GFirstFrame); with open edges, where the map does not, the
+    // first map's top row and left column are closed as the ring would be.
+    if (options.OpenEdges) {
+        GArea FirstMaps = AroundTheFirstFrame(Cells, Placed);
+        GFirstFrame::Step LetThrough;
+        if (GFirstFrame::FirstLetThrough(FirstMaps, LetThrough)) {
+            for (long long I = 0; I < std::min<long long>(Side, MapTiles); I++) {
+                // Row 0's cell I, then column 0's (the corner, once blocking, is not counted twice).
+                for (const size_t At : {static_cast<size_t>(I), static_cast<size_t>(I * Side)}) {
+                    if (!Placed.Covers(static_cast<long long>(At) % Side, static_cast<long long>(At) / Side) || Cells[At].Blocks()) continue;
+                    if (Blank[At]) ClosedEmpty.push_back(At);
+                    Cells[At].TileKind = TileKindBlocking;
+                    Report.FirstFrameClosed++;
+                }
+            }
         }
-    }
-    if (!FirstFrameBlocks) {
-        GTile& Corner = Cells[0];
-        if (Corner.IsEmpty()) ClosedEmpty.push_back(0);
-        Corner.TileKind = TileKindBlocking;
-        Report.FirstFrameClosed = true;
     }
     const bool Dark = FillCells.empty() && (!ClosedEmpty.empty() || (Placed.Padded() && Placed.ContinuesBlank(Blank)));
 

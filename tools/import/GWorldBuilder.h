@@ -13,8 +13,9 @@
 // tiles, a start it cannot honour, a map where nothing blocks) becomes a
 // warning in the result, and what it has no use for a line in Skipped. The
 // world is closed: its outermost ring of cells blocks (unless
-// Options::OpenEdges), and so does a tile of the first-frame box whatever the
-// options. Where each cell came from in the map goes into the world's Source. The work is done by GTilesetCutter,
+// Options::OpenEdges, and then, unless the map already holds an arrow's first
+// step from the first-frame box as a closed world does, the first map's top
+// row and left column; GFirstFrame). Where each cell came from in the map goes into the world's Source. The work is done by GTilesetCutter,
 // GTileLookup, GCellStack, GCompositor, GTilesetPacker, GPlacement,
 // GImportReport and GWorldFiles; this puts them in order. Nothing is read but
 // through `files`, and nothing is written.
