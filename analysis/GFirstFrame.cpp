@@ -28,8 +28,10 @@ bool GFirstFrame::FirstLetThrough(GArea& area, Step& step) {
     // truncated toward zero: a step of f pixels tests the box trunc(f) away.
     for (int Pixels = 0; Pixels <= LongestStep; Pixels++) {
         for (const Arrow A : {Arrow::Right, Arrow::Left, Arrow::Down, Arrow::Up}) {
-            const int X = X0 + (A == Arrow::Right ? Pixels : A == Arrow::Left ? -Pixels : 0);
-            const int Y = Y0 + (A == Arrow::Down ? Pixels : A == Arrow::Up ? -Pixels : 0);
+            const int X = X0 + (A == Arrow::Right ? Pixels : A == Arrow::Left ? -Pixels
+                                                                              : 0);
+            const int Y = Y0 + (A == Arrow::Down ? Pixels : A == Arrow::Up ? -Pixels
+                                                                           : 0);
             if (!Player.TilesAllow(area, X, Y) || !MeetsTheWorld(Player, area, X, Y)) continue;
             step.Held = A;
             step.Pixels = Pixels;

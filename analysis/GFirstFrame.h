@@ -37,7 +37,7 @@ public:
     // world: the shortest, and of one length Right, Left, Down, then Up.
     struct Step {
         Arrow Held = Arrow::Right;
-        int Pixels = 0;  ///< its length: 0 for the first-frame box itself
+        int Pixels = 0;    ///< its length: 0 for the first-frame box itself
         int X = 0, Y = 0;  ///< the box's top-left
     };
     // False when the world holds every one of them.

@@ -96,11 +96,11 @@ TEST_F(GTiledLayersTest, JsonAndTmxOfOneMapReadTheSame) {
         EXPECT_TRUE(Ground.Visible);
         EXPECT_DOUBLE_EQ(Ground.Opacity, 0.5);  // the group's
         EXPECT_TRUE(Ground.Decoded);
-        EXPECT_EQ(Ground.Gids, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+        EXPECT_EQ(Ground.Gids(), (std::vector<std::uint32_t>{1, 2, 3, 4}));
         const GTiledLayer& Top = Map->Layers[1];
         EXPECT_EQ(Top.Name, "top");
         EXPECT_FALSE(Top.Visible);
-        EXPECT_EQ(Top.Gids, (std::vector<std::uint32_t>{0, 0, 0, 1}));
+        EXPECT_EQ(Top.Gids(), (std::vector<std::uint32_t>{0, 0, 0, 1}));
         ASSERT_EQ(Map->Starts.size(), 1u);
         EXPECT_EQ(Map->Starts[0].Layer, "things");
         // Where Tiled shows it: at (16, 0), moved by its layer's offset.

@@ -120,10 +120,8 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
         {"kinds by collision layer", 2, 4, 2,
          [](int Id, int I) { return GTile{(I + Id) % 8, (I * 7 + Id) % 5 == 0 ? 2 : 1}; }, true, Own},
         {"empty cells", 1, 4, 2, [](int, int I) { return I % 9 == 0 ? GTile{0, 0} : GTile{I % 3, I % 11 == 0 ? 2 : 1}; }, true, Own},
-        {"blocking empty cells as the importer writes them", 2, 4, 2,
-         [](int, int I) { return I % 7 == 0 ? GTile{0, 2} : GTile{1 + I % 7, 1}; }, false, {0, 2}},
-        {"several tilesets' worth of indices", 3, 20, 15,
-         [](int Id, int I) { return GTile{(I * 7 + Id * 31) % 300, (I * 7 + Id * 31) % 300 >= 290 ? 2 : 1}; }, false, {299, 2}},
+        {"blocking empty cells as the importer writes them", 2, 4, 2, [](int, int I) { return I % 7 == 0 ? GTile{0, 2} : GTile{1 + I % 7, 1}; }, false, {0, 2}},
+        {"several tilesets' worth of indices", 3, 20, 15, [](int Id, int I) { return GTile{(I * 7 + Id * 31) % 300, (I * 7 + Id * 31) % 300 >= 290 ? 2 : 1}; }, false, {299, 2}},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Name);

@@ -246,18 +246,22 @@ public:
         if (!F.Has("data")) F.Fail("\"data\" is missing");
         const long long Cells = layer.Width * layer.Height;
         if (Encoding == "csv" && Compression.empty()) {
+            std::vector<std::uint32_t> Gids;
             for (const json& Cell : F.Array("data")) {
                 if (!Cell.is_number_integer() || Cell.get<long long>() < 0 || Cell.get<long long>() > 0xFFFFFFFFLL) {
                     F.Fail(GTiledValues::Shown(Cell.dump()) + " is not a tile id");
                 }
-                layer.Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
+                Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
                 // One more than the layer needs is enough to say it holds too many.
-                if (static_cast<long long>(layer.Gids.size()) > Cells) break;
+                if (static_cast<long long>(Gids.size()) > Cells) break;
             }
+            layer.Cells = static_cast<long long>(Gids.size());
+            layer.Data = GLayerData::Kept::Ids(std::move(Gids));
         } else {
             if (Encoding == "base64" && !Node["data"].is_string()) F.Fail("\"data\" is not a base64 string");
-            layer.Gids = GLayerData::Decode(Node["data"].is_string() ? Node["data"].get<std::string>() : "", Encoding,
-                                            Compression, Cells, File, layer.Name);
+            layer.Data = GLayerData::Kept::Text(Node["data"].is_string() ? Node["data"].get<std::string>() : "", Encoding,
+                                                Compression, Cells, File, layer.Name);
+            layer.Cells = static_cast<long long>(layer.Data->Decode().size());
         }
         layer.Decoded = true;
     }

@@ -156,7 +156,7 @@ void GTiledLimits::CheckCellsToDecode(const GTiledMap& map, long long layers, lo
 }
 
 void GTiledLimits::CountCells(GTiledMap& map, const GTiledLayer& layer) {
-    map.DecodedCells += static_cast<long long>(layer.Gids.size());
+    map.DecodedCells += layer.Cells;
     if (map.DecodedCells <= MaxDecodedCells) return;
     throw GToolError(map.File, "layer " + GWords::Quoted(layer.Name) + ": the map's tile layers hold more cells than the " +
                                    MostCells());

@@ -34,6 +34,12 @@ public:
         // Leave out the map's tiles before its start object where the map
         // cannot be moved far enough to honour it.
         bool CropToStart = false;
+        // The layers are stacked one at a time, each decoded in turn, the
+        // stacks of drawn tiles kept once for every cell that has them
+        // (GLayerStacks). Where more than this many distinct stacks come
+        // up, every layer is decoded at once instead, which then takes less
+        // memory; 0 for the default, where that is so.
+        long long StackNodes = 0;
     };
 
     // The world of `map`, its tileset images read through `files`.

@@ -163,13 +163,13 @@ int main(int argc, char** argv) {
                                      std::string(Here.HoldsWorld() ? " (the working folder holds a world, " + Here.AreaName() + ")" : "") +
                                      ", or --force to write the world into the working folder");
         }
-        const GTiledMap Map = GTiledReader::ReadMap(MapFile);
+        GTiledMap Map = GTiledReader::ReadMap(MapFile);
         GWorldBuilder::Options Options;
         Options.FillGid = FillGid;
         Options.OpenEdges = OpenEdges;
         Options.Scale = static_cast<int>(Scale);
         Options.CropToStart = CropToStart;
-        const GWorld World = GWorldBuilder::Build(Map, Options);
+        GWorld World = GWorldBuilder::Build(Map, Options);
 
         // What a run killed half-way left goes first (an old Maps/ it had
         // moved aside comes back), so that the folder is looked at as the
@@ -239,6 +239,10 @@ int main(int argc, char** argv) {
         // too little, what would help most. The verdict reads the map's
         // files again from here, before the check enters the folder.
         const GImportVerdict::Verdict Verdict = GImportVerdict::Of(Map, Options, World);
+        // The check loads the world again, as the game does: what was built
+        // of it here is let go first.
+        World = GWorld();
+        Map = GTiledMap();
         CheckWritten(Folder, NoSprite);
         if (!Verdict.Sentence.empty()) Say(stdout, Verdict.Sentence);
         return Verdict.CannotMove ? CannotMove : 0;
