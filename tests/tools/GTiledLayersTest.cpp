@@ -185,6 +185,68 @@ TEST_F(GTiledLayersTest, ByDefaultAMapIsDrawnAtTheSmallestWholeScaleAndNotCroppe
     EXPECT_NE(World.Warnings[0].find("cannot be honoured"), std::string::npos) << World.Warnings[0];
 }
 
+// A JSON layer's list of cells is taken out of the document as it is parsed
+// (GTiledJsonReader) and read as the list itself is: each row a layer's
+// "data" in a 2 x 2 map, in a group or not, with what the map reads of it.
+TEST_F(GTiledLayersTest, AJsonLayersCellsReadAsTheirListDoes) {
+    const std::string Tiles = R"(, "tilesets": [{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "tilecount": 4,
+      "columns": 2, "image": "t.bmp", "tiles": [{"id": 1, "properties": [{"name": "kind", "value": {"data": [7, "x"]}}]}]}]})";
+    auto InGroup = [](const std::string& layer) { return R"({"type": "group", "name": "g", "layers": [)" + layer + "]}"; };
+    auto Layer = [](const std::string& data) {
+        return R"({"type": "tilelayer", "name": "ground", "width": 2, "height": 2, )" + data + "}";
+    };
+    const struct {
+        const char* Name;
+        std::string Layers;
+        std::string Said;  ///< the refusal; "" where it reads
+        std::vector<std::uint32_t> Gids = {};
+    } Rows[] = {
+        {"a list", Layer(R"("data": [1, 2, 3, 4])"), "", {1, 2, 3, 4}},
+        {"in a group in a group", InGroup(InGroup(Layer(R"("data": [4, 3, 2, 1])"))), "", {4, 3, 2, 1}},
+        {"a cell that is an object", Layer(R"("data": [1, {"b": [2], "a": 1}, 3, 4])"),
+         "maps/m.tmj: layer \"ground\": {\"a\":1,\"b\":[2]} is not a tile id"},
+        {"a cell that is a list", Layer(R"("data": [1, 2, [3, [4]], 4])"), "maps/m.tmj: layer \"ground\": [3,[4]] is not a tile id"},
+        {"a cell of no whole number", Layer(R"("data": [1, 2.5, 3, 4])"), "maps/m.tmj: layer \"ground\": 2.5 is not a tile id"},
+        {"a cell past 32 bits", Layer(R"("data": [4294967296, 1, 3, 4])"), "maps/m.tmj: layer \"ground\": 4294967296 is not a tile id"},
+        {"a cell past 64 bits", Layer(R"("data": [1, 18446744073709551615, 3, 4])"),
+         "maps/m.tmj: layer \"ground\": 18446744073709551615 is not a tile id"},
+        {"the first of two cells that are none", Layer(R"("data": [1, -1, "x", 4])"), "maps/m.tmj: layer \"ground\": -1 is not a tile id"},
+        {"a cell that is none after one cell too many", Layer(R"("data": [1, 2, 3, 4, 1, "x"])"),
+         "maps/m.tmj: layer \"ground\" has more than 4 cells; a 2 x 2 map has 4"},
+        {"one cell too few", Layer(R"("data": [1, 2, 3])"), "maps/m.tmj: layer \"ground\" has 3 cells; a 2 x 2 map has 4"},
+        {"a list named twice: the last", Layer(R"("data": [9, 9], "data": [2, 2, 2, 2])"), "", {2, 2, 2, 2}},
+        {"data that is no list", Layer(R"("data": 5)"), "maps/m.tmj: layer \"ground\": \"data\" is not a list"},
+        {"a list given as base64", Layer(R"("encoding": "base64", "data": [1, 2, 3, 4])"),
+         "maps/m.tmj: layer \"ground\": \"data\" is not a base64 string"},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const std::string Map = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2, "tilewidth": 16,
+          "tileheight": 16, "infinite": false, "layers": [)" +
+                                R.Layers + "]" + Tiles;
+        const GTiledMemoryFiles Files = InMemory("m.tmj", Map);
+        std::string Said;
+        std::vector<std::uint32_t> Gids;
+        try {
+            const GTiledMap Read = GTiledReader::ReadMap("maps/m.tmj", Files);
+            if (!Read.Layers.empty()) Gids = Read.Layers[0].Gids();
+            GWorldBuilder::Build(Read, GWorldBuilder::Options(), Files);
+        } catch (const GToolError& Error) {
+            Said = Error.File + ": " + Error.what();
+        }
+        if (R.Said.empty()) {
+            EXPECT_EQ(Gids, R.Gids);
+            // The property's value holds a "data" list of its own, which is
+            // none of the layers' and stays as it is written.
+            EXPECT_EQ(Said,
+                      "maps/m.tmj: tileset \"t\": tile 1 has kind \"{\"data\":[7,\"x\"]}\"; kind must be 0 (empty), 1 "
+                      "(ordinary) or 2 (blocking)");
+        } else {
+            EXPECT_EQ(Said, R.Said);
+        }
+    }
+}
+
 // A CSV layer holding more cells than the map is refused, never cut to size.
 TEST_F(GTiledLayersTest, ACsvLayerWithMoreCellsThanTheMapIsRefused) {
     EXPECT_EQ(Refusal(InMemory("m.tmx", Tmx("1,2,3,4,1"))), "maps/m.tmx: layer \"ground\" has more than 4 cells; a 2 x 2 map has 4");
