@@ -47,7 +47,9 @@ std::string MapJson(int w, int h, const std::vector<TileLayer>& layers, const st
            "{\"id\": 1, \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": 2}]},"
            "{\"id\": 2, \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": 0}]},"
            "{\"id\": 3, \"properties\": [{\"name\": \"collides\", \"type\": \"bool\", \"value\": false}]},"
-           "{\"id\": 4, \"objectgroup\": {\"objects\": [{\"x\": 0, \"y\": 0, \"width\": " + std::to_string(side / 2) + ", \"height\": " + S + "}]}},"
+           "{\"id\": 4, \"objectgroup\": {\"objects\": [{\"x\": 0, \"y\": 0, \"width\": " +
+           std::to_string(side / 2) + ", \"height\": " + S +
+           "}]}},"
            "{\"id\": 5, \"animation\": [{\"tileid\": 6, \"duration\": 100}]},"
            "{\"id\": 7, \"animation\": [{\"tileid\": 9, \"duration\": 100}]}]}]}\n";
 }
@@ -128,9 +130,7 @@ TEST_F(GWorldBuilderTest, LayersStackedOneAtATimeMakeTheWorldOfEveryLayerAtOnce)
         {"tile objects between them", 30, 30, 3, 16, TileObjects("things", 4, 40, 40, 40) + TileObjects("more", 0x80000003u, 3, 5, 16), {}},
         {"70 layers", 12, 12, 70, 16, "", {}},
         {"32-pixel tiles", 20, 20, 3, 32, "", {}},
-        {"at --scale 2, cropped to a start", 30, 30, 3, 16,
-         ", {\"type\": \"objectgroup\", \"name\": \"o\", \"objects\": [{\"name\": \"start\", \"x\": 400, \"y\": 300}]}",
-         {0, false, 2, true, 0}},
+        {"at --scale 2, cropped to a start", 30, 30, 3, 16, ", {\"type\": \"objectgroup\", \"name\": \"o\", \"objects\": [{\"name\": \"start\", \"x\": 400, \"y\": 300}]}", {0, false, 2, true, 0}},
         {"with open edges", 40, 40, 2, 16, "", {0, true, 0, false, 0}},
     };
     for (const auto& R : Rows) {
@@ -139,7 +139,8 @@ TEST_F(GWorldBuilderTest, LayersStackedOneAtATimeMakeTheWorldOfEveryLayerAtOnce)
         for (int L = 0; L < R.Layers; L++) Layers.push_back(Layer(L == 1 ? "collision" : "l" + std::to_string(L), R.W * R.H, 2 + L % 4));
         const auto [OneAtATime, AllAtOnce] = BothWays(MapJson(R.W, R.H, Layers, R.More, R.Side), R.Options, R.Side);
         EXPECT_EQ(OneAtATime.rfind("refused", 0), std::string::npos) << OneAtATime.substr(0, 300);
-        EXPECT_TRUE(OneAtATime == AllAtOnce) << OneAtATime.substr(0, 300) << "\n----\n" << AllAtOnce.substr(0, 300);
+        EXPECT_TRUE(OneAtATime == AllAtOnce) << OneAtATime.substr(0, 300) << "\n----\n"
+                                             << AllAtOnce.substr(0, 300);
     }
 }
 
@@ -152,22 +153,16 @@ TEST_F(GWorldBuilderTest, WhatTheStackingRefusesOrWarnsAboutIsTheFirstInReadingO
     const struct {
         const char* Name;
         std::vector<std::pair<int, std::uint32_t>> GroundCells, TopCells;  ///< (cell, gid)
-        std::string Said;  ///< the refusal, or the warning about animated tiles
-        std::string More = std::string();  ///< further layers
+        std::string Said;                                                  ///< the refusal, or the warning about animated tiles
+        std::string More = std::string();                                  ///< further layers
     } Rows[] = {
-        {"an upper layer's tile in no tileset, before a lower one's", {{90, 20}}, {{85, 30}},
-         "refused: m.tmj: layer \"top\": tile id 30 at (5, 2) is in no tileset"},
-        {"a lower layer's in the same cell comes first", {{85, 20}}, {{85, 30}},
-         "refused: m.tmj: layer \"ground\": tile id 20 at (5, 2) is in no tileset"},
-        {"a broken animation after a tile in no tileset", {{85, 8}}, {{84, 30}},
-         "refused: m.tmj: layer \"top\": tile id 30 at (4, 2) is in no tileset"},
-        {"a broken animation first", {{84, 8}}, {{85, 30}},
-         "refused: m.tmj: tileset \"t\": tile 7's animation starts with a tile the tileset does not have"},
-        {"the first animated tile in reading order", {{90, 6}, {95, 6}}, {{87, 6}},
-         "3 cells show animated tiles, the first at (7, 2) of layer \"top\""},
+        {"an upper layer's tile in no tileset, before a lower one's", {{90, 20}}, {{85, 30}}, "refused: m.tmj: layer \"top\": tile id 30 at (5, 2) is in no tileset"},
+        {"a lower layer's in the same cell comes first", {{85, 20}}, {{85, 30}}, "refused: m.tmj: layer \"ground\": tile id 20 at (5, 2) is in no tileset"},
+        {"a broken animation after a tile in no tileset", {{85, 8}}, {{84, 30}}, "refused: m.tmj: layer \"top\": tile id 30 at (4, 2) is in no tileset"},
+        {"a broken animation first", {{84, 8}}, {{85, 30}}, "refused: m.tmj: tileset \"t\": tile 7's animation starts with a tile the tileset does not have"},
+        {"the first animated tile in reading order", {{90, 6}, {95, 6}}, {{87, 6}}, "3 cells show animated tiles, the first at (7, 2) of layer \"top\""},
         // A tile object's animated tile is counted first, where it lies.
-        {"an animated tile object's first", {{90, 6}}, {{87, 6}}, "3 cells show animated tiles, the first at (20, 20) of layer \"things\"",
-         TileObjects("things", 6, 320, 320, 16)},
+        {"an animated tile object's first", {{90, 6}}, {{87, 6}}, "3 cells show animated tiles, the first at (20, 20) of layer \"things\"", TileObjects("things", 6, 320, 320, 16)},
     };
     for (const auto& R : Rows) {
         SCOPED_TRACE(R.Name);
