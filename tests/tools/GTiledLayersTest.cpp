@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,50 @@ TEST_F(GTiledLayersTest, ByDefaultAMapIsDrawnAtTheSmallestWholeScaleAndNotCroppe
     EXPECT_FALSE(World.Placement.StartHonoured);
     ASSERT_FALSE(World.Warnings.empty());
     EXPECT_NE(World.Warnings[0].find("cannot be honoured"), std::string::npos) << World.Warnings[0];
+}
+
+// A group's offset is passed on to the layers in it, added to their own, and
+// its visibility too: a tile layer in a hidden group is hidden, however it is
+// marked itself.
+TEST_F(GTiledLayersTest, AGroupPassesItsOffsetAndVisibilityOnInBothFormats) {
+    const std::string J = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2, "tilewidth": 16,
+ "tileheight": 16, "infinite": false, "layers": [
+  {"type": "tilelayer", "name": "ground", "width": 2, "height": 2, "data": [1, 1, 1, 1]},
+  {"type": "group", "name": "g", "offsetx": 8, "offsety": 16, "layers": [
+    {"type": "objectgroup", "name": "collision", "offsetx": 2, "offsety": 3, "objects": [{"x": 0, "y": 0, "width": 4, "height": 4}]},
+    {"type": "objectgroup", "name": "o", "objects": [{"name": "start", "x": 1, "y": 2, "point": true}]}]},
+  {"type": "group", "name": "hid", "visible": false, "layers": [
+    {"type": "tilelayer", "name": "deco", "visible": true, "width": 2, "height": 2, "data": [2, 2, 2, 2]}]}],
+ "tilesets": [{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "tilecount": 4, "columns": 2, "image": "t.bmp"}]})";
+    const std::string X = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map orientation="orthogonal" width="2" height="2" tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="4" columns="2"><image source="t.bmp"/></tileset>
+ <layer name="ground" width="2" height="2"><data encoding="csv">1,1,1,1</data></layer>
+ <group name="g" offsetx="8" offsety="16">
+  <objectgroup name="collision" offsetx="2" offsety="3"><object x="0" y="0" width="4" height="4"/></objectgroup>
+  <objectgroup name="o"><object name="start" x="1" y="2"><point/></object></objectgroup>
+ </group>
+ <group name="hid" visible="0"><layer name="deco" visible="1" width="2" height="2"><data encoding="csv">2,2,2,2</data></layer></group>
+</map>
+)";
+    for (const auto& [Name, Text] : {std::make_pair(std::string("m.tmj"), J), std::make_pair(std::string("m.tmx"), X)}) {
+        SCOPED_TRACE(Name);
+        const GTiledMemoryFiles Files = InMemory(Name, Text);
+        const GTiledMap Map = GTiledReader::ReadMap("maps/" + Name, Files);
+        ASSERT_EQ(Map.CollisionObjects.size(), 1u);
+        EXPECT_DOUBLE_EQ(Map.CollisionObjects[0].OffsetX, 10);
+        EXPECT_DOUBLE_EQ(Map.CollisionObjects[0].OffsetY, 19);
+        ASSERT_EQ(Map.Starts.size(), 1u);
+        EXPECT_DOUBLE_EQ(Map.Starts[0].X, 9);
+        EXPECT_DOUBLE_EQ(Map.Starts[0].Y, 18);
+        ASSERT_EQ(Map.Layers.size(), 2u);
+        EXPECT_TRUE(Map.Layers[0].Visible);
+        EXPECT_FALSE(Map.Layers[1].Visible) << "deco, in a hidden group";
+        const GWorld World = GWorldBuilder::Build(Map, GWorldBuilder::Options(), Files);
+        EXPECT_NE(std::find(World.Skipped.begin(), World.Skipped.end(), "layer \"deco\" is hidden: the game draws only what Tiled shows"),
+                  World.Skipped.end());
+        EXPECT_EQ(World.Source.Layers, (std::vector<std::string>{"ground", "collision"}));
+    }
 }
 
 // A JSON layer's list of cells is taken out of the document as it is parsed

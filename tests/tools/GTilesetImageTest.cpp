@@ -166,6 +166,29 @@ std::uint32_t Rgba(SDL_Surface* image, int x, int y) {
     return (std::uint32_t(A) << 24) | (std::uint32_t(R) << 16) | (std::uint32_t(G) << 8) | B;
 }
 
+// A 3 x 3 RGB PNG interlaced by Adam7: its pixels stored pass by pass, each
+// pass's rows with their filter byte; pixel (x, y) has the colour 0x10 * (3y + x + 1) in each channel.
+std::string InterlacedPng() {
+    auto Pixel = [](int x, int y) { return std::string(3, static_cast<char>(0x10 * (3 * y + x + 1))); };
+    // Passes 1 to 7 start at (0, 0), (4, 0), (0, 4), (2, 0), (0, 2), (1, 0), (0, 1) and step
+    // (8, 8), (8, 8), (4, 8), (4, 4), (2, 4), (2, 2), (1, 2).
+    const int Start[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
+    const int Step[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
+    std::string Raw;
+    for (int P = 0; P < 7; P++) {
+        for (int Y = Start[P][1]; Y < 3; Y += Step[P][1]) {
+            std::string Row;
+            for (int X = Start[P][0]; X < 3; X += Step[P][0]) Row += Pixel(X, Y);
+            if (!Row.empty()) Raw += std::string(1, '\0') + Row;
+        }
+    }
+    std::string Packed(compressBound(static_cast<uLong>(Raw.size())), '\0');
+    uLongf Size = static_cast<uLongf>(Packed.size());
+    compress(reinterpret_cast<Bytef*>(Packed.data()), &Size, reinterpret_cast<const Bytef*>(Raw.data()), static_cast<uLong>(Raw.size()));
+    Packed.resize(Size);
+    return PngMagic + Chunk("IHDR", Big32(3) + Big32(3) + std::string{8, 2, 0, 0, 1}) + Chunk("IDAT", Packed) + Chunk("IEND", "");
+}
+
 TEST(GTilesetImage, PngsAndBmpsOfEveryLayoutDecodeToTheirPixels) {
     const std::string Palette = Chunk("PLTE", std::string("\xFF\0\0\0\xFF\0", 6));
     const std::vector<ReadRow> Rows = {
@@ -179,6 +202,7 @@ TEST(GTilesetImage, PngsAndBmpsOfEveryLayoutDecodeToTheirPixels) {
         {"top-down BMP", Bmp(1, -2, 24, std::string("\x03\x02\x01\0\x06\x05\x04\0", 8)), 1, 2, {0xFF010203}},
         {"8-bit BMP with a palette", Bmp(2, 1, 8, std::string("\1\0\0\0", 4), std::string("\0\0\xFF\0\0\xFF\0\0", 8), 2), 2, 1, {0xFF00FF00, 0xFFFF0000}},
         {"BMP with the old core header", CoreBmp(1, 1, std::string("\x03\x02\x01\0", 4)), 1, 1, {0xFF010203}},
+        {"interlaced PNG", InterlacedPng(), 3, 3, {0xFF101010, 0xFF202020, 0xFF303030}},
     };
     for (const ReadRow& R : Rows) {
         SCOPED_TRACE(R.Name);
@@ -200,6 +224,13 @@ TEST(GTilesetImage, PngsAndBmpsOfEveryLayoutDecodeToTheirPixels) {
         }
         SDL_FreeSurface(Image);
     }
+    // Every pass of the interlaced one in its place, not only the first row's.
+    SDL_Surface* Interlaced = GTilesetImage::Decode(InterlacedPng(), "tiles.png", "the image");
+    ASSERT_NE(Interlaced, nullptr);
+    for (int Y = 0; Y < 3; Y++) {
+        for (int X = 0; X < 3; X++) EXPECT_EQ(Rgba(Interlaced, X, Y), 0xFF000000u | (0x101010u * static_cast<std::uint32_t>(3 * Y + X + 1))) << X << ", " << Y;
+    }
+    SDL_FreeSurface(Interlaced);
 }
 
 // A BMP put together field by field: a header of `infoSize` bytes (40 or

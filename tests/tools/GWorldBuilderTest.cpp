@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "tools/import/GTiledMemoryFiles.h"
 #include "tools/import/GTiledReader.h"
+#include "tools/common/GSourceRecord.h"
 #include "support/GFiles.h"
 #include "support/GToolError.h"
 #include "tests/support/GameFixture.h"
@@ -211,6 +213,93 @@ TEST_F(GWorldBuilderTest, TooManyCompositesAreRefusedWhereReadingMeetsThemAsAFau
     std::tie(OneAtATime, AllAtOnce) = BothWays(MapJson(260, 260, Layers));
     EXPECT_EQ(OneAtATime, "refused: m.tmj: layer \"d\": tile id 40 at (7, 0) is in no tileset");
     EXPECT_EQ(AllAtOnce, OneAtATime);
+}
+
+// An object layer of one rectangle, map pixels.
+std::string Rectangle(const std::string& layer, double x, double y, double w, double h) {
+    return ", {\"type\": \"objectgroup\", \"name\": \"" + layer + "\", \"objects\": [{\"x\": " + std::to_string(x) +
+           ", \"y\": " + std::to_string(y) + ", \"width\": " + std::to_string(w) + ", \"height\": " + std::to_string(h) + "}]}";
+}
+
+// The record beside the world names, for each of its cells, the layer that
+// decided it: a collision tile layer over any tile (the first of two), over
+// a collision object layer; the first of two object layers; a lower layer's
+// tile where the one above it says nothing; past the 62nd layer, '?'. It
+// covers the map and no more: the padding right of it is no cell of the map.
+TEST_F(GWorldBuilderTest, TheRecordNamesTheLayerThatDecidedEachCell) {
+    std::vector<std::uint32_t> Ground(30 * 30, 1), Top(30 * 30, 0), Collision(30 * 30, 0), Second(30 * 30, 0);
+    auto At = [](int x, int y) { return static_cast<size_t>(y * 30 + x); };
+    Collision[At(5, 5)] = Second[At(5, 5)] = 1;  // both collision tile layers
+    Second[At(6, 5)] = 1;                        // the second alone
+    Collision[At(7, 5)] = 1;                     // a collision tile layer and an object layer
+    Ground[At(9, 5)] = 2;                        // blocking (kind 2), under a tile that says nothing
+    Top[At(9, 5)] = 1;
+    Ground[At(10, 5)] = 2;  // blocking, under a walkable one ("collides" false)
+    Top[At(10, 5)] = 4;
+    const std::string Objects = Rectangle("walls", 7 * 16 + 1, 5 * 16 + 1, 30, 14) + Rectangle("collisions", 8 * 16 + 1, 5 * 16 + 1, 14, 14);
+    const GTiledMemoryFiles F = Files(MapJson(30, 30, {{"ground", Ground}, {"top", Top}, {"collision", Collision}, {"Collision", Second}}, Objects));
+    const GWorld World = GWorldBuilder::Build(GTiledReader::ReadMap("m.tmj", F), GWorldBuilder::Options(), F);
+    const GSourceRecord& R = World.Source;
+    EXPECT_EQ(R.Layers, (std::vector<std::string>{"ground", "top", "collision", "Collision", "walls", "collisions"}));
+    ASSERT_EQ(R.Width, 30);
+    auto Mark = [&](int x, int y) { return R.Cells[static_cast<size_t>(y) * 30 + static_cast<size_t>(x)]; };
+    EXPECT_EQ(Mark(5, 5), '2') << "the first of two collision tile layers";
+    EXPECT_EQ(Mark(6, 5), '3') << "the second alone";
+    EXPECT_EQ(Mark(7, 5), '2') << "a collision tile layer over an object layer";
+    EXPECT_EQ(Mark(8, 5), '4') << "the first of two collision object layers";
+    EXPECT_EQ(Mark(9, 5), '0') << "the lower layer's tile, which says it blocks";
+    EXPECT_EQ(Mark(10, 5), '1') << "the upper one, which says it is walkable";
+    EXPECT_EQ(Mark(11, 5), '0') << "the top tile drawn";
+    long long X = 0, Y = 0;
+    std::string Layer;
+    EXPECT_TRUE(R.Place(29, 5, X, Y, Layer));
+    EXPECT_EQ(X, 29);
+    EXPECT_FALSE(R.Place(30, 5, X, Y, Layer)) << "the padding just right of the map";
+    EXPECT_FALSE(R.Place(5, 30, X, Y, Layer)) << "the padding just below it";
+
+    // 70 layers: the 62nd (index 61) is 'Z', those above it '?'.
+    std::vector<TileLayer> Many;
+    for (int L = 0; L < 70; L++) Many.push_back({"l" + std::to_string(L), std::vector<std::uint32_t>(4, 0)});
+    Many[65].Gids[0] = 2;
+    Many[61].Gids[1] = 1;
+    Many[3].Gids[2] = Many[3].Gids[3] = 1;
+    Many[64].Gids[3] = 1;
+    const GTiledMemoryFiles G = Files(MapJson(2, 2, Many));
+    const GWorld Deep = GWorldBuilder::Build(GTiledReader::ReadMap("m.tmj", G), GWorldBuilder::Options(), G);
+    EXPECT_EQ(Deep.Source.Layers.size(), 70u);
+    EXPECT_EQ(Deep.Source.Cells, "?Z3?");
+}
+
+// A tileset's see-through colour as Tiled writes one, with or without its
+// '#', and as #AARRGGBB, whose alpha means nothing here: that colour of its
+// image comes out black, as over nothing.
+TEST_F(GWorldBuilderTest, ATilesetsSeeThroughColourReadsWithOrWithoutItsAlpha) {
+    char Hex[16];
+    std::snprintf(Hex, sizeof Hex, "%06x", static_cast<unsigned>(CellColour(1)));
+    const std::string Rgb = Hex;
+    for (const std::string& Colour : {"#" + Rgb, Rgb, "#80" + Rgb, "#ff" + Rgb, std::string("#") + Rgb.substr(0, 5) + "x"}) {
+        SCOPED_TRACE(Colour);
+        std::vector<std::uint32_t> Ground(4, 1);
+        Ground[3] = 2;  // tile 1, in colour CellColour(1)
+        std::string Map = MapJson(2, 2, {{"ground", Ground}});
+        Map.replace(Map.find("\"image\": \"t.bmp\""), 16, "\"image\": \"t.bmp\", \"transparentcolor\": \"" + Colour + "\"");
+        const GTiledMemoryFiles F = Files(Map);
+        if (Colour.back() == 'x') {
+            std::string Said;
+            try {
+                GTiledReader::ReadMap("m.tmj", F);
+            } catch (const GToolError& Error) {
+                Said = Error.what();
+            }
+            EXPECT_EQ(Said, "tileset \"t\": \"transparentcolor\" is not a colour");
+            continue;
+        }
+        const GWorld World = GWorldBuilder::Build(GTiledReader::ReadMap("m.tmj", F), GWorldBuilder::Options(), F);
+        // Cell 1 of the game's tileset, row-major in cells of 16 x 16: its first pixel.
+        ASSERT_GE(World.TilesetWidth, 32);
+        EXPECT_EQ(World.TilesetPixels[16], 0x000000u) << "tile 1's colour, see-through";
+        EXPECT_EQ(World.TilesetPixels[0], CellColour(0)) << "tile 0's, as it is";
+    }
 }
 
 }  // namespace

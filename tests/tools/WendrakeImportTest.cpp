@@ -1123,6 +1123,9 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"missing image, in JSON", "m.tmj", None, "\"image\": \"tiles.bmp\"", "\"image\": \"gone.png\"", "m.tmj names gone.png: No such file or directory"},
         {"an image lower than one tile", "m.tmx", None, "tilecount=\"8\" columns=\"4\">\n  <image source=\"tiles.bmp\"", "tilecount=\"4\" columns=\"4\">\n  <image source=\"flat.bmp\"", "flat.bmp: the image is 64 x 8 pixels, too small for tileset \"tiles\" (4 tiles in 4 columns)"},
         {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "m.tmx names /dev/zero: not a regular file"},
+        {"an image that is a folder", "m.tmx", None, "tiles.bmp", "d", "m.tmx names d: it is a folder"},
+        {"an external tileset that is a folder", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"d\"}, {\"firstgid\": 100, \"name\"", "m.tmj names d: it is a folder"},
+        {"a map that is a folder", "d", None, "", "", "d: cannot read: it is a folder"},
         {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
         {"a gigabyte named as the image that is none", "m.tmj", None, "tiles.bmp", "big.png", "big.png: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
         {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
@@ -1150,6 +1153,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         Case.Write("gif.png", Gif);
         Case.WriteBitmap("flat.bmp", 64, 8, 0x808080);
         fs::resize_file(Case.Write("big.png", ""), 1000ULL * 1024 * 1024);  // sparse: no disk taken
+        fs::create_directory(Case.File("d"));
         Case.Write("wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                                    std::string("\0\0\x4e\x20\0\0\0\x10", 8) + std::string("\x08\x02\0\0\0\0\0\0\0", 9));
         TiledCase Map;
@@ -1161,7 +1165,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
             ASSERT_NE(At, std::string::npos) << R.From;
             Text.replace(At, R.From.size(), R.To);
         }
-        if (File != "absent.tmj") Case.Write(File, Text);
+        if (File != "absent.tmj" && File != "d") Case.Write(File, Text);
         // An earlier world in the output folder stays as it was.
         Case.Write("out/Maps/test.area", "an earlier world\n");
 
@@ -1508,6 +1512,49 @@ TEST_F(ImportTest, TiledsCollisionBlocksAsTiledSavesIt) {
          {{{10, 10}, "3:1"}},
          "skipped: object layer \"trees\" (1 object): the game has no objects"},
         {"a collision tile layer", [](TiledCase& C) { C.Collision[10 * 40 + 10] = 5; }, {{{10, 10}, "3:2"}}, ""},
+        // The layer's offsets move its shapes, each along its own axis: the
+        // rectangle then lies as the first row's, the polygon a cell right.
+        {"an object layer's x offset moves its rectangles and polygons", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"rectangle", 134, 150, 20, 20, {}, 0}, {"polygon", 144, 192, 0, 0, {{0, 0}, {32, 0}, {0, 16}}, 0}}, 16, 0}};
+         },
+         {{{9, 9}, "0:2"}, {{10, 10}, "3:2"}, {{11, 10}, "0:1"}, {{8, 9}, "0:1"}, {{10, 12}, "0:2"}, {{9, 12}, "0:1"}, {{11, 12}, "0:1"}},
+         ""},
+        {"an object layer's y offset other than its x offset", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"rectangle", 134, 118, 20, 20, {}, 0}}, 16, 32}};
+         },
+         {{{9, 9}, "0:2"}, {{10, 10}, "3:2"}, {{11, 10}, "0:1"}, {{10, 11}, "0:1"}, {{10, 8}, "0:1"}},
+         ""},
+        {"an object ellipse wider than high", [](TiledCase& C) { C.ObjectLayers = {{"collision", {{"ellipse", 144, 160, 48, 16, {}, 0}}}}; }, {{{9, 10}, "0:2"}, {{10, 10}, "3:2"}, {{11, 10}, "0:2"}, {{10, 11}, "0:1"}, {{12, 10}, "0:1"}}, ""},
+        // Turned a quarter about its top-left corner: 16 wide, 48 down.
+        {"an object ellipse wider than high, turned", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"ellipse", 160, 160, 48, 16, {}, 90}}}};
+         },
+         {{{9, 10}, "0:2"}, {{9, 11}, "0:2"}, {{9, 12}, "0:2"}, {{10, 10}, "3:1"}, {{8, 11}, "0:1"}, {{9, 13}, "0:1"}},
+         ""},
+        {"a collision layer of points only blocks nothing", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"point", 168, 168, 0, 0, {}, 0}, {"point", 150, 150, 0, 0, {}, 0}}}};
+         },
+         {{{10, 10}, "3:1"}, {{9, 9}, "0:1"}},
+         "skipped: collision layer \"collision\": its 2 points: only the cells whose centre lies inside a rectangle, ellipse or "
+         "polygon block"},
+        // Two words about blocking on one tile that disagree: it blocks,
+        // whichever comes first; two that agree it does not, it does not.
+        {"collides false and solid true", [](TiledCase& C) { C.Truths[3] = {{"collides", "false"}, {"solid", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"solid true and collides false", [](TiledCase& C) { C.Truths[3] = {{"solid", "true"}, {"collides", "false"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"collides false and blocked false", [](TiledCase& C) { C.Truths[3] = {{"collides", "false"}, {"blocked", "false"}}; }, {{{10, 10}, "3:1"}}, ""},
+        // "collision2" is no collision layer: a tile layer of that name is
+        // drawn, an object layer's objects are none the game has a use for.
+        {"a tile layer named collision2 is drawn", [](TiledCase& C) {
+             C.Layers = {{"collision2", std::vector<std::uint32_t>(1600, 0)}};
+             C.Layers[0].Gids[10 * 40 + 10] = 6;
+         },
+         {{{10, 10}, "8:1"}},  // tile 5 over the ground's tile 3: a composite, walkable
+         ""},
+        {"an object layer named collision2 blocks nothing", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision2", {{"rectangle", 160, 160, 16, 16, {}, 0}}}};
+         },
+         {{{10, 10}, "3:1"}},
+         "skipped: object layer \"collision2\" (1 object): the game has no objects"},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Name);
@@ -1618,6 +1665,11 @@ TEST_F(ImportTest, TheWorldsOutermostRingIsClosedUnlessOpenEdges) {
         // drawn there.
         EXPECT_EQ(WorldCell(Folder, 5, 0), "8:2") << "the dark cell";
         EXPECT_EQ(WorldCell(Folder, 6, 0), "0:2") << "its picture unchanged";
+        SDL_Surface* Tileset = LoadTileset(Folder);
+        ASSERT_NE(Tileset, nullptr);
+        ASSERT_EQ(Tileset->w, 64);
+        EXPECT_EQ(PixelAt(Tileset, 8, 2 * 16 + 8), 0x181818u) << "cell 8, the dark cell, in the tileset";
+        SDL_FreeSurface(Tileset);
         if (R.Width == 40) {
             EXPECT_EQ(WorldCell(Folder, 39, 20), R.Note.empty() ? "0:1" : "0:2") << "the right edge";
         }
