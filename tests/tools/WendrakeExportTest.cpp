@@ -102,11 +102,11 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
         const char* Name;
         int Size, Columns, Rows;  ///< maps a side; the tileset's cells
         std::function<GTile(int, int)> Cell;
-        bool Collision;  ///< whether kinds need a "collision" layer
+        bool Paint;  ///< whether kinds need the paint layer
     };
     const std::vector<Row> Rows = {
         {"kinds by tile property", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 8 == 3 || I % 8 == 6 ? 2 : 1}; }, false},
-        {"kinds by collision layer", 2, 4, 2,
+        {"kinds by paint", 2, 4, 2,
          [](int Id, int I) { return GTile{(I + Id) % 8, (I * 7 + Id) % 5 == 0 ? 2 : 1}; }, true},
         {"empty cells", 1, 4, 2, [](int, int I) { return I % 9 == 0 ? GTile{0, 0} : GTile{I % 3, I % 11 == 0 ? 2 : 1}; }, true},
         {"blocking empty cells as the importer writes them", 2, 4, 2,
@@ -125,7 +125,7 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
             const std::string File = Name + "-" + Format + "." + Format;
             RoundTrip(Dir, Name, File, Name + "-" + Format);
             ExpectSameWorld(Load(Dir.File(Name + "-" + Format)), Original);
-            EXPECT_EQ(GFiles::Read(Dir.File(File)).find("collision") != std::string::npos, R.Collision);
+            EXPECT_EQ(GFiles::Read(Dir.File(File)).find("wendrake paint") != std::string::npos, R.Paint);
         }
     }
 }
@@ -186,7 +186,7 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     const std::string JsonText = GFiles::Read(Dir.File("w.tmj"));
     EXPECT_NE(TmxText.find("<image source=\"w-tmx-tiles.png\""), std::string::npos);
     EXPECT_NE(JsonText.find("\"image\": \"w-tiles.png\""), std::string::npos);
-    // Tile 3 blocks wherever it is used; the others are in the collision layer.
+    // Tile 3 blocks wherever it is used; the others' blocking cells are paint.
     EXPECT_NE(TmxText.find("  <tile id=\"3\">\n   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n"
                            "   <objectgroup draworder=\"index\" id=\"2\">\n    <object id=\"1\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>\n"
                            "   </objectgroup>\n  </tile>\n"),
@@ -290,13 +290,13 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
               "./Maps/b.map:1:21: warning: empty tile (kind 0) with index 6: Tiled gets an empty cell, which importing gives back "
               "as 0:0 (2 empty tiles with an index in this map)\n"
               "./Maps/b.map:3:6: warning: tile index -4 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
-              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n"
               "./Maps/b.map:3:11: warning: tile index 12 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
-              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n"
               "./Maps/b.map:3:1: warning: tile index 99 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
-              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n");
     // The world imported back: what the game read, with those losses.
     ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite --open-edges").Status, 0);

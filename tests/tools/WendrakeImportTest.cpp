@@ -24,6 +24,7 @@
 #include "analysis/GBoxReach.h"
 #include "entity/GPlayer.h"
 #include "tools/check/GAreaCheck.h"
+#include "tools/common/GSourceRecord.h"
 #include "world/GArea.h"
 
 namespace fs = std::filesystem;
@@ -1455,6 +1456,82 @@ TEST_F(ImportTest, TheTopmostTileThatSaysAnythingDecidesAStack) {
     for (const Row& R : Rows) {
         const std::string Cell = CellOf(Map, R.X, 10);
         EXPECT_EQ(Cell.substr(Cell.find(':') + 1), std::to_string(R.Kind)) << R.Name;
+    }
+}
+
+// A paint layer ("wendrake paint", as the maker page writes it) has the last
+// word on whether a cell blocks: over tiles, collision layers and collision
+// objects; a later shape and a later layer decide where they overlap; its
+// group's offset moves it; objects that are neither paint get a line; the
+// record names it as the layer that decided.
+TEST_F(ImportTest, PaintHasTheLastWordOnWhatBlocks) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 1);
+    Case.Kinds = {{3, "2"}};  // gid 4 blocks
+    Case.Collision.assign(1600, 0);
+    struct Row {
+        const char* Name;
+        int X;                // map tile column, on row 10
+        std::uint32_t Ground;  // its gid, 0 for none
+        const char* Cell;     // "index:kind" after the import
+    } Rows[] = {
+        {"blocks over walkable ground", 2, 1, "0:2"},
+        {"walkable over a blocking tile", 4, 4, "3:1"},
+        {"walkable over a collision layer's cell", 6, 1, "0:1"},
+        {"walkable over a collision object", 8, 1, "0:1"},
+        {"walkable over an empty cell leaves it empty", 10, 0, "0:0"},
+        {"blocks over an empty cell", 12, 0, "0:2"},
+        {"a later walkable shape over a blocks one", 14, 1, "0:1"},
+        {"the blocks shape where the later one does not reach", 15, 1, "0:2"},
+        {"an object of another name paints nothing", 16, 4, "3:2"},
+        {"a later paint layer over an earlier one", 18, 4, "3:1"},
+        {"BLOCKS as a type, in any case", 20, 1, "0:2"},
+        {"a polygon", 22, 1, "0:2"},
+        {"untouched", 24, 4, "3:2"},
+    };
+    for (const Row& R : Rows) Case.Ground[10 * 40 + R.X] = R.Ground;
+    Case.Collision[10 * 40 + 6] = 1;
+    Case.ObjectLayers = {{"collision", {{"rectangle", 8 * 16, 10 * 16, 16, 16, {}, 0}}}};
+    // In a group moved 16 pixels right and 8 down: each object is written a tile left and half a tile up.
+    const auto Rect = [](const char* field, const char* word, int x, int w) {
+        return std::string("{\"") + field + "\": \"" + word + "\", \"x\": " + std::to_string(x * 16 - 16) + ", \"y\": " +
+               std::to_string(10 * 16 - 8) + ", \"width\": " + std::to_string(w * 16) + ", \"height\": 16}";
+    };
+    const auto TmxRect = [](const char* field, const char* word, int x, int w) {
+        return std::string(" <object ") + field + "=\"" + word + "\" x=\"" + std::to_string(x * 16 - 16) + "\" y=\"" +
+               std::to_string(10 * 16 - 8) + "\" width=\"" + std::to_string(w * 16) + "\" height=\"16\"/>\n";
+    };
+    const std::string Polygon = "\"x\": 336, \"y\": 152, \"polygon\": [{\"x\": 0, \"y\": 0}, {\"x\": 16, \"y\": 0}, {\"x\": 16, \"y\": 16}, {\"x\": 0, \"y\": 16}]";
+    Case.JsonLayers = ",\n{\"type\": \"group\", \"name\": \"g\", \"offsetx\": 16, \"offsety\": 8, \"layers\": [" +
+                      std::string("{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [") + Rect("name", "blocks", 2, 1) +
+                      ", " + Rect("name", "walkable", 4, 1) + ", " + Rect("name", "walkable", 6, 1) + ", " +
+                      Rect("name", "walkable", 8, 1) + ", " + Rect("name", "walkable", 10, 1) + ", " + Rect("name", "blocks", 12, 1) +
+                      ", " + Rect("name", "blocks", 14, 2) + ", " + Rect("name", "walkable", 14, 1) + ", " +
+                      Rect("name", "tree", 16, 1) + ", " + Rect("name", "blocks", 18, 1) + ", " + Rect("type", "BLOCKS", 20, 1) +
+                      ", {\"name\": \"blocks\", " + Polygon + "}]}, " +
+                      "{\"type\": \"objectgroup\", \"name\": \"Wendrake Paint\", \"objects\": [" + Rect("name", "walkable", 18, 1) + "]}]}";
+    Case.TmxLayers = " <group name=\"g\" offsetx=\"16\" offsety=\"8\">\n <objectgroup name=\"wendrake paint\">\n" +
+                     TmxRect("name", "blocks", 2, 1) + TmxRect("name", "walkable", 4, 1) + TmxRect("name", "walkable", 6, 1) +
+                     TmxRect("name", "walkable", 8, 1) + TmxRect("name", "walkable", 10, 1) + TmxRect("name", "blocks", 12, 1) +
+                     TmxRect("name", "blocks", 14, 2) + TmxRect("name", "walkable", 14, 1) + TmxRect("name", "tree", 16, 1) +
+                     TmxRect("name", "blocks", 18, 1) + TmxRect("type", "BLOCKS", 20, 1) +
+                     " <object name=\"blocks\" x=\"336\" y=\"152\"><polygon points=\"0,0 16,0 16,16 0,16\"/></object>\n" +
+                     " </objectgroup>\n <objectgroup name=\"Wendrake Paint\">\n" + TmxRect("name", "walkable", 18, 1) +
+                     " </objectgroup>\n </group>\n";
+    const RunResult Run = ImportBoth(Dir, Case, "paint");
+    const std::string Map = GFiles::Read(Dir.File("json-paint/Maps/0-0.map"));
+    for (const Row& R : Rows) EXPECT_EQ(CellOf(Map, R.X, 10), R.Cell) << R.Name;
+    EXPECT_NE(Run.Err.find("wendrake-import: paint.tmj: skipped: paint layer \"wendrake paint\": 1 object neither a rectangle, "
+                           "ellipse or polygon named \"blocks\" nor one named \"walkable\"\n"),
+              std::string::npos)
+        << Run.Err;
+    GSourceRecord Record;
+    std::string Why;
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read(Dir.File("json-paint/Maps/source.json")), Record, Why)) << Why;
+    EXPECT_EQ(Record.Layers, (std::vector<std::string>{"ground", "collision", "collision", "wendrake paint", "Wendrake Paint"}));
+    // The paint layers (3 and 4) decided the painted cells, the tiles the rest.
+    for (const auto& [X, Layer] : std::vector<std::pair<int, int>>{{2, 3}, {4, 3}, {6, 3}, {8, 3}, {18, 4}, {16, 0}, {24, 0}}) {
+        EXPECT_EQ(Record.Cells[10 * 40 + X], GSourceRecord::Mark(Layer)) << X;
     }
 }
 

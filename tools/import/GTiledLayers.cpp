@@ -103,12 +103,29 @@ bool GTiledLayers::IsCollisionTiles(const std::string& name) {
     return Is(name, "collision");
 }
 
+bool GTiledLayers::IsPaint(const std::string& name) {
+    return Is(name, "wendrake paint");
+}
+
+int GTiledLayers::PaintWord(const GTiledFields& object) {
+    for (const char* Field : {"name", "type", "class"}) {
+        const std::string Word = object.Text(Field, "");
+        if (Is(Word, "blocks")) return 1;
+        if (Is(Word, "walkable")) return 0;
+    }
+    return -1;
+}
+
 // Its "start" points go to out.Starts (only their position is read). In a
 // layer named for collision, every other object's shape is kept, with the
-// offsets it is drawn at; elsewhere the game has no use for them, and they
-// get one line.
+// offsets it is drawn at, and so in a layer of paint; elsewhere the game has
+// no use for them, and they get one line.
 void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group, GTiledMap& out) {
     const std::string Name = layer.Name();
+    if (IsPaint(Name)) {
+        AddPaint(layer, group, out);
+        return;
+    }
     const bool Collision = IsCollisionObjects(Name);
     if (Collision) {
         GTiledCollisionObjects Objects;
@@ -145,4 +162,26 @@ void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group
             out.Skipped.push_back(GSkippedLines::CollisionLines(Name, Objects.Lines, Objects.Points));
         }
     }
+}
+
+// Its "blocks" and "walkable" shapes, in order; a "start" still counts as the start.
+void GTiledLayers::AddPaint(const GTiledLayerSource& layer, const Group& group, GTiledMap& out) {
+    GTiledPaint Paint;
+    Paint.Name = layer.Name();
+    Paint.OffsetX = group.OffsetX;
+    Paint.OffsetY = group.OffsetY;
+    layer.ForEachObject([&](const GTiledFields& object, const GTiledShape& shape) {
+        if (IsStart(object.Text("name", ""), object.Text("type", object.Text("class", "")))) {
+            out.Starts.push_back(GTiledStart{Paint.Name, object.Number("x", 0), object.Number("y", 0)});
+            return;
+        }
+        const int Word = PaintWord(object);
+        if (Word < 0 || shape.What == GTiledShape::Type::Polyline || !GShapeCells::HasInside(shape)) {
+            Paint.Others++;
+            return;
+        }
+        Paint.Shapes.push_back(GTiledPaint::Shape{shape, Word == 1});
+    });
+    if (Paint.Others > 0) out.Skipped.push_back(GSkippedLines::PaintOthers(Paint.Name, Paint.Others));
+    out.Paint.push_back(std::move(Paint));
 }

@@ -180,6 +180,45 @@ std::vector<int> CollisionObjectCells(const GTiledMap& map) {
     return Of;
 }
 
+// The paint on each cell of the map: -1 for none, else (the paint layer's
+// index in map.Paint) * 2, plus 1 where it blocks; empty when the map has no
+// paint. Later shapes, and later layers, decide where they overlap: each run
+// of shapes of one paint is marked on a grid of its own, charged to the
+// shapes' budget, so that no layer of many alternating runs keeps the
+// importer for long.
+std::vector<int> PaintCells(const GTiledMap& map) {
+    std::vector<int> Of;
+    if (map.Paint.empty()) return Of;
+    Of.assign(static_cast<size_t>(map.Width * map.Height), -1);
+    long long Budget = GShapeCells::Budget;
+    const auto Refuse = [&](const GTiledPaint& paint) {
+        throw GToolError(map.File, "paint layer " + GWords::Quoted(paint.Name) +
+                                       ": its shapes take more work to place than the importer does: use fewer, smaller or "
+                                       "simpler shapes, one paint after the other");
+    };
+    for (size_t L = 0; L < map.Paint.size(); L++) {
+        const GTiledPaint& Paint = map.Paint[L];
+        for (size_t First = 0; First < Paint.Shapes.size();) {
+            size_t End = First;
+            while (End < Paint.Shapes.size() && Paint.Shapes[End].Blocks == Paint.Shapes[First].Blocks) End++;
+            Budget -= map.Width * map.Height;
+            if (Budget < 0) Refuse(Paint);
+            GShapeCells Cells(map.Width, map.Height, TileSize, Budget);
+            for (size_t S = First; S < End; S++) {
+                if (!Cells.Add(Paint.Shapes[S].Outline, Paint.OffsetX, Paint.OffsetY)) Refuse(Paint);
+            }
+            const int Mark = static_cast<int>(L) * 2 + (Paint.Shapes[First].Blocks ? 1 : 0);
+            for (long long Y = 0; Y < map.Height; Y++) {
+                for (long long X = 0; X < map.Width; X++) {
+                    if (Cells.Marked(X, Y)) Of[static_cast<size_t>(Y * map.Width + X)] = Mark;
+                }
+            }
+            First = End;
+        }
+    }
+    return Of;
+}
+
 // Tile `gid` blocks by collision shapes that leave part of it uncovered.
 bool PartlyCoveredAt(const GTileLookup& lookup, std::uint32_t gid) {
     GTileLookup::Tile Tile;
@@ -229,6 +268,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
     std::vector<size_t> CompositeCellsAt;  // cells whose index is a composite number, to renumber
     std::vector<size_t> ClosedEmpty;       // empty cells closed on the ring, drawn as the fill cell
     const std::vector<int> UnderObjects = CollisionObjectCells(map);
+    const std::vector<int> Painted = PaintCells(map);
     GSourceRecord& Record = World.Source;
     Record.Map = FileName(map.File);
     Record.Size = static_cast<int>(Placed.Size);
@@ -239,8 +279,10 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
     for (const GTiledLayer* Layer : Picked.Drawn) Record.Layers.push_back(Layer->Name);
     for (const GTiledLayer* Layer : Picked.Collision) Record.Layers.push_back(Layer->Name);
     for (const GTiledCollisionObjects& Objects : map.CollisionObjects) Record.Layers.push_back(Objects.Name);
+    for (const GTiledPaint& Paint : map.Paint) Record.Layers.push_back(Paint.Name);
     const int FirstCollision = static_cast<int>(Picked.Drawn.size());
     const int FirstObjects = FirstCollision + static_cast<int>(Picked.Collision.size());
+    const int FirstPaint = FirstObjects + static_cast<int>(map.CollisionObjects.size());
     Record.Cells.assign(static_cast<size_t>(map.Width * map.Height), GSourceRecord::Mark(-1));
     std::set<std::uint32_t> PartlyCovered;
     GImportReport Report;
@@ -253,12 +295,21 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                 if ((Picked.Collision[L]->Gids[I] & ~GidFlagBits) != 0) BlockedBy = FirstCollision + static_cast<int>(L);
             }
             if (BlockedBy < 0 && !UnderObjects.empty() && UnderObjects[I] >= 0) BlockedBy = FirstObjects + UnderObjects[I];
+            // Paint has the last word: blocking, or walkable whatever blocks the cell otherwise.
+            const int Paint = Painted.empty() ? -1 : Painted[I];
+            if (Paint >= 0) BlockedBy = Paint % 2 == 1 ? FirstPaint + Paint / 2 : -1;
             const bool Blocked = BlockedBy >= 0;
             const long long WorldX = Placed.Left + X, WorldY = Placed.Top + Y;
             const size_t At = static_cast<size_t>(WorldY * Side + WorldX);
             GCellStack::Decision D = GCellStack::Decide(StackAt(map, Picked.Drawn, Lookup, I, X, Y, Report), Blocked);
-            Record.Cells[I] = GSourceRecord::Mark(Blocked ? BlockedBy : D.Decided ? D.Decider.Layer
-                                                                                  : D.TopLayer);
+            if (Paint >= 0 && !Blocked) {
+                D.Tile.TileKind = D.What == GCellStack::Outcome::Nothing || D.What == GCellStack::Outcome::OnlyKindZero
+                                      ? TileKindEmpty
+                                      : TileKindOrdinary;
+                BlockedBy = FirstPaint + Paint / 2;  // for the record: the paint decided
+            }
+            Record.Cells[I] = GSourceRecord::Mark(BlockedBy >= 0 ? BlockedBy : D.Decided ? D.Decider.Layer
+                                                                                         : D.TopLayer);
             if (!Blocked && D.Decided && D.Decider.Word == GTileWord::Blocking && D.Tile.Blocks() &&
                 PartlyCoveredAt(Lookup, D.Decider.Gid) && PartlyCovered.insert(D.Decider.Gid).second) {
                 if (Report.PartlyCovered.Count == 0) Report.PartlyCoveredTile = TileInWords(Lookup, D.Decider.Gid);
