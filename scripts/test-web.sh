@@ -13,8 +13,10 @@
 # limits (tests/web/serve-test.py), serves the sites on a free port of
 # 127.0.0.1, installs puppeteer-core with npm ci (package-lock.json pins it)
 # and runs tests/web/browser-test.mjs; then the maker page on the maps of
-# tests/web/makermaps.mjs (tests/web/maker-test.mjs, against the desktop
-# wendrake-import and wendrake-check), and the importer's own error tables
+# tests/web/makermaps.mjs and the island example, painted
+# (tests/web/maker-test.mjs and maker-paint.mjs, against the desktop
+# wendrake-import and wendrake-check, and Tiled itself run headless on the map
+# the page gives back for Tiled), and the importer's own error tables
 # (ImportTest in build/wendrake_tests) against the importer built for Node.js.
 # Worlds, sites and canvas shots stay in build/web-test/. Where Chromium cannot start it says SKIPPED and why, and
 # exits 0.

@@ -60,6 +60,8 @@ export class MakerWorker {
     this.post(m);
     return m.id;
   }
+  // Whether a view is in flight or waiting to go.
+  viewing() { return !!(this.flight.view || this.next.view); }
   world() {
     return new Promise((resolve, reject) => {
       this.worlds.push({ resolve, reject });

@@ -12,7 +12,8 @@
 //             last check found them.
 //   picture   "drawn" once the world's picture is shown ("reach" with the
 //             player's reach shaded); #picture's data-checks says which
-//             check's world it shows.
+//             check's world it shows, and its data-current is "1" once it
+//             shows the view as it is now (no other on its way).
 // window.wendrakeMaker holds what a test may want to look at: the last
 // findings and the paint.
 import { chosenFiles, droppedFiles, missingFile, readGiven, sortFiles, worldName } from './maker-files.js';
@@ -67,7 +68,10 @@ function enable() {
 
 const view = new View(ui.canvas, () => redraw());
 const picture = new Picture({ canvas: ui.canvas, marks: $('marks'), marker: $('marker'), view,
-  ask: (params) => worker.view({ ...params, generation, checks, reach: ui.reach.checked }) });
+  ask: (params) => {
+    ui.canvas.dataset.current = '0';
+    worker.view({ ...params, generation, checks, reach: ui.reach.checked });
+  } });
 const paints = new PaintButtons(Array.from(document.querySelectorAll('[data-paint]')), (paint) => {
   ui.frame.classList.toggle('painting', !!paint);
 });
@@ -126,8 +130,11 @@ function undoOrRedo(step) {
 }
 ui.undo.addEventListener('click', () => undoOrRedo(edits.undo));
 ui.redo.addEventListener('click', () => undoOrRedo(edits.redo));
+// Where Ctrl+Z is the text's own undo, it is left to it.
+const typedIn = (t) => t.isContentEditable || t.tagName === 'TEXTAREA' ||
+  (t.tagName === 'INPUT' && !/^(checkbox|radio|button|file|submit|reset|range|color)$/.test(t.type));
 document.addEventListener('keydown', (event) => {
-  if (!(event.ctrlKey || event.metaKey) || /^(INPUT|SELECT|TEXTAREA)$/.test(event.target.tagName)) return;
+  if (!(event.ctrlKey || event.metaKey) || typedIn(event.target)) return;
   const key = event.key.toLowerCase();
   if (key === 'z' || key === 'y') {
     event.preventDefault();
@@ -170,6 +177,7 @@ const worker = new MakerWorker({
   view(m, asked) {
     if (!asked || asked.generation !== generation || !picture.arrived(m, asked)) return;
     ui.canvas.dataset.checks = String(asked.checks);
+    ui.canvas.dataset.current = worker.viewing() ? '0' : '1';
     body.dataset.picture = asked.reach ? 'reach' : 'drawn';
   },
 });
