@@ -44,6 +44,7 @@ function small(text, className) {
 function item(f, choose) {
   const li = document.createElement('li');
   li.dataset.severity = f.severity;
+  if (isVerdict(f)) li.classList.add('verdict');
   if (f.code) li.dataset.code = f.code;
   const head = document.createElement('b');
   head.textContent = f.severity + ': ';
@@ -67,11 +68,16 @@ function item(f, choose) {
   return li;
 }
 
-// `found` shown in `list`, errors first (each kind in the order found); a
-// click (or Enter) on one with a world tile calls `point(finding)` and
-// shows how to mend it. The findings in the order shown.
+// Whether a finding says the world will not play: the player cannot move.
+export function isVerdict(f) { return f.code === 'start-blocked'; }
+
+// `found` shown in `list`: the verdict first, then errors, then the rest
+// (each kind in the order found); a click (or Enter) on one with a world
+// tile calls `point(finding)` and shows how to mend it. The findings in the
+// order shown.
 export function showFindings(list, found, point, choose) {
-  found = found.filter((f) => f.severity === 'error').concat(found.filter((f) => f.severity !== 'error'));
+  const rank = (f) => (isVerdict(f) ? 0 : f.severity === 'error' ? 1 : 2);
+  found = [0, 1, 2].flatMap((r) => found.filter((f) => rank(f) === r));
   list.textContent = '';
   for (const f of found) {
     const li = item(f, choose);

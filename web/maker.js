@@ -17,7 +17,7 @@
 // window.wendrakeMaker holds what a test may want to look at: the last
 // findings and the paint.
 import { chosenFiles, droppedFiles, missingFile, readGiven, sortFiles, worldName } from './maker-files.js';
-import { showFindings } from './maker-findings.js';
+import { isVerdict, showFindings } from './maker-findings.js';
 import { pictureGestures } from './maker-gestures.js';
 import { hashOfFiles } from './maker-hash.js';
 import { Edits } from './maker-history.js';
@@ -220,6 +220,7 @@ function showChecked(said, status, checkText) {
   body.dataset.checks = String(++checks);
   return { check, errors, warnings: found.length - errors };
 }
+const stuck = () => shared.findings.some(isVerdict);
 function pointAt(f) {
   view.frame(f.world.x, f.world.y, TilePixels);
   picture.point(f.world);
@@ -251,7 +252,8 @@ function done(message) {
   body.dataset.edits = '0';
   ui.editsLine.textContent = '';
   say(errors ? 'The world was written, but the game would not start with it: see the errors below.'
-    : 'Imported ' + given.map + ': ' + warnings + ' warning' + (warnings === 1 ? '' : 's') + '. Paint what blocks, play it, or download it.', false);
+    : stuck() ? 'Imported ' + given.map + ', but the player cannot move: see the first finding, and paint it walkable.'
+      : 'Imported ' + given.map + ': ' + warnings + ' warning' + (warnings === 1 ? '' : 's') + '. Paint what blocks, play it, or download it.', false);
   enable();
   setState(errors ? 'refused' : 'imported');
   picture.point(null);
@@ -273,7 +275,7 @@ function checked(message, asked) {
   body.dataset.edits = String(message.differing);
   ui.editsLine.textContent = message.differing + ' tile' + (message.differing === 1 ? '' : 's') + ' painted';
   say((errors ? errors + ' error' + (errors === 1 ? '' : 's') + ', ' : '') + warnings + ' warning' + (warnings === 1 ? '' : 's') +
-    ' with the paint.', false);
+    ' with the paint' + (stuck() ? ': the player cannot move (the first finding).' : '.'), false);
   setState(errors ? 'refused' : 'imported');
   redraw();
 }
@@ -363,6 +365,8 @@ $('back').addEventListener('click', () => {
 });
 
 async function play() {
+  const verdict = shared.findings.find(isVerdict);
+  if (verdict && !window.confirm('The player cannot move in this world (' + verdict.text + '). Play it all the same?')) return;
   const files = await worker.world();
   await player.play(new Map(files.map((f) => [f.path, f.bytes])));
 }

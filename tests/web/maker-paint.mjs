@@ -201,6 +201,7 @@ export async function paintChecks(ctx) {
       kept === objects && sameCells, `Tiled keeps the paint layer visible with its ${kept} rectangles, and what it saves imports to the same cells`,
     `${back.said} ${tiled.text.slice(-600)}`);
   }
+  await stuckChecks(ctx);
   await reloadChecks(ctx, 49);
   await touchChecks(ctx);
 }
@@ -237,6 +238,30 @@ async function viewChecks(ctx) {
     back.scale === whole.scale && whole.width === whole.shown && wheeled.width === whole.width,
   'zoom by the buttons and about the pointer by the wheel, move by dragging, "Whole" again; the picture is drawn at the size it is shown',
   JSON.stringify({ whole, zoomed, wheeled, still, at, moved, back }));
+}
+
+// Blocks painted under the start box: the player cannot move, said first,
+// and "Play it" asks before it plays; taken back with Undo.
+async function stuckChecks(ctx) {
+  const { page, expect } = ctx;
+  await choosePaint(page, 'blocks');
+  const stuck = await mouseStroke(page, zigzag(range(20, 23), range(15, 19)));
+  const first = await page.evaluate(() => {
+    const li = document.querySelector('#findings li');
+    return { code: li.dataset.code, verdict: li.classList.contains('verdict'), status: document.getElementById('status').textContent };
+  });
+  let asked = null;
+  const onDialog = (dialog) => { asked = dialog.type() + ': ' + dialog.message(); dialog.dismiss(); };
+  page.on('dialog', onDialog);
+  await page.click('[data-action="play"]');
+  for (let i = 0; i < 50 && !asked; i++) await new Promise((r) => setTimeout(r, 100));
+  page.off('dialog', onDialog);
+  const state = await page.evaluate(() => document.body.dataset.state);
+  const back = await checkedAfter(page, () => page.click('[data-action="undo"]'));
+  expect(first.code === 'start-blocked' && first.verdict && /cannot move/.test(first.status) && /^confirm: The player cannot move/.test(asked || '') &&
+    state === 'imported' && !back.codes.includes('start-blocked'),
+  'blocks under the start box: "the player cannot move" comes first, and Play asks before playing (declined: it does not play)',
+  `${JSON.stringify(stuck)} ${JSON.stringify(first)} ${asked} ${state}`);
 }
 
 // One more stroke, then a reload: leaving asks first; given the same files
