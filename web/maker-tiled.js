@@ -112,7 +112,7 @@ function largestJsonId(layers, ofObjects) {
 
 // The JSON map `text` with the rectangles as a new object layer on top.
 export function tmjWithPaint(text, rects, map) {
-  const parsed = JSON.parse(text), members = topMembers(text);
+  const parsed = JSON.parse(text.replace(/^\uFEFF/, '')), members = topMembers(text);
   if (!Array.isArray(parsed.layers) || !members.layers) throw new Error('the map has no "layers" to add the paint to');
   const layerId = Number.isInteger(parsed.nextlayerid) ? parsed.nextlayerid : largestJsonId(parsed.layers, false) + 1;
   const firstObject = Number.isInteger(parsed.nextobjectid) ? parsed.nextobjectid : largestJsonId(parsed.layers, true) + 1;

@@ -112,8 +112,15 @@ function painted() {
   keep();
   picture.drawMarks(edits.paints, imported.side);
   enable();
+  let text;
+  try {
+    text = mapText();
+  } catch (error) {
+    say('The paint could not be written into ' + given.map + ': ' + (error && error.message || error), false);
+    return;
+  }
   ui.editsLine.textContent = edits.size + ' painted; checking…';
-  worker.edit({ map: given.map, text: mapText(), words: given.words, generation });
+  worker.edit({ map: given.map, text, words: given.words, generation });
 }
 function mapText() {
   return mapWithPaint(given.map, given.texts[given.map], edits.entries(), imported.side, imported.map);

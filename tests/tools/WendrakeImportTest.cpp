@@ -1471,9 +1471,9 @@ TEST_F(ImportTest, PaintHasTheLastWordOnWhatBlocks) {
     Case.Collision.assign(1600, 0);
     struct Row {
         const char* Name;
-        int X;                // map tile column, on row 10
+        int X;                 // map tile column, on row 10
         std::uint32_t Ground;  // its gid, 0 for none
-        const char* Cell;     // "index:kind" after the import
+        const char* Cell;      // "index:kind" after the import
     } Rows[] = {
         {"blocks over walkable ground", 2, 1, "0:2"},
         {"walkable over a blocking tile", 4, 4, "3:1"},

@@ -65,10 +65,10 @@ private:
     void WarnAtTile(const GLoadTrace& trace, int col, int row, GFindingCode code, const std::string& message);
 
     GFindings Found;
-    GArea Area;           ///< the checker's own, loaded by the game's loader
+    GArea Area;                         ///< the checker's own, loaded by the game's loader
     std::unique_ptr<GBoxReach> Walked;  ///< the player's walk, once CheckReach made it
-    int Size = 0;         ///< the Size read, when the area has maps
-    bool NoMaps = false;  ///< Size missing or not positive: nothing more to check
+    int Size = 0;                       ///< the Size read, when the area has maps
+    bool NoMaps = false;                ///< Size missing or not positive: nothing more to check
 };
 
 #endif

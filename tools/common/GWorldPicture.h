@@ -21,8 +21,8 @@ public:
     // What one picture shows: its top-left pixel's top-left corner is world
     // pixel (Left, Top), and each picture pixel is Step world pixels a side.
     struct View {
-        double Left = 0, Top = 0;  ///< world pixels
-        double Step = 1;           ///< world pixels per picture pixel, > 0
+        double Left = 0, Top = 0;   ///< world pixels
+        double Step = 1;            ///< world pixels per picture pixel, > 0
         int Width = 0, Height = 0;  ///< picture pixels
         bool Reach = false;         ///< tint the tiles the player's box touches (SetReach)
     };
@@ -54,8 +54,8 @@ private:
     std::vector<Along> Sample(double first, double step, int count) const;
 
     int TileSide = 0;
-    std::vector<GTile> Cells;         ///< Side() x Side(), row-major
-    std::vector<std::int64_t> Drawn;  ///< per world tile: its cell's first pixel in Sheet, -1 where nothing is drawn
+    std::vector<GTile> Cells;          ///< Side() x Side(), row-major
+    std::vector<std::int64_t> Drawn;   ///< per world tile: its cell's first pixel in Sheet, -1 where nothing is drawn
     std::vector<std::uint32_t> Sheet;  ///< the tileset in whole rows of cells, RGBA; 0 (see-through) where it has no pixel
     int SheetWidth = 0;                ///< pixels
     std::vector<char> Touched;         ///< per world tile, as SetReach gave it

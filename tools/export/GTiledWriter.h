@@ -10,15 +10,15 @@
 // pixels, CSV layer data, Tiled's global tile ids (0 an empty cell, tile id
 // + 1 otherwise). The bytes are the same on every run for the same world.
 struct GTiledExport {
-    int Side = 0;                          ///< tiles per side
-    std::string TilesetName;               ///< shown in Tiled
-    std::string Image;                     ///< the tileset image, relative to the map file
-    int ImageWidth = 0, ImageHeight = 0;   ///< pixels, multiples of 16
-    int Columns = 0, TileCount = 0;        ///< the tileset's grid
-    std::vector<int> BlockingTiles;        ///< tile ids given the property kind = 2 and a full-tile collision rectangle, ascending
-    std::vector<std::uint32_t> Ground;     ///< Side x Side ids, row-major
-    std::vector<char> Blocks;              ///< Side x Side, non-zero where a cell blocks though its tile does not; empty for none
-    int StartX = 0, StartY = 0;            ///< map pixels of the point object "start"
+    int Side = 0;                         ///< tiles per side
+    std::string TilesetName;              ///< shown in Tiled
+    std::string Image;                    ///< the tileset image, relative to the map file
+    int ImageWidth = 0, ImageHeight = 0;  ///< pixels, multiples of 16
+    int Columns = 0, TileCount = 0;       ///< the tileset's grid
+    std::vector<int> BlockingTiles;       ///< tile ids given the property kind = 2 and a full-tile collision rectangle, ascending
+    std::vector<std::uint32_t> Ground;    ///< Side x Side ids, row-major
+    std::vector<char> Blocks;             ///< Side x Side, non-zero where a cell blocks though its tile does not; empty for none
+    int StartX = 0, StartY = 0;           ///< map pixels of the point object "start"
 };
 
 // The cells that block though their tile does not are "blocks" rectangles

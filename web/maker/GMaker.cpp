@@ -128,7 +128,8 @@ void GMaker::Keep(GArea& area, const GBoxReach* reach) {
         for (int Col = 0; Col < S; Col++) {
             const size_t At = static_cast<size_t>(Row) * S + Col;
             const GTile& Tile = Picture->Tile(Col, Row);
-            WorldKinds[At] = static_cast<std::uint8_t>(Tile.Blocks() ? TileKindBlocking : Tile.IsEmpty() ? TileKindEmpty : TileKindOrdinary);
+            WorldKinds[At] = static_cast<std::uint8_t>(Tile.Blocks() ? TileKindBlocking : Tile.IsEmpty() ? TileKindEmpty
+                                                                                                         : TileKindOrdinary);
             if (!Touched.empty()) Touched[At] = reach->Touches(Col, Row) ? 1 : 0;
         }
     }
