@@ -22,6 +22,7 @@ export class Edits {
   // `paint` on `tile` within the stroke begun (null: as imported); whether it changed.
   set(tile, paint) {
     const before = this.paintOf(tile);
+    if (!this.stroke) return false;
     if (before === paint) return false;
     const was = this.stroke.get(tile);
     this.stroke.set(tile, [was ? was[0] : before, paint]);
@@ -32,6 +33,7 @@ export class Edits {
   end() {
     const stroke = this.stroke;
     this.stroke = null;
+    if (!stroke) return [];  // cleared meanwhile: another import
     for (const [tile, [before, after]] of stroke) if (before === after) stroke.delete(tile);
     if (!stroke.size) return [];
     this.done.push(stroke);
@@ -43,6 +45,7 @@ export class Edits {
   cancel() {
     const stroke = this.stroke;
     this.stroke = null;
+    if (!stroke) return [];
     for (const [tile, [before]] of stroke) this.apply(tile, before);
     return [...stroke.keys()];
   }

@@ -90,9 +90,10 @@ viewControls(view, ui.canvas, Array.from(document.querySelectorAll('[data-zoom]'
 window.addEventListener('resize', () => { if (imported) view.publish(); });
 ui.reach.addEventListener('change', redraw);
 
-pictureGestures(ui.canvas, view, () => paints.chosen, {
+pictureGestures(ui.canvas, view, () => (imported && !importing ? paints.chosen : null), {
   begin: () => edits.begin(),
   along(from, to) {
+    if (!imported) return;
     const { side, kinds, map } = imported;
     let changed = false;
     for (const [col, row] of tilesAlong(from.x, from.y, to.x, to.y)) {
@@ -103,7 +104,7 @@ pictureGestures(ui.canvas, view, () => paints.chosen, {
     if (changed) picture.drawMarks(edits.paints, side);
   },
   end: () => { if (edits.end().length) painted(); },
-  cancel: () => { edits.cancel(); picture.drawMarks(edits.paints, imported.side); },
+  cancel: () => { edits.cancel(); if (imported) picture.drawMarks(edits.paints, imported.side); },
 });
 
 // After a stroke, an undo, a redo or a restore: kept, and checked again.
@@ -300,6 +301,7 @@ function offerKept() {
 
 function refuse(found) {
   imported = null;
+  view.worldPixels = 0;
   shared.findings = showFindings(ui.findings, found, pointAt, () => {});
   const errors = found.filter((f) => f.severity === 'error').length;
   body.dataset.errors = String(errors);

@@ -224,6 +224,12 @@ TEST_F(GAreaCheckTest, HandsOverTheLoadedWorldAndTheWalkBeforeLettingGo) {
             EXPECT_EQ(Side, 40);
             EXPECT_TRUE(TouchesStart);
         }
+        // The same checker again, on an area without maps: no walk of its own, and none left from before.
+        Dir.Write("Maps/none.area", "Maps/tiles.bmp\n0\n");
+        Walked = true;
+        Check.Loaded = [&](GArea&, const GBoxReach* reach) { Walked = reach != nullptr; };
+        Check.Run("Maps/none.area");
+        EXPECT_FALSE(Walked);
     }
 }
 

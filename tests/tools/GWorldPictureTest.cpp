@@ -27,7 +27,7 @@ protected:
         theArea.Tileset = MakeSurface(3 * TileSize, TileSize + TileSize / 2, 0);
         for (int Y = 0; Y < theArea.Tileset->h; Y++)
             for (int X = 0; X < theArea.Tileset->w; X++)
-                GPixels::Set(theArea.Tileset, X, Y, static_cast<Uint32>(0x100000 * (X % 13) + 0x1000 * Y + 0x10 * X + 1));
+                GPixels::Set(theArea.Tileset, X, Y, static_cast<Uint32>(0x100000 * (X % 13) + 0x1000 * Y + 0x10 * X + (X + Y) % 2));
         theArea.Maps.assign(4, GMap());
         for (int Id = 0; Id < 4; Id++) {
             GMap& M = theArea.Maps[Id];
@@ -116,6 +116,33 @@ TEST_F(WorldPictureTest, UndrawnTilesAreGrey) {
     EXPECT_EQ(RgbAt(Rgba, W, MapPixels + 3, MapPixels + 25 * TileSize + 3), Grey) << "past a short map's 1000 tiles";
     EXPECT_EQ(Picture.Tile(40 + 5, 0).TileKind, TileKindEmpty);
     EXPECT_EQ(Picture.Tile(40 + 6, 0).TileIndex, 9);
+    EXPECT_EQ(Picture.Tile(3, 41).TileIndex, 3) << "map 2's tile 43: (43 * 7 + 2) % 5";
+}
+
+// A view left as it is made: one to one from the world's top-left, unshaded,
+// no pixels at all; an area without maps draws as nothing.
+TEST_F(WorldPictureTest, DefaultsAndAnAreaWithoutMaps) {
+    GWorldPicture Picture(theArea);
+    std::vector<char> Touched(static_cast<size_t>(Picture.Side()) * Picture.Side(), 1);
+    Picture.SetReach(Touched);
+    std::vector<std::uint8_t> Sentinel(8, 7);
+    Picture.Draw(GWorldPicture::View{}, Sentinel.data());
+    EXPECT_EQ(Sentinel, std::vector<std::uint8_t>(8, 7)) << "a view of no pixels writes none";
+    GWorldPicture::View One;
+    One.Width = One.Height = 2;
+    std::vector<std::uint8_t> Rgba(16);
+    Picture.Draw(One, Rgba.data());
+    SDL_Surface* Game = GameDrawing();
+    for (int Y = 0; Y < 2; Y++)
+        for (int X = 0; X < 2; X++) EXPECT_EQ(RgbAt(Rgba, 2, X, Y), PixelAt(Game, X, Y)) << X << ", " << Y;
+    SDL_FreeSurface(Game);
+
+    GArea Empty;
+    const GWorldPicture Nothing(Empty);
+    EXPECT_EQ(Nothing.Side(), 0);
+    std::vector<std::uint8_t> Clear(4 * 4, 9);
+    Nothing.Draw({0, 0, 1, 2, 2, true}, Clear.data());
+    EXPECT_EQ(Clear, std::vector<std::uint8_t>(16, 0)) << "see-through";
 }
 
 // With the reach, the touched tiles are half-way to blue, the rest as drawn.

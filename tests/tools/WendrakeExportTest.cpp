@@ -130,6 +130,46 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
     }
 }
 
+// The cells that block though their tile does not become few rectangles of
+// paint: each row's runs, carried down while the rows below repeat them, and
+// not where they do not (a run of the same start but another width); the ids
+// follow on from the start object's, and the next id after them.
+TEST_F(ExportTest, BlockingCellsOfWalkableTilesBecomeRectanglesOfPaint) {
+    // Tile 1 is walkable but for a 5 x 3 block (rows 10 to 12, columns 5 to
+    // 9), a shorter run below it (row 13, columns 5 and 6) and one beside (row
+    // 14, columns 7 to 9); tile 2 blocks everywhere, by its property.
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) {
+        const int Col = I % 40, Row = I / 40;
+        if (Row == 0) return GTile{2, 2};
+        const bool Blocks = (Row >= 10 && Row <= 12 && Col >= 5 && Col <= 9) || (Row == 13 && Col >= 5 && Col <= 6) ||
+                            (Row == 14 && Col >= 7 && Col <= 9);
+        return GTile{1, Blocks ? 2 : 1};
+    });
+    const Loaded Original = Load(Dir.File("w"));
+    for (const char* File : {"w.tmj", "w.tmx"}) {
+        SCOPED_TRACE(File);
+        ASSERT_EQ(RunTo("wendrake-export", Dir.Path(), std::string("w -o ") + File).Status, 0);
+        const std::string Text = GFiles::Read(Dir.File(File));
+        const bool Json = GFiles::HasExtension(File, ".tmj");
+        const std::vector<std::string> Rects =
+            Json ? std::vector<std::string>{"\"x\": 80, \"y\": 160, \"width\": 80, \"height\": 48", "\"x\": 80, \"y\": 208, \"width\": 32, \"height\": 16",
+                                            "\"x\": 112, \"y\": 224, \"width\": 48, \"height\": 16"}
+                 : std::vector<std::string>{"x=\"80\" y=\"160\" width=\"80\" height=\"48\"", "x=\"80\" y=\"208\" width=\"32\" height=\"16\"",
+                                            "x=\"112\" y=\"224\" width=\"48\" height=\"16\""};
+        for (size_t I = 0; I < Rects.size(); I++) {
+            const std::string Id = Json ? "{\"id\": " + std::to_string(I + 2) + ", \"name\": \"blocks\", \"type\": \"blocks\", " + Rects[I]
+                                        : "<object id=\"" + std::to_string(I + 2) + "\" name=\"blocks\" type=\"blocks\" " + Rects[I];
+            EXPECT_NE(Text.find(Id), std::string::npos) << Id << "\n"
+                                                        << Text.substr(Text.find("wendrake paint"), 900);
+        }
+        EXPECT_EQ(Text.find(Json ? "{\"id\": 5," : "<object id=\"5\""), std::string::npos) << "three rectangles, no more";
+        EXPECT_NE(Text.find(Json ? "\"nextobjectid\": 5," : "nextobjectid=\"5\""), std::string::npos);
+        const std::string Back = std::string("back-") + File;
+        ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), std::string(File) + " -o " + Back + " --no-sprite --open-edges").Status, 0);
+        ExpectSameWorld(Load(Dir.File(Back)), Original);
+    }
+}
+
 // The output's name becomes the tileset's name and its image's: written
 // into JSON and XML, it is escaped as each needs, so both still parse.
 TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {

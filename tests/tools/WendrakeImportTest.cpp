@@ -1535,6 +1535,43 @@ TEST_F(ImportTest, PaintHasTheLastWordOnWhatBlocks) {
     }
 }
 
+// A start in a paint layer places the map as one in any layer does; paint
+// in more runs of one paint after the other than the importer places on a
+// map of the largest size is refused, said plainly, before any is placed.
+TEST_F(ImportTest, PaintPlacesTheStartAndIsBoundedInWork) {
+    TiledCase Case;
+    Case.JsonLayers =
+        ",\n{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [{\"name\": \"start\", \"x\": 88, "
+        "\"y\": 70}, {\"name\": \"blocks\", \"x\": 160, \"y\": 160, \"width\": 16, \"height\": 16}]}";
+    Case.TmxLayers =
+        " <objectgroup name=\"wendrake paint\"><object name=\"start\" x=\"88\" y=\"70\"/><object name=\"blocks\" x=\"160\" "
+        "y=\"160\" width=\"16\" height=\"16\"/></objectgroup>\n";
+    ImportBoth(Dir, Case, "pstart");
+    GSourceRecord Record;
+    std::string Why;
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read(Dir.File("json-pstart/Maps/source.json")), Record, Why)) << Why;
+    EXPECT_EQ(Record.Left, 15);
+    EXPECT_EQ(Record.Top, 11);
+    EXPECT_EQ(CellOf(GFiles::Read(Dir.File("json-pstart/Maps/0-0.map")), 25, 21), "0:2") << "map tile (10, 10), moved with the map";
+
+    TiledCase Big;
+    Big.Width = Big.Height = 2560;
+    Big.Encoding = "base64";
+    Big.Compression = "zlib";
+    std::string Objects;
+    for (int I = 0; I < 41; I++) {
+        Objects += std::string(I ? ", " : "") + "{\"name\": \"" + (I % 2 ? "walkable" : "blocks") + "\", \"x\": " + std::to_string(I * 16) +
+                   ", \"y\": 0, \"width\": 16, \"height\": 16}";
+    }
+    Big.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [" + Objects + "]}";
+    Dir.Write("runs.tmj", AsJson(Big));
+    const RunResult Run = RunImport(Dir.Path(), "runs.tmj -o runs --no-sprite");
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(LastLine(Run.Err),
+              "wendrake-import: runs.tmj: paint layer \"wendrake paint\": its shapes take more work to place than the "
+              "importer does: use fewer, smaller or simpler shapes, one paint after the other\n");
+}
+
 // The world's outermost ring blocks unless --open-edges: the player's box
 // walked from its start never leaves the world. The ring's empty cells get
 // the fill cell; the fill of a smaller map closes its right and bottom.

@@ -88,6 +88,7 @@ struct Rect {
 // The cells of `blocks` as rectangles, in the order their top rows come.
 std::vector<Rect> PaintRects(const std::vector<char>& blocks, int side) {
     std::vector<Rect> Rects;
+    if (blocks.size() != static_cast<size_t>(side) * side) return Rects;
     std::vector<size_t> Open;  // rectangles that reach the row above
     for (int Row = 0; Row < side; Row++) {
         std::vector<size_t> Next;
@@ -154,7 +155,7 @@ std::string TmxPaint(const std::vector<Rect>& rects) {
 }  // namespace
 
 std::string GTiledWriter::Json(const GTiledExport& map) {
-    const std::vector<Rect> Paint = map.Blocks.empty() ? std::vector<Rect>() : PaintRects(map.Blocks, map.Side);
+    const std::vector<Rect> Paint = PaintRects(map.Blocks, map.Side);
     const int StartLayer = Paint.empty() ? 2 : 3;
     std::string Tiles;
     for (size_t I = 0; I < map.BlockingTiles.size(); I++) {
@@ -220,7 +221,7 @@ std::string GTiledWriter::Json(const GTiledExport& map) {
 }
 
 std::string GTiledWriter::Tmx(const GTiledExport& map) {
-    const std::vector<Rect> Paint = map.Blocks.empty() ? std::vector<Rect>() : PaintRects(map.Blocks, map.Side);
+    const std::vector<Rect> Paint = PaintRects(map.Blocks, map.Side);
     const int StartLayer = Paint.empty() ? 2 : 3;
     std::string Text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -17,7 +17,7 @@ struct GTiledExport {
     int Columns = 0, TileCount = 0;       ///< the tileset's grid
     std::vector<int> BlockingTiles;       ///< tile ids given the property kind = 2 and a full-tile collision rectangle, ascending
     std::vector<std::uint32_t> Ground;    ///< Side x Side ids, row-major
-    std::vector<char> Blocks;             ///< Side x Side, non-zero where a cell blocks though its tile does not; empty for none
+    std::vector<char> Blocks;             ///< Side x Side, non-zero where a cell blocks though its tile does not
     int StartX = 0, StartY = 0;           ///< map pixels of the point object "start"
 };
 

@@ -218,19 +218,14 @@ int Export(const GLoadTrace& trace, const std::string& output, const std::string
         if (KindsOfIndex[static_cast<size_t>(Index)] == 2) Map.BlockingTiles.push_back(Index);
     }
     Map.Ground.assign(World.size(), 0);
-    std::vector<char> Blocks(World.size(), 0);
-    bool NeedsPaint = false;
+    Map.Blocks.assign(World.size(), 0);
     for (size_t I = 0; I < World.size(); I++) {
         const GTile& T = *World[I];
         const bool Drawable = T.Drawn(TilesetCells);
         if (Drawable) Map.Ground[I] = static_cast<std::uint32_t>(T.TileIndex) + 1;
         const bool ByProperty = Drawable && KindsOfIndex[static_cast<size_t>(T.TileIndex)] == 2;
-        if (T.Blocks() && !ByProperty) {
-            Blocks[I] = 1;
-            NeedsPaint = true;
-        }
+        if (T.Blocks() && !ByProperty) Map.Blocks[I] = 1;
     }
-    if (NeedsPaint) Map.Blocks = std::move(Blocks);
 
     const fs::path Opened(outputFile);
     const fs::path Folder = Opened.has_parent_path() ? Opened.parent_path() : fs::path(".");

@@ -180,29 +180,41 @@ std::vector<int> CollisionObjectCells(const GTiledMap& map) {
     return Of;
 }
 
+// A paint layer's runs of shapes of one paint, as [first, end) of its Shapes.
+std::vector<std::pair<size_t, size_t>> PaintRuns(const GTiledPaint& paint) {
+    std::vector<std::pair<size_t, size_t>> Runs;
+    for (size_t First = 0, End = 0; First < paint.Shapes.size(); First = End) {
+        while (End < paint.Shapes.size() && paint.Shapes[End].Blocks == paint.Shapes[First].Blocks) End++;
+        Runs.emplace_back(First, End);
+    }
+    return Runs;
+}
+
 // The paint on each cell of the map: -1 for none, else (the paint layer's
 // index in map.Paint) * 2, plus 1 where it blocks; empty when the map has no
 // paint. Later shapes, and later layers, decide where they overlap: each run
-// of shapes of one paint is marked on a grid of its own, charged to the
-// shapes' budget, so that no layer of many alternating runs keeps the
-// importer for long.
+// of shapes of one paint is marked on a grid of its own, its cells charged to
+// the shapes' budget before any is marked, so that no layer of many
+// alternating runs keeps the importer for long.
 std::vector<int> PaintCells(const GTiledMap& map) {
     std::vector<int> Of;
     if (map.Paint.empty()) return Of;
-    Of.assign(static_cast<size_t>(map.Width * map.Height), -1);
     long long Budget = GShapeCells::Budget;
     const auto Refuse = [&](const GTiledPaint& paint) {
         throw GToolError(map.File, "paint layer " + GWords::Quoted(paint.Name) +
                                        ": its shapes take more work to place than the importer does: use fewer, smaller or "
                                        "simpler shapes, one paint after the other");
     };
+    std::vector<std::vector<std::pair<size_t, size_t>>> Runs;
+    for (const GTiledPaint& Paint : map.Paint) {
+        Runs.push_back(PaintRuns(Paint));
+        Budget -= static_cast<long long>(Runs.back().size()) * map.Width * map.Height;
+        if (Budget < 0) Refuse(Paint);
+    }
+    Of.assign(static_cast<size_t>(map.Width * map.Height), -1);
     for (size_t L = 0; L < map.Paint.size(); L++) {
         const GTiledPaint& Paint = map.Paint[L];
-        for (size_t First = 0; First < Paint.Shapes.size();) {
-            size_t End = First;
-            while (End < Paint.Shapes.size() && Paint.Shapes[End].Blocks == Paint.Shapes[First].Blocks) End++;
-            Budget -= map.Width * map.Height;
-            if (Budget < 0) Refuse(Paint);
+        for (const auto& [First, End] : Runs[L]) {
             GShapeCells Cells(map.Width, map.Height, TileSize, Budget);
             for (size_t S = First; S < End; S++) {
                 if (!Cells.Add(Paint.Shapes[S].Outline, Paint.OffsetX, Paint.OffsetY)) Refuse(Paint);
@@ -213,7 +225,6 @@ std::vector<int> PaintCells(const GTiledMap& map) {
                     if (Cells.Marked(X, Y)) Of[static_cast<size_t>(Y * map.Width + X)] = Mark;
                 }
             }
-            First = End;
         }
     }
     return Of;
