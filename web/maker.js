@@ -110,7 +110,7 @@ pictureGestures(ui.canvas, view, () => (imported && !importing ? paints.chosen :
 // After a stroke, an undo, a redo or a restore: kept, and checked again.
 function painted() {
   unsaved = true;
-  keep();
+  kept = keep();
   picture.drawMarks(edits.paints, imported.side);
   enable();
   let text;
@@ -120,18 +120,21 @@ function painted() {
     say('The paint could not be written into ' + given.map + ': ' + (error && error.message || error), false);
     return;
   }
-  ui.editsLine.textContent = edits.size + ' painted; checking…';
+  ui.editsLine.textContent = edits.size + ' painted; checking…' + keptNote();
   worker.edit({ map: given.map, text, words: given.words, generation });
 }
 function mapText() {
   return mapWithPaint(given.map, given.texts[given.map], edits.entries(), imported.side, imported.map);
 }
-// The paint in the browser's storage; while an earlier one is offered, both are kept.
+// The paint in the browser's storage; while an earlier one is offered, both
+// are kept. False where the browser would not keep it.
+let kept = true;
 function keep() {
   let entries = edits.entries();
   if (offer) entries = [...new Map([...offer.entries, ...entries])].sort((a, b) => a[0] - b[0]);
-  savePaint(shared.name, given.hash, given.words, imported.side, entries);
+  return savePaint(shared.name, given.hash, given.words, imported.side, entries);
 }
+const keptNote = () => (kept ? '' : ' (the browser would not keep it: download it before you leave)');
 function undoOrRedo(step) {
   if (!imported || importing || edits.stroke) return;
   if (step.call(edits)) painted();
@@ -281,7 +284,7 @@ function checked(message, asked) {
   }
   const { errors, warnings } = showChecked(said, message.status, message.check);
   body.dataset.edits = String(message.differing);
-  ui.editsLine.textContent = message.differing + ' tile' + (message.differing === 1 ? '' : 's') + ' painted';
+  ui.editsLine.textContent = message.differing + ' tile' + (message.differing === 1 ? '' : 's') + ' painted' + keptNote();
   say((errors ? errors + ' error' + (errors === 1 ? '' : 's') + ', ' : '') + warnings + ' warning' + (warnings === 1 ? '' : 's') +
     ' with the paint' + (stuck() ? ': the player cannot move (the first finding).' : '.'), false);
   setState(errors ? 'refused' : 'imported');
