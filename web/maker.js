@@ -204,13 +204,13 @@ function takeLines() {
   return taken;
 }
 
-// The importer's warnings, and its refusal.
-function importerFindings(said, status) {
+// The importer's warnings, and its refusal where it wrote no world.
+function importerFindings(said, refused) {
   const found = [];
   for (const line of said) {
     const w = /^wendrake-import: (.+?): warning: (.*)$/.exec(line);
     if (w) { found.push({ severity: 'warning', file: w[1], text: w[2], source: 'import' }); continue; }
-    if (status !== 0 && /^wendrake-import: /.test(line) && !/: skipped: /.test(line)) {
+    if (refused && /^wendrake-import: /.test(line) && !/: skipped: /.test(line)) {
       found.push({ severity: 'error', text: missingFile(line, given.texts) || line.replace(/^wendrake-import: /, ''),
         said: line, source: 'import' });
     }
@@ -219,9 +219,9 @@ function importerFindings(said, status) {
 }
 
 // The findings of a check, shown; whether the game would start.
-function showChecked(said, status, checkText) {
+function showChecked(said, checkText) {
   const check = JSON.parse(checkText);
-  let found = importerFindings(said, status);
+  let found = importerFindings(said, false);
   if (check.failed) found.push({ severity: 'error', text: 'the checker could not run: ' + check.failed });
   found = found.concat(check.findings);
   shared.findings = showFindings(ui.findings, found, pointAt, (paint) => paints.choose(paint));
@@ -250,7 +250,7 @@ function mapPlace(world) {
 function done(message) {
   const said = takeLines();
   if (!message.check) {
-    const found = importerFindings(said, message.status || 1);
+    const found = importerFindings(said, true);
     if (!found.some((f) => f.severity === 'error')) {
       found.push({ severity: 'error', text: 'the importer refused the map (status ' + message.status + ')' });
     }
@@ -258,7 +258,7 @@ function done(message) {
     return;
   }
   const world = new Map(message.world.map((f) => [f.path, f.bytes]));
-  const { check, errors, warnings } = showChecked(said, message.status, message.check);
+  const { check, errors, warnings } = showChecked(said, message.check);
   imported = { side: check.side, kinds: message.kinds, map: mapPlace(world) };
   body.dataset.edits = '0';
   ui.editsLine.textContent = '';
@@ -282,7 +282,7 @@ function checked(message, asked) {
     say('The map with its paint could not be imported: ' + (said[said.length - 1] || 'status ' + message.status), false);
     return;
   }
-  const { errors, warnings } = showChecked(said, message.status, message.check);
+  const { errors, warnings } = showChecked(said, message.check);
   body.dataset.edits = String(message.differing);
   ui.editsLine.textContent = message.differing + ' tile' + (message.differing === 1 ? '' : 's') + ' painted' + keptNote();
   say((errors ? errors + ' error' + (errors === 1 ? '' : 's') + ', ' : '') + warnings + ' warning' + (warnings === 1 ? '' : 's') +
