@@ -23,6 +23,7 @@ public:
     struct Command {
         enum Kind {
             Play,
+            InstallTiled,  ///< --install-tiled-extension
             Help,
             Version,
             Bad,
@@ -42,6 +43,9 @@ public:
     int Main(const std::vector<std::string>& args);
     // Play the world in `world` (absolute; empty for the installed world).
     int Play(const std::string& world);
+    // Put the Tiled extension that came with the game into the user's Tiled
+    // extensions folder (GTiledExtension), pointed at Tools.
+    int InstallTiledExtension();
 
     // The SDL drivers the game is started with, from the settings of the
     // player's environment (null or empty: not set). The game opens a window
@@ -69,8 +73,10 @@ public:
     // Runs in the working folder, which must be folder.Path().
     static std::vector<std::string> Explain(const GPlayFolder& folder);
 
-    std::string Game;  ///< the game's executable
-    std::string Data;  ///< the shipped world's folder (Maps/, Resource/)
+    std::string Game;       ///< the game's executable
+    std::string Data;       ///< the shipped world's folder (Maps/, Resource/)
+    std::string Tools;      ///< the map tools' folder (wendrake-import, wendrake-check, ...)
+    std::string Extension;  ///< the Tiled extension's folder
 
 private:
     int RunGame(const std::string& workingFolder);
