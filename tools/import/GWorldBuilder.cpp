@@ -308,7 +308,8 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
             if (BlockedBy < 0 && !UnderObjects.empty() && UnderObjects[I] >= 0) BlockedBy = FirstObjects + UnderObjects[I];
             // Paint has the last word: blocking, or walkable whatever blocks the cell otherwise.
             const int Paint = Painted.empty() ? -1 : Painted[I];
-            if (Paint >= 0) BlockedBy = Paint % 2 == 1 ? FirstPaint + Paint / 2 : -1;
+            const int PaintedBy = Paint >= 0 ? FirstPaint + Paint / 2 : -1;  // the record's layer of that paint
+            if (Paint >= 0) BlockedBy = Paint % 2 == 1 ? PaintedBy : -1;
             const bool Blocked = BlockedBy >= 0;
             const long long WorldX = Placed.Left + X, WorldY = Placed.Top + Y;
             const size_t At = static_cast<size_t>(WorldY * Side + WorldX);
@@ -317,10 +318,10 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                 D.Tile.TileKind = D.What == GCellStack::Outcome::Nothing || D.What == GCellStack::Outcome::OnlyKindZero
                                       ? TileKindEmpty
                                       : TileKindOrdinary;
-                BlockedBy = FirstPaint + Paint / 2;  // for the record: the paint decided
             }
-            Record.Cells[I] = GSourceRecord::Mark(BlockedBy >= 0 ? BlockedBy : D.Decided ? D.Decider.Layer
-                                                                                         : D.TopLayer);
+            Record.Cells[I] = GSourceRecord::Mark(PaintedBy >= 0 ? PaintedBy : Blocked ? BlockedBy
+                                                                           : D.Decided ? D.Decider.Layer
+                                                                                       : D.TopLayer);
             if (!Blocked && D.Decided && D.Decider.Word == GTileWord::Blocking && D.Tile.Blocks() &&
                 PartlyCoveredAt(Lookup, D.Decider.Gid) && PartlyCovered.insert(D.Decider.Gid).second) {
                 if (Report.PartlyCovered.Count == 0) Report.PartlyCoveredTile = TileInWords(Lookup, D.Decider.Gid);
