@@ -78,6 +78,7 @@ TEST_F(WorldPictureTest, EveryPixelIsTheGamesPixelUnderItsCentre) {
         {"zoomed out, partly off the top-left", {-50, -20, 3.7, 200, 150, false}},
         {"off the bottom-right", {1200, 1150, 1.5, 100, 100, false}},
         {"wholly outside", {-500, 0, 1, 10, 10, false}},
+        {"one pixel", {100.5, 37, 3, 1, 1, false}},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -164,6 +164,10 @@ TEST_F(ExportTest, BlockingCellsOfWalkableTilesBecomeRectanglesOfPaint) {
         }
         EXPECT_EQ(Text.find(Json ? "{\"id\": 5," : "<object id=\"5\""), std::string::npos) << "three rectangles, no more";
         EXPECT_NE(Text.find(Json ? "\"nextobjectid\": 5," : "nextobjectid=\"5\""), std::string::npos);
+        // The layers: ground 1, paint 2, start 3.
+        EXPECT_NE(Text.find(Json ? "\"nextlayerid\": 4," : "nextlayerid=\"4\""), std::string::npos);
+        EXPECT_NE(Text.find(Json ? "\"id\": 3,\n      \"name\": \"start\"" : "<objectgroup id=\"3\" name=\"start\">"), std::string::npos);
+        EXPECT_NE(Text.find(Json ? "\"id\": 2,\n      \"name\": \"wendrake paint\"" : "<objectgroup id=\"2\" name=\"wendrake paint\""), std::string::npos);
         const std::string Back = std::string("back-") + File;
         ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), std::string(File) + " -o " + Back + " --no-sprite --open-edges").Status, 0);
         ExpectSameWorld(Load(Dir.File(Back)), Original);

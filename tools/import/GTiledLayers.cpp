@@ -149,11 +149,7 @@ void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group
             }
             return;
         }
-        GTiledStart Start;
-        Start.Layer = Name;
-        Start.X = object.Number("x", 0);
-        Start.Y = object.Number("y", 0);
-        out.Starts.push_back(Start);
+        AddStart(object, Name, out);
     });
     if (Others > 0) out.Skipped.push_back(GSkippedLines::Objects(Name, Others));
     if (Collision) {
@@ -172,7 +168,7 @@ void GTiledLayers::AddPaint(const GTiledLayerSource& layer, const Group& group, 
     Paint.OffsetY = group.OffsetY;
     layer.ForEachObject([&](const GTiledFields& object, const GTiledShape& shape) {
         if (IsStart(object.Text("name", ""), object.Text("type", object.Text("class", "")))) {
-            out.Starts.push_back(GTiledStart{Paint.Name, object.Number("x", 0), object.Number("y", 0)});
+            AddStart(object, Paint.Name, out);
             return;
         }
         const int Word = PaintWord(object);
@@ -184,4 +180,13 @@ void GTiledLayers::AddPaint(const GTiledLayerSource& layer, const Group& group, 
     });
     if (Paint.Others > 0) out.Skipped.push_back(GSkippedLines::PaintOthers(Paint.Name, Paint.Others));
     out.Paint.push_back(std::move(Paint));
+}
+
+// A start object's place (only its position is read).
+void GTiledLayers::AddStart(const GTiledFields& object, const std::string& layer, GTiledMap& out) {
+    GTiledStart Start;
+    Start.Layer = layer;
+    Start.X = object.Number("x", 0);
+    Start.Y = object.Number("y", 0);
+    out.Starts.push_back(Start);
 }

@@ -47,6 +47,7 @@ private:
                               long long& cells);
     static void AddObjects(const GTiledLayerSource& layer, const Group& group, GTiledMap& out);
     static void AddPaint(const GTiledLayerSource& layer, const Group& group, GTiledMap& out);
+    static void AddStart(const GTiledFields& object, const std::string& layer, GTiledMap& out);
 };
 
 #endif
