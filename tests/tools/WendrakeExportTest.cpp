@@ -125,7 +125,13 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
             const std::string File = Name + "-" + Format + "." + Format;
             RoundTrip(Dir, Name, File, Name + "-" + Format);
             ExpectSameWorld(Load(Dir.File(Name + "-" + Format)), Original);
-            EXPECT_EQ(GFiles::Read(Dir.File(File)).find("wendrake paint") != std::string::npos, R.Paint);
+            const std::string Text = GFiles::Read(Dir.File(File));
+            EXPECT_EQ(Text.find("wendrake paint") != std::string::npos, R.Paint);
+            // The start's layer follows the ground's, and the paint's where there is paint.
+            const std::string StartId = R.Paint ? "3" : "2";
+            EXPECT_NE(Text.find(std::string(Format) == "tmx" ? "<objectgroup id=\"" + StartId + "\" name=\"start\">"
+                                                             : "\"id\": " + StartId + ",\n      \"name\": \"start\""),
+                      std::string::npos);
         }
     }
 }

@@ -1553,6 +1553,14 @@ TEST_F(ImportTest, PaintPlacesTheStartAndIsBoundedInWork) {
     EXPECT_EQ(Record.Left, 15);
     EXPECT_EQ(Record.Top, 11);
     EXPECT_EQ(CellOf(GFiles::Read(Dir.File("json-pstart/Maps/0-0.map")), 25, 21), "0:2") << "map tile (10, 10), moved with the map";
+    // A start that does not say where is at the map's top-left corner.
+    TiledCase Corner;
+    Corner.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [{\"name\": \"start\"}]}";
+    Dir.Write("corner.tmj", AsJson(Corner));
+    ASSERT_EQ(RunImport(Dir.Path(), "corner.tmj -o corner --no-sprite").Status, 0);
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read(Dir.File("corner/Maps/source.json")), Record, Why)) << Why;
+    EXPECT_EQ(Record.Left, 20);
+    EXPECT_EQ(Record.Top, 15);
 
     TiledCase Big;
     Big.Width = Big.Height = 2560;
