@@ -10,6 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "platform/GFile.h"
+#endif
+
 GCommandLine::GCommandLine(std::string program, std::string help) : Program(std::move(program)), Help(std::move(help)) {}
 
 void GCommandLine::Flag(const char* name, char letter, bool* value) {
@@ -33,6 +42,46 @@ bool GCommandLine::ParseNumber(const char* text, long long min, long long max, l
     *value = V;
     return true;
 }
+
+#ifdef _WIN32
+
+namespace {
+
+UINT ConsoleCodePage = 0;  // the console's output code page before UseUtf8; 0: not changed
+
+void RestoreConsole() {
+    if (ConsoleCodePage != 0) SetConsoleOutputCP(ConsoleCodePage);
+}
+
+}  // namespace
+
+void GCommandLine::UseUtf8(int& argc, char**& argv) {
+    static std::vector<std::string> Words;
+    static std::vector<char*> Pointers;
+    int Count = 0;
+    wchar_t** Wide = CommandLineToArgvW(GetCommandLineW(), &Count);
+    if (Wide != nullptr) {
+        Words.clear();
+        for (int I = 0; I < Count; I++) Words.push_back(GFile::Narrow(Wide[I]));
+        LocalFree(Wide);
+        Pointers.clear();
+        for (std::string& W : Words) Pointers.push_back(&W[0]);
+        Pointers.push_back(nullptr);
+        argc = Count;
+        argv = Pointers.data();
+    }
+    const UINT Before = GetConsoleOutputCP();
+    if (Before != 0 && Before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+        ConsoleCodePage = Before;
+        std::atexit(RestoreConsole);
+    }
+}
+
+#else
+
+void GCommandLine::UseUtf8(int&, char**&) {}
+
+#endif
 
 int GCommandLine::UsageError(const std::string& what) const {
     std::fprintf(stderr, "%s: %s\n%s", Program.c_str(), what.c_str(), Help.c_str());

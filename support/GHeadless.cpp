@@ -6,11 +6,24 @@
 #include "app/Wendrake.h"
 #include "view/GCamera.h"
 
+namespace {
+
+// setenv(name, value, replace); Windows' C library has _putenv_s, which SDL's
+// getenv there reads.
+void Set(const char* name, const char* value, bool replace) {
+#ifdef _WIN32
+    if (replace || std::getenv(name) == nullptr) _putenv_s(name, value);
+#else
+    setenv(name, value, replace ? 1 : 0);
+#endif
+}
+
+}  // namespace
+
 void GHeadless::UseDummyDrivers(bool override) {
-    const int Replace = override ? 1 : 0;
-    setenv("SDL_VIDEODRIVER", "dummy", Replace);
-    setenv("SDL_VIDEO_DRIVER", "dummy", Replace);
-    setenv("SDL_AUDIODRIVER", "dummy", Replace);
+    Set("SDL_VIDEODRIVER", "dummy", override);
+    Set("SDL_VIDEO_DRIVER", "dummy", override);
+    Set("SDL_AUDIODRIVER", "dummy", override);
 }
 
 SDL_Surface* GHeadless::StartVideo() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/GFile.h"
+
 namespace {
 
 uint32_t Crc32(const std::string& bytes) {
@@ -210,7 +212,7 @@ bool GPngFile::Save(const std::string& path, int width, int height, const std::v
     PutChunk(File, "IDAT", Zlib);
     PutChunk(File, "IEND", "");
 
-    std::FILE* Out = std::fopen(path.c_str(), "wb");
+    std::FILE* Out = GFile::OpenForWriting(path.c_str(), "wb");
     if (Out == nullptr) return false;
     const bool Written = std::fwrite(File.data(), 1, File.size(), Out) == File.size();
     return std::fclose(Out) == 0 && Written;

@@ -49,6 +49,7 @@ void StageIcons(const GCanvas& ninja, GStagedFolder& icons) {
 // OUTDIR/examples/island. Every byte depends only on this
 // program: no clock, no system random numbers, no floating point in the art.
 int main(int argc, char** argv) {
+    GCommandLine::UseUtf8(argc, argv);  // on Windows, the wide command line
     GCommandLine Line(Me, Help);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();
