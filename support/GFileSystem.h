@@ -22,8 +22,8 @@ public:
         Missing,  ///< nothing there (or it cannot be looked at)
         File,     ///< a regular file
         Folder,
-        Link,     ///< a symbolic link (on Windows also a junction), when not followed
-        Other,    ///< a FIFO, a device, a socket
+        Link,   ///< a symbolic link (on Windows also a junction), when not followed
+        Other,  ///< a FIFO, a device, a socket
     };
     // What is at `path`: the link itself unless `follow` (lstat, stat).
     static Kind KindAt(const std::string& path, bool follow = false);

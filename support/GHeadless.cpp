@@ -6,11 +6,7 @@
 #include "app/Wendrake.h"
 #include "view/GCamera.h"
 
-namespace {
-
-// setenv(name, value, replace); Windows' C library has _putenv_s, which SDL's
-// getenv there reads.
-void Set(const char* name, const char* value, bool replace) {
+void GHeadless::SetEnvironment(const char* name, const char* value, bool replace) {
 #ifdef _WIN32
     if (replace || std::getenv(name) == nullptr) _putenv_s(name, value);
 #else
@@ -18,12 +14,10 @@ void Set(const char* name, const char* value, bool replace) {
 #endif
 }
 
-}  // namespace
-
 void GHeadless::UseDummyDrivers(bool override) {
-    Set("SDL_VIDEODRIVER", "dummy", override);
-    Set("SDL_VIDEO_DRIVER", "dummy", override);
-    Set("SDL_AUDIODRIVER", "dummy", override);
+    SetEnvironment("SDL_VIDEODRIVER", "dummy", override);
+    SetEnvironment("SDL_VIDEO_DRIVER", "dummy", override);
+    SetEnvironment("SDL_AUDIODRIVER", "dummy", override);
 }
 
 SDL_Surface* GHeadless::StartVideo() {

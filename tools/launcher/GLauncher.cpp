@@ -15,12 +15,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tools/check/GAreaCheck.h"
 #include "app/WendrakeVersion.h"
 #include "support/GCommandLine.h"
-#include "support/GHeadless.h"
-#include "view/GCamera.h"
-#include "tools/common/GWords.h"
+#include "tools/launcher/GStartFailure.h"
 #include "world/GWorldLayout.h"
 
 extern char** environ;
@@ -151,14 +148,7 @@ GLauncher::Drivers GLauncher::ChooseDrivers(const char* videoDriver, const char*
     return D;
 }
 
-std::string GLauncher::AsPrinted(const std::string& line) {
-    std::string Line = line;
-    for (const std::string Clause : {": the game will exit with status 255 at start-up",
-                                     " and will exit with status 255 at start-up"}) {
-        for (size_t At = Line.find(Clause); At != std::string::npos; At = Line.find(Clause)) Line.erase(At, Clause.size());
-    }
-    return Line;
-}
+std::string GLauncher::AsPrinted(const std::string& line) { return GStartFailure::AsPrinted(line); }
 
 int GLauncher::Play(const std::string& world) {
     const std::string Folder = world.empty() ? Data : world;
@@ -296,47 +286,5 @@ int GLauncher::RunGame(const std::string& workingFolder) {
 }
 
 std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
-    const std::string Start = "the game could not start: ";
-    // The display, with the player's own settings, as the game's first step
-    // starts it (SDL_Init opens no window).
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        const std::string Why = SDL_GetError();
-        SDL_Quit();
-        return {Start + "no display (SDL: " + Why + ")"};
-    }
-    SDL_Quit();
-    if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
-        const std::string Why = SDL_GetError();
-        SDL_Quit();
-        return {Start + "SDL does not start (" + Why + ")"};
-    }
-    SDL_Quit();
-
-    // The world, read as the game reads it. The checker loads tilesets
-    // through a video mode, which the dummy driver gives without a window.
-    GHeadless::UseDummyDrivers();
-    if (GHeadless::StartVideo() == nullptr) {
-        return {Start + "SDL starts, but not on the dummy driver that checks its world (SDL: " + SDL_GetError() + ")"};
-    }
-    GAreaCheck Check;
-    Check.Run(GWorldLayout::AreaFile);
-    SDL_Quit();
-
-    // The errors, with their files named as the player knows them rather
-    // than as the game does.
-    std::vector<std::string> Errors;
-    for (const GFinding& Finding : Check.Findings()) {
-        if (Finding.Level == GFinding::Error) Errors.push_back(Finding.Format(folder.RealName(Finding.File)));
-    }
-    if (Errors.empty()) {
-        return {Start + "the display starts and wendrake-check finds no error in " + folder.WorldFolder() +
-                "; the display may have refused a " + std::to_string(GCamera::DisplayWidth) + " x " +
-                std::to_string(GCamera::DisplayHeight) + " window"};
-    }
-    std::vector<std::string> Lines = {Start + Errors[0]};
-    if (Errors.size() > 1) {
-        Lines.push_back("and " + GWords::Plural(static_cast<int>(Errors.size()) - 1, "more error", "more errors") +
-                        ": wendrake-check in " + folder.WorldFolder() + " lists them all");
-    }
-    return Lines;
+    return GStartFailure::Explain(folder.WorldFolder(), [&folder](const std::string& path) { return folder.RealName(path); });
 }
