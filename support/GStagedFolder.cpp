@@ -24,7 +24,7 @@ GStagedFolder::~GStagedFolder() {
 }
 
 std::string GStagedFolder::PathOf(const std::string& name) const {
-    return GFileSystem::Text(GFileSystem::Path(Folder) / GFileSystem::Path(name));
+    return GFileSystem::Text((GFileSystem::Path(Folder) / GFileSystem::Path(name)).make_preferred());
 }
 
 // Make the folders on the way (remembering which, to undo them) and a unique

@@ -26,8 +26,10 @@ GFileSystem::Kind KindAt(const std::string& path) { return GFileSystem::KindAt(p
 
 std::string Why() { return std::strerror(errno); }
 
+// `name` ("Maps/0-0.map") in `folder`, in the system's own way of writing
+// paths (on Windows, with backslashes throughout).
 std::string Joined(const std::string& folder, const std::string& name) {
-    return GFileSystem::Text(GFileSystem::Path(folder) / GFileSystem::Path(name));
+    return GFileSystem::Text((GFileSystem::Path(folder) / GFileSystem::Path(name)).make_preferred());
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
         }
         // A missing area file, reported by the checker as the game would fail.
     } else if (Kind == GFileSystem::Folder) {
-        const std::string Area = GFileSystem::Text(GFileSystem::Path(operand) / AreaName);
+        const std::string Area = GFileSystem::Text((GFileSystem::Path(operand) / AreaName).make_preferred());
         const GFileSystem::Kind AreaKind = GFileSystem::KindAt(Area, true);
         if (AreaKind == GFileSystem::Missing) {
             const fs::path Own = GFileSystem::Path(operand).lexically_normal();
@@ -99,7 +99,7 @@ bool GWorldFolder::Enter(std::string& why) const {
 
 std::string GWorldFolder::Shown(const std::string& path) const {
     if (path == AreaPath) return AreaShown;
-    if (World == "." || path.empty() || path[0] == '/') return path;
+    if (World == "." || path.empty() || GFileSystem::Path(path).is_absolute()) return path;
     std::string Inside = path;
     while (Inside.compare(0, 2, "./") == 0) Inside.erase(0, 2);
     return GFileSystem::Text((GFileSystem::Path(World) / GFileSystem::Path(Inside)).lexically_normal());

@@ -53,7 +53,7 @@ GOutputFolder::GOutputFolder(const std::string& folder) : Folder(folder) {
 }
 
 std::string GOutputFolder::AreaName() const {
-    return GFileSystem::Text(GFileSystem::Path(Folder) / GWorldLayout::AreaName);
+    return GFileSystem::Text((GFileSystem::Path(Folder) / GWorldLayout::AreaName).make_preferred());
 }
 
 std::vector<std::string> GOutputFolder::OldMapsBeyond(const std::vector<std::string>& names) const {

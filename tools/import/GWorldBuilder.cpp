@@ -21,6 +21,7 @@
 #include "tools/import/GTilesetPacker.h"
 #include "tools/import/GWorldFiles.h"
 #include "platform/GSurface.h"
+#include "support/GFileSystem.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 #include "world/GMap.h"
@@ -193,10 +194,10 @@ std::string TileInWords(const GTileLookup& lookup, std::uint32_t gid) {
     return "tile " + std::to_string(Tile.Local) + " of tileset " + GWords::Quoted(Tile.Set->Source->Name);
 }
 
-// The map's file name, without its folder, for the record.
+// The map's file name, without its folder, for the record (on Windows a
+// folder may end in a backslash too).
 std::string FileName(const std::string& path) {
-    const size_t Slash = path.find_last_of('/');
-    return Slash == std::string::npos ? path : path.substr(Slash + 1);
+    return GFileSystem::Text(GFileSystem::Path(path).filename());
 }
 
 }  // namespace
