@@ -40,8 +40,12 @@ TEST(GFileSystemTest, WhatIsAtAPathWithAndWithoutFollowingLinks) {
         const char* Name;
         F::Kind Itself, Followed;
     } Rows[] = {
-        {"file", F::File, F::File},       {"folder", F::Folder, F::Folder}, {"to-file", F::Link, F::File},
-        {"to-folder", F::Link, F::Folder}, {"dangling", F::Link, F::Missing}, {"fifo", F::Other, F::Other},
+        {"file", F::File, F::File},
+        {"folder", F::Folder, F::Folder},
+        {"to-file", F::Link, F::File},
+        {"to-folder", F::Link, F::Folder},
+        {"dangling", F::Link, F::Missing},
+        {"fifo", F::Other, F::Other},
         {"none", F::Missing, F::Missing},
     };
     for (const auto& R : Rows) {

@@ -20,13 +20,14 @@ std::string GIcoFile::Encode(const std::vector<std::pair<int, std::string>>& pic
     uint32_t Offset = DirectoryBytes + EntryBytes * static_cast<uint32_t>(pictures.size());
     for (const auto& Picture : pictures) {
         if (Picture.first < 1 || Picture.first > 256) return "";
-        const uint32_t Side = Picture.first == 256 ? 0 : static_cast<uint32_t>(Picture.first);  // 0 says 256
-        PutLittleEndian(Out, Side, 1);                                                          // width
-        PutLittleEndian(Out, Side, 1);                                                          // height
-        PutLittleEndian(Out, 0, 1);                                                             // no palette
-        PutLittleEndian(Out, 0, 1);                                                             // reserved
-        PutLittleEndian(Out, 1, 2);                                                             // colour planes
-        PutLittleEndian(Out, 32, 2);                                                            // bits a pixel
+        // A side of 256 is written as 0.
+        const uint32_t Side = Picture.first == 256 ? 0 : static_cast<uint32_t>(Picture.first);
+        PutLittleEndian(Out, Side, 1);  // width
+        PutLittleEndian(Out, Side, 1);  // height
+        PutLittleEndian(Out, 0, 1);     // no palette
+        PutLittleEndian(Out, 0, 1);     // reserved
+        PutLittleEndian(Out, 1, 2);     // colour planes
+        PutLittleEndian(Out, 32, 2);    // bits a pixel
         PutLittleEndian(Out, static_cast<uint32_t>(Picture.second.size()), 4);
         PutLittleEndian(Out, Offset, 4);
         Offset += static_cast<uint32_t>(Picture.second.size());
