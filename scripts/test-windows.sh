@@ -22,7 +22,9 @@
 #     the zip: the zip's game has no console) ends it with 0;
 #   - wendrake-import.exe on the island example writes the Linux importer's
 #     files byte for byte, into a folder so named, and again over that world
-#     (--force, the all-or-nothing replace); wendrake-worldgen.exe run twice
+#     (--force, the all-or-nothing replace); wendrake-render.exe and
+#     wendrake-export.exe write Linux's picture and map of it there, and
+#     wendrake-check.exe finds nothing in it; wendrake-worldgen.exe run twice
 #     into one folder writes the committed world, leaving nothing else;
 #   - wendrake-check.exe on a broken world: the Linux checker's status and
 #     first line (its paths with \ where Linux has /);
@@ -215,6 +217,23 @@ case "$first_line" in
   "wendrake-import: wrote Z:\\"*"\\wörld 世界\\island\\Maps\\test.area: "*) ;;
   *) fail "wendrake-import.exe named the world it wrote as: $first_line" ;;
 esac
+# The renderer's picture and the exporter's map and image of that world,
+# written into the folder of Windows' naming, against Linux's.
+mkdir -p "$out/linux-out" "$worlds/out"
+"$build/wendrake-render" "$out/island-linux" --blocking --reach -o "$out/linux-out/island.png" >/dev/null
+"$build/wendrake-export" "$out/island-linux" -o "$out/linux-out/island.tmj" >/dev/null
+win_run wendrake-render "$out" "$(winpath "$worlds/island")" --blocking --reach -o "$(winpath "$worlds/out/island.png")"
+[ "$status" -eq 0 ] || fail "wendrake-render.exe: status $status: $run_err"
+win_run wendrake-export "$out" "$(winpath "$worlds/island")" -o "$(winpath "$worlds/out/island.tmj")"
+[ "$status" -eq 0 ] || fail "wendrake-export.exe: status $status: $run_err"
+if diff -r "$out/linux-out" "$worlds/out" >"$out/out.diff"; then
+  echo "  wendrake-render.exe and wendrake-export.exe: Linux's picture, map and tileset image, byte for byte"
+else
+  fail "wendrake-render.exe or wendrake-export.exe wrote other files than Linux's: $(head -n 3 "$out/out.diff")"
+fi
+win_run wendrake-check "$out" "$(winpath "$worlds/island")"
+[ "$status" -eq 0 ] && [ "$(tail -n 1 <<<"$run_out")" = "0 errors, 0 warnings" ] ||
+  fail "wendrake-check.exe on the imported island: status $status, $(tail -n 1 <<<"$run_out")"
 mkdir -p "$out/worldgen"
 for pass in first again; do
   win_run wendrake-worldgen "$out" "$(winpath "$out/worldgen")"

@@ -55,12 +55,13 @@ TEST_F(InPlaceLauncherTest, CommandLinesItTakesOrRefuses) {
         std::string Help;
         bool Failed;
     };
+    // The statuses are the program's exit statuses, as its usage says.
     const Case Cases[] = {
-        {{"--help"}, GInPlaceLauncher::Played, GInPlaceLauncher::Usage(), false},
-        {{"-h"}, GInPlaceLauncher::Played, GInPlaceLauncher::Usage(), false},
-        {{"--version"}, GInPlaceLauncher::Played, std::string("wendrake ") + WendrakeVersion + "\n", false},
-        {{"one", "two"}, GInPlaceLauncher::UsageError, GInPlaceLauncher::Usage(), true},
-        {{"--fullscreen"}, GInPlaceLauncher::UsageError, GInPlaceLauncher::Usage(), true},
+        {{"--help"}, 0, GInPlaceLauncher::Usage(), false},
+        {{"-h"}, 0, GInPlaceLauncher::Usage(), false},
+        {{"--version"}, 0, std::string("wendrake ") + WendrakeVersion + "\n", false},
+        {{"one", "two"}, 2, GInPlaceLauncher::Usage(), true},
+        {{"--fullscreen"}, 2, GInPlaceLauncher::Usage(), true},
     };
     GInPlaceLauncher Launcher("/unused");
     for (const Case& C : Cases) {
@@ -78,7 +79,7 @@ TEST_F(InPlaceLauncherTest, AFolderThatCannotBeEnteredIsNamedWithTheReason) {
     TempDir Tmp;
     const std::string Missing = Tmp.File("no-such-world");
     const GInPlaceLauncher::Outcome Said = GInPlaceLauncher("/unused").Main({Missing});
-    EXPECT_EQ(Said.Status, GInPlaceLauncher::NotStarted);
+    EXPECT_EQ(Said.Status, -1);  // 255 as a status, as the game's own failed start
     EXPECT_TRUE(Said.Failed);
     EXPECT_EQ(Said.Lines, std::vector<std::string>{"the game could not start: cannot enter " + Missing + ": No such file or directory"});
 }
@@ -96,6 +97,44 @@ TEST_F(InPlaceLauncherTest, ABrokenWorldGivenOrBesideTheProgramIsExplainedByItsR
         EXPECT_EQ(fs::current_path(), fs::path(World.Path()));  // the game ran there
         fs::current_path(Before);
     }
+}
+
+// A world that plays: the game runs in its folder until it is asked to quit
+// (here by SDL's timer, which pushes quit events from the start), and there
+// is nothing to say. The game plays no sound: the dummy sound driver, unless
+// one was chosen.
+TEST_F(InPlaceLauncherTest, AWorldThatPlaysEndsWithTheGameAndNothingToSay) {
+    TempDir World;
+    World.WriteTileset("Maps/tiles.bmp", 4, 2, {0x336633, 0x777777});
+    World.Write("Maps/one.map", UniformMapText(0, 1));
+    World.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/one.map\n");
+    World.WriteBitmap("Resource/ninja.bmp", 8 * 64, 4 * 75, 0x804020);
+    for (const char* Chosen : {"", "disk"}) {
+        SCOPED_TRACE(Chosen);
+        if (*Chosen == '\0') unsetenv("SDL_AUDIODRIVER");
+        else setenv("SDL_AUDIODRIVER", Chosen, 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+        const SDL_TimerID Quitting = SDL_AddTimer(
+            20,
+            [](Uint32 interval, void*) -> Uint32 {
+                SDL_Event Quit = {};
+                Quit.type = SDL_QUIT;
+                SDL_PushEvent(&Quit);  // refused until the game has started SDL's events
+                return interval;
+            },
+            nullptr);
+        ASSERT_NE(Quitting, nullptr);
+        const GInPlaceLauncher::Outcome Said = GInPlaceLauncher("/unused").Main({World.Path()});
+        SDL_Quit();  // the game's own clean-up has already stopped SDL, the timer with it
+        EXPECT_EQ(Said.Status, 0);
+        EXPECT_TRUE(Said.Lines.empty());
+        EXPECT_TRUE(Said.Help.empty());
+        EXPECT_FALSE(Said.Failed);
+        EXPECT_EQ(fs::current_path(), fs::path(World.Path()));
+        EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), *Chosen == '\0' ? "dummy" : Chosen);
+        fs::current_path(Before);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST_F(InPlaceLauncherTest, AWorldWithoutASpriteSheetIsToldToCopyTheShippedOne) {
