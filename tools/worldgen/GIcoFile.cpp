@@ -19,9 +19,8 @@ std::string GIcoFile::Encode(const std::vector<std::pair<int, std::string>>& pic
     PutLittleEndian(Out, static_cast<uint32_t>(pictures.size()), 2);
     uint32_t Offset = DirectoryBytes + EntryBytes * static_cast<uint32_t>(pictures.size());
     for (const auto& Picture : pictures) {
-        if (Picture.first < 1 || Picture.first > 256) return "";
-        // A side of 256 is written as 0.
-        const uint32_t Side = Picture.first == 256 ? 0 : static_cast<uint32_t>(Picture.first);
+        if (Picture.first < 1 || Picture.first > 255) return "";
+        const uint32_t Side = static_cast<uint32_t>(Picture.first);
         PutLittleEndian(Out, Side, 1);  // width
         PutLittleEndian(Out, Side, 1);  // height
         PutLittleEndian(Out, 0, 1);     // no palette

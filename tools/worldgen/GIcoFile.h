@@ -10,8 +10,9 @@
 // reads in icons since Vista), the smallest first.
 class GIcoFile {
 public:
-    // `pictures`: each square picture's side (pixels, 1 to 256) and its PNG
-    // file's bytes. Empty for a side out of range.
+    // `pictures`: each square picture's side (pixels, 1 to 255; the format
+    // writes 256 as 0, which no icon here needs) and its PNG file's bytes.
+    // Empty for a side out of range.
     static std::string Encode(const std::vector<std::pair<int, std::string>>& pictures);
 };
 
