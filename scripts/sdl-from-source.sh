@@ -19,10 +19,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 target="${1:-}"
-case "$target" in
-  web|windows) ;;
-  *) echo "usage: scripts/sdl-from-source.sh web|windows [BUILD_FOLDER]" >&2; exit 2 ;;
-esac
 # The target's compilers, the cache and apt with a private source list
 # (scripts/source-package.sh); say, fail.
 source "$root/scripts/source-package.sh"

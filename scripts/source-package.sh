@@ -2,7 +2,8 @@
 #
 # src_build_begin TARGET NAME BUILD_FOLDER LIBRARY
 #                     TARGET is web (Emscripten) or windows (MinGW-w64,
-#                     64-bit); sets cc, cxx, ar (its C and C++ compilers and
+#                     64-bit; anything else: the calling script's usage and
+#                     status 2); sets cc, cxx, ar (its C and C++ compilers and
 #                     archiver), host (its configure --host), target_name
 #                     ("the browser", "Windows"), top (BUILD_FOLDER/NAME),
 #                     prefix (top/prefix) and key (a hash of the calling
@@ -36,7 +37,7 @@ src_build_begin() {
       target_name="Windows"
       host=x86_64-w64-mingw32
       cc="$host-gcc" cxx="$host-g++" ar="$host-ar" ;;
-    *) fail "no such target: '$target' (web or windows)" ;;
+    *) echo "usage: scripts/$(basename "$0") web|windows [BUILD_FOLDER]" >&2; exit 2 ;;
   esac
   mkdir -p "$build"
   top="$(cd "$build" && pwd)/$name"

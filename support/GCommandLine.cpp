@@ -104,6 +104,16 @@ bool GCommandLine::Parse(int argc, char** argv, int minOperands, int maxOperands
     return false;
 }
 
+GCommandLine::Request GCommandLine::Read(const std::vector<std::string>& args, int minOperands, int maxOperands,
+                                         std::vector<std::string>& operands) {
+    std::vector<std::string> Words = args;
+    Words.insert(Words.begin(), Program);
+    std::vector<char*> Argv;
+    for (std::string& W : Words) Argv.push_back(&W[0]);
+    Argv.push_back(nullptr);
+    return Read(static_cast<int>(Words.size()), Argv.data(), minOperands, maxOperands, operands);
+}
+
 GCommandLine::Request GCommandLine::Read(int argc, char** argv, int minOperands, int maxOperands,
                                          std::vector<std::string>& operands) {
     // Built-in options come first, then the program's, each with its index

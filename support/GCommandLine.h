@@ -41,6 +41,9 @@ public:
                    ShowVersion,
                    Refused };
     Request Read(int argc, char** argv, int minOperands, int maxOperands, std::vector<std::string>& operands);
+    // The same on the words after the program's name (a launcher's own
+    // Main, given them as strings).
+    Request Read(const std::vector<std::string>& args, int minOperands, int maxOperands, std::vector<std::string>& operands);
     const std::string& Problem() const { return Why; }
 
     // The program's own command line in UTF-8, as every path inside is: on

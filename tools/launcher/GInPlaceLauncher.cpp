@@ -42,14 +42,9 @@ const std::string& GInPlaceLauncher::Usage() {
 GInPlaceLauncher::Outcome GInPlaceLauncher::Main(const std::vector<std::string>& args) {
     // Read the way every tool reads its command line, which prints nothing
     // here: the caller shows the lines.
-    std::vector<std::string> Words = args;
-    Words.insert(Words.begin(), Me);
-    std::vector<char*> Argv;
-    for (std::string& W : Words) Argv.push_back(&W[0]);
-    Argv.push_back(nullptr);
     GCommandLine Line(Me, Usage());
     std::vector<std::string> Operands;
-    switch (Line.Read(static_cast<int>(Words.size()), Argv.data(), 0, 1, Operands)) {
+    switch (Line.Read(args, 0, 1, Operands)) {
     case GCommandLine::ShowHelp: return Outcome{Played, {}, Usage(), false};
     case GCommandLine::ShowVersion: return Outcome{Played, {}, std::string(Me) + " " + WendrakeVersion + "\n", false};
     case GCommandLine::Refused: return Outcome{UsageError, {Line.Problem()}, Usage(), true};

@@ -1,7 +1,6 @@
 // GLauncher.cpp -- the launcher's command line, running the game as a child process, and the explanation of a failed start.
 #include "tools/launcher/GLauncher.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -81,14 +80,9 @@ private:
 // Read the way every tool reads its command line (GCommandLine), which prints
 // nothing here: Main says it.
 GLauncher::Command GLauncher::Parse(const std::vector<std::string>& args) {
-    std::vector<std::string> Words = args;
-    Words.insert(Words.begin(), Me);
-    std::vector<char*> Argv;
-    for (std::string& W : Words) Argv.push_back(&W[0]);
-    Argv.push_back(nullptr);
     GCommandLine Line(Me, Usage());
     std::vector<std::string> Operands;
-    switch (Line.Read(static_cast<int>(Words.size()), Argv.data(), 0, 1, Operands)) {
+    switch (Line.Read(args, 0, 1, Operands)) {
     case GCommandLine::ShowHelp: return Command{Command::Help, "", ""};
     case GCommandLine::ShowVersion: return Command{Command::Version, "", ""};
     case GCommandLine::Refused: return Command{Command::Bad, "", Line.Problem()};
