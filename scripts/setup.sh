@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # setup.sh -- check that what building, testing or benchmarking the game needs is there; install what is missing on Debian or Ubuntu, name it elsewhere.
 #
-# Usage: scripts/setup.sh game|build|test|bench|package|web|browser
+# Usage: scripts/setup.sh game|build|test|bench|package|web|browser|windows
 #   game:    scripts/packages/build.txt (the game alone: ./run.sh)
 #   build:   scripts/packages/build*.txt (the game, its tools and manual pages)
 #   test:    those, web.txt and every scripts/packages/test-*.txt (one per test stage)
@@ -9,6 +9,7 @@
 #   package: those of build and package.txt (./package.sh)
 #   web:     web.txt alone (./web.sh: the browser build and its site)
 #   browser: web.txt and test-web.txt (the browser build and headless Chromium: bench/web.sh)
+#   windows: windows.txt alone (./package.sh --windows: the Windows zip)
 #
 # Each line of a list is one need, in five columns: CHECK DEBIAN FEDORA ARCH WHY.
 # CHECK says how to see that the need is met, without asking a package manager:
@@ -42,7 +43,8 @@ case "$mode" in
     esac ;;
   web) lists+=("$here/packages/web.txt") ;;
   browser) lists+=("$here/packages/web.txt" "$here/packages/test-web.txt") ;;
-  *) echo "usage: $0 game|build|test|bench|package|web|browser" >&2; exit 2 ;;
+  windows) lists+=("$here/packages/windows.txt") ;;
+  *) echo "usage: $0 game|build|test|bench|package|web|browser|windows" >&2; exit 2 ;;
 esac
 
 probe=""

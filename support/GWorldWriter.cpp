@@ -1,11 +1,6 @@
 // GWorldWriter.cpp -- a world's new Maps/ written beside the old one and exchanged with it in one rename; the sprite sheet through a staged folder.
 #include "support/GWorldWriter.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +8,7 @@
 #include <filesystem>
 
 #include "support/GBitmapWriter.h"
+#include "support/GFileSystem.h"
 #include "support/GFiles.h"
 #include "support/GToolError.h"
 #include "world/GMap.h"
@@ -25,21 +21,16 @@ namespace {
 
 const std::string MapsPrefix = std::string(GWorldLayout::MapsFolder) + "/";
 
-// What is at `path` itself (a link is a link): 0 when nothing is.
-mode_t KindAt(const std::string& path) {
-    struct stat Info;
-    return lstat(path.c_str(), &Info) == 0 ? Info.st_mode : 0;
-}
-
-mode_t FolderMode(const std::string& like) {
-    struct stat Info;
-    if (stat(like.c_str(), &Info) == 0) return Info.st_mode & 07777;
-    const mode_t Mask = umask(0);
-    umask(Mask);
-    return 0777 & ~Mask;
-}
+// What is at `path` itself (a link is a link).
+GFileSystem::Kind KindAt(const std::string& path) { return GFileSystem::KindAt(path); }
 
 std::string Why() { return std::strerror(errno); }
+
+// `name` ("Maps/0-0.map") in `folder`, in the system's own way of writing
+// paths (on Windows, with backslashes throughout).
+std::string Joined(const std::string& folder, const std::string& name) {
+    return GFileSystem::Text((GFileSystem::Path(folder) / GFileSystem::Path(name)).make_preferred());
+}
 
 }  // namespace
 
@@ -48,9 +39,9 @@ GWorldWriter::GWorldWriter(const std::string& folder) : Folder(folder), Sprite(n
 GWorldWriter::~GWorldWriter() {
     if (Committed) return;
     std::error_code Ignored;
-    if (!NewMaps.empty()) fs::remove_all(NewMaps, Ignored);
+    if (!NewMaps.empty()) fs::remove_all(GFileSystem::Path(NewMaps), Ignored);
     Sprite.reset();  // its temporaries, and the folders it made
-    for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) fs::remove(*Made, Ignored);
+    for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) GFileSystem::RemoveFolder(*Made);
 }
 
 bool GWorldWriter::IsOwnFolderName(const std::string& name) {
@@ -65,11 +56,11 @@ bool GWorldWriter::IsOwnFolderName(const std::string& name) {
 }
 
 void GWorldWriter::RemoveLeftovers(const std::string& folder) {
-    const std::string Maps = (fs::path(folder) / GWorldLayout::MapsFolder).string();
+    const std::string Maps = Joined(folder, GWorldLayout::MapsFolder);
     std::vector<fs::path> Old, New;
     std::error_code Error;
-    for (fs::directory_iterator It(folder, Error), End; !Error && It != End; It.increment(Error)) {
-        const std::string Name = It->path().filename().string();
+    for (fs::directory_iterator It(GFileSystem::Path(folder), Error), End; !Error && It != End; It.increment(Error)) {
+        const std::string Name = GFileSystem::Text(It->path().filename());
         std::error_code StatusError;
         if (!IsOwnFolderName(Name) || !fs::is_directory(It->symlink_status(StatusError))) continue;
         (Name.compare(Name.size() - 11, 5, ".old-") == 0 ? Old : New).push_back(It->path());
@@ -78,34 +69,34 @@ void GWorldWriter::RemoveLeftovers(const std::string& folder) {
     // one in (where the two could not be exchanged in one rename): the old
     // world goes back.
     for (const fs::path& Aside : Old) {
-        if (KindAt(Maps) == 0) std::rename(Aside.c_str(), Maps.c_str());
+        if (KindAt(Maps) == GFileSystem::Missing) GFileSystem::Rename(GFileSystem::Text(Aside), Maps);
     }
     for (const std::vector<fs::path>* Leftovers : {&Old, &New}) {
         for (const fs::path& Leftover : *Leftovers) {
             std::error_code Ignored;
-            if (KindAt(Leftover.string()) != 0) fs::remove_all(Leftover, Ignored);
+            if (KindAt(GFileSystem::Text(Leftover)) != GFileSystem::Missing) fs::remove_all(Leftover, Ignored);
         }
     }
     for (const char* Sub : {GWorldLayout::MapsFolder, GWorldLayout::ResourceFolder}) {
-        const std::string Path = (fs::path(folder) / Sub).string();
+        const std::string Path = Joined(folder, Sub);
         // A Resource/ that held nothing but a sheet being written was made
         // for it: it goes too (rmdir leaves a folder that holds anything).
-        if (S_ISDIR(KindAt(Path)) && GStagedFolder::RemoveLeftovers(Path) && Sub == GWorldLayout::ResourceFolder) {
-            rmdir(Path.c_str());
+        if (KindAt(Path) == GFileSystem::Folder && GStagedFolder::RemoveLeftovers(Path) && Sub == GWorldLayout::ResourceFolder) {
+            GFileSystem::RemoveFolder(Path);
         }
     }
 }
 
 void GWorldWriter::CheckFolder(const std::string& folder, bool sprite) {
-    const std::string Maps = (fs::path(folder) / GWorldLayout::MapsFolder).string();
-    const mode_t MapsKind = KindAt(Maps);
-    if (S_ISLNK(MapsKind)) {
+    const std::string Maps = Joined(folder, GWorldLayout::MapsFolder);
+    const GFileSystem::Kind MapsKind = KindAt(Maps);
+    if (MapsKind == GFileSystem::Link) {
         throw GToolError(Maps, "it is a link: a world is written only into its folder's own " + MapsPrefix +
                                    " (remove the link, or write the world into another folder)");
     }
-    if (MapsKind != 0 && !S_ISDIR(MapsKind)) throw GToolError(Maps, "cannot write into it: not a folder");
-    const std::string Resource = (fs::path(folder) / GWorldLayout::ResourceFolder).string();
-    if (sprite && S_ISLNK(KindAt(Resource))) {
+    if (MapsKind != GFileSystem::Missing && MapsKind != GFileSystem::Folder) throw GToolError(Maps, "cannot write into it: not a folder");
+    const std::string Resource = Joined(folder, GWorldLayout::ResourceFolder);
+    if (sprite && KindAt(Resource) == GFileSystem::Link) {
         throw GToolError(Resource, std::string("it is a link: the sprite sheet is written only into the world folder's own ") +
                                        GWorldLayout::ResourceFolder +
                                        "/ (remove the link, give the world no sprite sheet, or write it into another folder)");
@@ -116,42 +107,43 @@ void GWorldWriter::CheckFolder(const std::string& folder, bool sprite) {
 // checked, and the hidden folder for the new one.
 void GWorldWriter::Prepare() {
     if (Prepared) return;
-    const mode_t Kind = KindAt(Folder);
-    if (Kind == 0) {
+    const GFileSystem::Kind Kind = KindAt(Folder);
+    if (Kind == GFileSystem::Missing) {
         std::vector<fs::path> Missing;
-        for (fs::path P = Folder; !P.empty() && KindAt(P.string()) == 0; P = P.parent_path()) {
+        for (fs::path P = GFileSystem::Path(Folder); !P.empty() && KindAt(GFileSystem::Text(P)) == GFileSystem::Missing;
+             P = P.parent_path()) {
             Missing.push_back(P);
             if (P == P.parent_path()) break;
         }
         for (auto P = Missing.rbegin(); P != Missing.rend(); ++P) {
-            if (mkdir(P->c_str(), 0777) != 0 && errno != EEXIST) throw GToolError(P->string(), "cannot make the folder: " + Why());
-            MadeFolders.push_back(P->string());
+            const std::string Made = GFileSystem::Text(*P);
+            if (!GFileSystem::MakeFolder(Made) && errno != EEXIST) throw GToolError(Made, "cannot make the folder: " + Why());
+            MadeFolders.push_back(Made);
         }
-    } else if (!S_ISDIR(Kind) && !(S_ISLNK(Kind) && fs::is_directory(Folder))) {
+    } else if (Kind != GFileSystem::Folder && !(Kind == GFileSystem::Link && GFileSystem::KindAt(Folder, true) == GFileSystem::Folder)) {
         throw GToolError(Folder, "cannot write into it: not a folder");
     }
     RemoveLeftovers(Folder);
     CheckFolder(Folder, false);
     const std::string Maps = PathOf(GWorldLayout::MapsFolder);
-    const mode_t MapsKind = KindAt(Maps);
-    std::string Template = PathOf(std::string(".") + GWorldLayout::MapsFolder + ".new-XXXXXX");
-    if (mkdtemp(Template.data()) == nullptr) throw GToolError(Maps, "cannot write: " + Why());
-    NewMaps = Template;
+    const GFileSystem::Kind MapsKind = KindAt(Maps);
+    NewMaps = GFileSystem::MakeUniqueFolder(PathOf(std::string(".") + GWorldLayout::MapsFolder + ".new-XXXXXX"));
+    if (NewMaps.empty()) throw GToolError(Maps, "cannot write: " + Why());
     // As the old Maps/ was, or as any folder the user makes.
-    chmod(NewMaps.c_str(), FolderMode(MapsKind != 0 ? Maps : ""));
+    GFileSystem::LikeFolder(NewMaps, MapsKind != GFileSystem::Missing ? Maps : "");
     Prepared = true;
 }
 
 std::string GWorldWriter::InNewMaps(const std::string& name) {
     Prepare();
     const std::string Inside = name.compare(0, MapsPrefix.size(), MapsPrefix) == 0 ? name.substr(MapsPrefix.size()) : name;
-    const std::string Path = (fs::path(NewMaps) / Inside).string();
+    const std::string Path = Joined(NewMaps, Inside);
     if (!GFiles::MakeParents(Path)) throw GToolError(PathOf(name), "cannot write: " + Why());
     Written.insert(name);
     return Path;
 }
 
-std::string GWorldWriter::PathOf(const std::string& name) const { return (fs::path(Folder) / name).string(); }
+std::string GWorldWriter::PathOf(const std::string& name) const { return Joined(Folder, name); }
 
 void GWorldWriter::StageMap(int row, int column, const std::vector<GTile>& tiles) {
     StageMapText(row, column, GMapWriter::Text(tiles));
@@ -207,35 +199,35 @@ void GWorldWriter::StageRemoval(const std::string& name) { Left.insert(name); }
 // world folder ("Maps/notes/a.txt").
 void GWorldWriter::CarryOver(const std::string& from, const std::string& to, const std::string& relative) {
     std::error_code Error;
-    for (fs::directory_iterator It(from, Error), End; It != End; It.increment(Error)) {
+    for (fs::directory_iterator It(GFileSystem::Path(from), Error), End; It != End; It.increment(Error)) {
         if (Error) break;
-        const std::string Name = It->path().filename().string();
+        const std::string Name = GFileSystem::Text(It->path().filename());
         const std::string Relative = relative + "/" + Name;
-        const std::string Source = It->path().string();
-        const std::string Target = (fs::path(to) / Name).string();
-        const mode_t Kind = KindAt(Source);
-        if (S_ISDIR(Kind)) {
+        const std::string Source = GFileSystem::Text(It->path());
+        const std::string Target = Joined(to, Name);
+        const GFileSystem::Kind Kind = KindAt(Source);
+        if (Kind == GFileSystem::Folder) {
             // A folder where the new world has a file: its contents are the
             // user's, and would go with the old folder.
             if (Written.count(Relative) != 0) throw GToolError(PathOf(Relative), "cannot write: it is a folder");
-            if (mkdir(Target.c_str(), FolderMode(Source)) != 0 && errno != EEXIST) {
+            if (!GFileSystem::MakeFolder(Target, Source) && errno != EEXIST) {
                 throw GToolError(PathOf(Relative), "cannot keep it: " + Why());
             }
             CarryOver(Source, Target, Relative);
             continue;
         }
         if (Written.count(Relative) != 0 || Left.count(Relative) != 0) continue;
-        if (linkat(AT_FDCWD, Source.c_str(), AT_FDCWD, Target.c_str(), 0) == 0) continue;
+        if (GFileSystem::HardLink(Source, Target)) continue;
         // Where the system will not link (another user's file, say), a
         // regular file is copied; anything else stops the commit here.
         const int LinkError = errno;
         const bool MayCopy = LinkError == EPERM || LinkError == EACCES || LinkError == EMLINK || LinkError == EXDEV;
-        if (!S_ISREG(Kind) || !MayCopy || !fs::copy_file(Source, Target, Error)) {
+        if (Kind != GFileSystem::File || !MayCopy || !fs::copy_file(GFileSystem::Path(Source), GFileSystem::Path(Target), Error)) {
             errno = LinkError;
             throw GToolError(PathOf(Relative), "cannot keep it in the new " + MapsPrefix + ": " + Why());
         }
     }
-    if (Error) throw GToolError(PathOf(relative), "cannot read the folder: " + Error.message());
+    if (Error) throw GToolError(PathOf(relative), "cannot read the folder: " + GFileSystem::Words(Error));
 }
 
 // One rename that exchanges the two folders where the file system can;
@@ -243,26 +235,23 @@ void GWorldWriter::CarryOver(const std::string& from, const std::string& to, con
 // second fails; RemoveLeftovers puts it back after a crash between them).
 void GWorldWriter::Exchange() {
     const std::string Maps = PathOf(GWorldLayout::MapsFolder);
-    if (KindAt(Maps) == 0) {
-        if (std::rename(NewMaps.c_str(), Maps.c_str()) != 0) throw GToolError(Maps, "cannot write: " + Why());
+    if (KindAt(Maps) == GFileSystem::Missing) {
+        if (!GFileSystem::Rename(NewMaps, Maps)) throw GToolError(Maps, "cannot write: " + Why());
         NewMaps.clear();
         return;
     }
-#ifdef RENAME_EXCHANGE
-    if (renameat2(AT_FDCWD, NewMaps.c_str(), AT_FDCWD, Maps.c_str(), RENAME_EXCHANGE) == 0) return;  // the old one is at NewMaps
+    if (GFileSystem::Exchange(NewMaps, Maps)) return;  // the old one is at NewMaps
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) throw GToolError(Maps, "cannot write: " + Why());
-#endif
-    // (A C library without renameat2, as the browser build's, goes this way.)
-    std::string Aside = PathOf(std::string(".") + GWorldLayout::MapsFolder + ".old-XXXXXX");
-    if (mkdtemp(Aside.data()) == nullptr) throw GToolError(Maps, "cannot write: " + Why());
-    if (std::rename(Maps.c_str(), Aside.c_str()) != 0) {
+    const std::string Aside = GFileSystem::MakeUniqueFolder(PathOf(std::string(".") + GWorldLayout::MapsFolder + ".old-XXXXXX"));
+    if (Aside.empty()) throw GToolError(Maps, "cannot write: " + Why());
+    if (!GFileSystem::Rename(Maps, Aside)) {
         const std::string Reason = Why();
-        rmdir(Aside.c_str());
+        GFileSystem::RemoveFolder(Aside);
         throw GToolError(Maps, "cannot write: " + Reason);
     }
-    if (std::rename(NewMaps.c_str(), Maps.c_str()) != 0) {
+    if (!GFileSystem::Rename(NewMaps, Maps)) {
         const std::string Reason = Why();
-        std::rename(Aside.c_str(), Maps.c_str());
+        GFileSystem::Rename(Aside, Maps);
         throw GToolError(Maps, "cannot write: " + Reason);
     }
     NewMaps = Aside;
@@ -272,7 +261,7 @@ void GWorldWriter::Commit(int size) {
     const std::string Area = InNewMaps(GWorldLayout::AreaName);
     if (!GFiles::Write(Area, GWorldLayout::AreaText(size))) throw GToolError(PathOf(GWorldLayout::AreaName), "cannot write: " + Why());
     const std::string Maps = PathOf(GWorldLayout::MapsFolder);
-    if (S_ISDIR(KindAt(Maps))) CarryOver(Maps, NewMaps, GWorldLayout::MapsFolder);
+    if (KindAt(Maps) == GFileSystem::Folder) CarryOver(Maps, NewMaps, GWorldLayout::MapsFolder);
     if (SpriteStaged) Sprite->Apply();
     try {
         Exchange();
@@ -285,6 +274,6 @@ void GWorldWriter::Commit(int size) {
     // The old Maps/, now under the hidden name; what is left of it if this
     // fails goes with the next writer's leftovers.
     std::error_code Ignored;
-    if (!NewMaps.empty()) fs::remove_all(NewMaps, Ignored);
+    if (!NewMaps.empty()) fs::remove_all(GFileSystem::Path(NewMaps), Ignored);
     NewMaps.clear();
 }

@@ -59,6 +59,30 @@ TEST_F(GWorldWriterTest, TheGamePlaysTheCommittedWorldAndTheOldWorldsExtraMapGoe
     EXPECT_EQ(GPixels::Get(theArea.Tileset, 17, 0), CellColour(1));
 }
 
+// The world folder itself may be a link to a folder (its Maps/ may not): the
+// world goes into the folder it leads to; a link to a file is no folder.
+TEST_F(GWorldWriterTest, AWorldFolderThatIsALinkToAFolderIsWrittenThrough) {
+    TempDir Dir;
+    fs::create_directories(Dir.File("real"));
+    fs::create_symlink("real", Dir.File("link"));
+    Dir.Write("file", "a file\n");
+    fs::create_symlink("file", Dir.File("to-file"));
+    GWorldWriter World(Dir.File("link"));
+    World.StageMap(0, 0, Uniform(0, 1));
+    World.StageTileset(16, 16, GTestImages::Tileset(1, 1));
+    World.Commit(1);
+    EXPECT_EQ(GFiles::Read(Dir.File("real/Maps/test.area")), GWorldLayout::AreaText(1));
+    EXPECT_TRUE(fs::is_symlink(Dir.File("link")));
+    GWorldWriter ToFile(Dir.File("to-file"));
+    try {
+        ToFile.StageMap(0, 0, Uniform(0, 1));
+        ADD_FAILURE() << "wrote into a link to a file";
+    } catch (const GToolError& Error) {
+        EXPECT_EQ(Error.File, Dir.File("to-file"));
+        EXPECT_STREQ(Error.what(), "cannot write into it: not a folder");
+    }
+}
+
 TEST_F(GWorldWriterTest, AFailureOrAnAbandonedWriteLeavesTheFolderAsItWas) {
     TempDir Dir;
     // A folder where the tileset goes stops the commit before any rename.

@@ -187,6 +187,7 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
     Dir.Write("file", "not a world\n");
     std::filesystem::create_directories(Dir.File("empty"));
     std::filesystem::create_directories(Dir.File("odd/Maps/test.area"));
+    Dir.Write("loose/test.area", "./Maps/tiles.bmp\n1\n./Maps/m.map\n");  // an area file, but not in a Maps/ folder
     const std::string Misread = ":2:5: error: cell \"51\" is misread as 51:0 (no colon after the tile index)";
     struct Row {
         const char* Name;
@@ -206,8 +207,12 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
         {"a mistyped world folder", "ww", "", "wendrake-check: ww: no such folder", 2},
         {"a missing area file, named as one", "none.area", "", "none.area:1:1: error: cannot open the area file: " + Exits, 1},
         {"a file with a slash", "file/", "", "wendrake-check: file/: file is not a folder", 2},
+        {"a file further on the way", "w/Maps/m.map/Maps/test.area", "",
+         "wendrake-check: w/Maps/m.map/Maps/test.area: w/Maps/m.map is not a folder", 2},
         {"a folder without a world", "empty", "",
          "wendrake-check: empty: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},
+        {"a folder with an area file of its own, not named Maps", "loose", "",
+         "wendrake-check: loose: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},
         {"a world's Maps folder", "w/Maps", "",
          "wendrake-check: w/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
         {"an area file that is a folder", "odd", "", "wendrake-check: odd: the area file odd/Maps/test.area is a folder", 2},

@@ -23,8 +23,8 @@ namespace {
 
 using RunResult = GProcess::Result;
 
-RunResult RunTo(const std::string& tool, const std::string& cwd, const std::string& arguments) {
-    return RunToolOutput(tool, arguments, cwd, false);
+RunResult RunTo(const std::string& tool, const std::string& cwd, const std::string& arguments, const std::string& fault = "") {
+    return RunToolOutput(tool, arguments, cwd, false, fault);
 }
 
 // A world of size x size maps in `folder` as the tools write it: a tileset of
@@ -414,6 +414,23 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
     EXPECT_EQ(Forced.Status, 0) << Forced.Err;
     EXPECT_EQ(Forced.Out, "wendrake-export: wrote ../w.tmx (40 x 40 tiles: 1 x 1 maps) and ../w-tmx-tiles.png (8 cells)\n");
     EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")).rfind("<?xml", 0), 0u);
+
+    // A replacement that fails part of the way (the old image cannot be
+    // kept under a backup name, or the new one cannot take its place) leaves
+    // both files as they were and nothing hidden, and says which step failed.
+    const std::string Map = GFiles::Read(Dir.File("w.tmx")), Image = GFiles::Read(Dir.File("w-tmx-tiles.png"));
+    for (const auto& Fault : std::vector<std::pair<std::string, std::string>>{
+             {"link:1:eio", "/w-tmx-tiles.png: cannot keep the file it replaces: Input/output error\n"},
+             {"rename:1:eio", "/w-tmx-tiles.png: cannot write: Input/output error\n"}}) {
+        SCOPED_TRACE(Fault.first);
+        const RunResult Failed = RunTo("wendrake-export", Dir.File("w"), "-o ../w.tmx --force", Fault.first);
+        EXPECT_EQ(Failed.Status, 1);
+        ASSERT_GE(Failed.Err.size(), Fault.second.size());
+        EXPECT_EQ(Failed.Err.substr(Failed.Err.size() - Fault.second.size()), Fault.second) << Failed.Err;
+        EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")), Map);
+        EXPECT_EQ(GFiles::Read(Dir.File("w-tmx-tiles.png")), Image);
+        for (const auto& Entry : fs::directory_iterator(Dir.Path())) EXPECT_NE(Entry.path().filename().string()[0], '.');
+    }
 }
 
 }  // namespace

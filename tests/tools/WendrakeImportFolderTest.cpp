@@ -314,6 +314,22 @@ TEST_F(ImportFolderTest, LinksAreRefusedAndEveryFileReplacedNeedsForce) {
     }
 }
 
+// A map path of the old area that names no regular file (here a folder of
+// the user's, named like a map) is no map of the old world: nothing of it is
+// removed, or said to be.
+TEST_F(ImportFolderTest, AnOldMapPathThatIsNoFileIsNotTheOldWorlds) {
+    Dir.Write("world/Maps/3-3.map/notes.txt", "the user's\n");
+    std::string Area = GFiles::Read(Dir.File("world/Maps/test.area"));
+    const size_t At = Area.find("./Maps/1-1.map");
+    ASSERT_NE(At, std::string::npos) << Area;
+    Area.replace(At, std::string("./Maps/1-1.map").size(), "./Maps/3-3.map");
+    ASSERT_TRUE(GFiles::Write(Dir.File("world/Maps/test.area"), Area));
+    const GProcess::Result Run = Import(Dir.Path(), "new.tmj -o world --force --sprite sheet.bmp");
+    EXPECT_EQ(Run.Status, 0) << Run.Out;
+    EXPECT_EQ(Run.Out.find("removed"), std::string::npos) << Run.Out;
+    EXPECT_EQ(GFiles::Read(Dir.File("world/Maps/3-3.map/notes.txt")), "the user's\n");
+}
+
 // The readers take only regular files, and of one that reports no size (as
 // the kernel's own do, some of them endless) only so much.
 TEST_F(ImportFolderTest, AFileThatReportsNoSizeIsReadOnlySoFar) {

@@ -13,6 +13,7 @@
 
 #include "tools/launcher/GLauncher.h"
 #include "tools/launcher/GPlayFolder.h"
+#include "tools/launcher/GStartFailure.h"
 #include "tools/launcher/GTiledExtension.h"
 #include "tests/support/GameFixture.h"
 #include "support/GFiles.h"
@@ -446,7 +447,7 @@ TEST_F(LauncherExplainTest, NoDisplayNamesTheDisplayTried) {
         Set("SDL_VIDEODRIVER", R.Driver);
         Set("DISPLAY", R.X);
         Set("WAYLAND_DISPLAY", R.Wayland);
-        EXPECT_EQ(GLauncher::DisplayTried(), R.Tried) << (R.Driver ? R.Driver : "-") << " " << (R.X ? R.X : "-");
+        EXPECT_EQ(GStartFailure::DisplayTried(), R.Tried) << (R.Driver ? R.Driver : "-") << " " << (R.X ? R.X : "-");
     }
     Set("DISPLAY", X != nullptr ? SavedX.c_str() : nullptr);
     Set("WAYLAND_DISPLAY", Wayland != nullptr ? SavedWayland.c_str() : nullptr);

@@ -22,6 +22,7 @@
 #include "tools/import/GTilesetPacker.h"
 #include "tools/import/GWorldFiles.h"
 #include "platform/GSurface.h"
+#include "support/GFileSystem.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 #include "world/GMap.h"
@@ -266,10 +267,10 @@ std::string StartHint(const GTiledMap& map) {
            " is not named as one: name it start (or player start, spawn, spawn point) for the player to begin there";
 }
 
-// The map's file name, without its folder, for the record.
+// The map's file name, without its folder, for the record (on Windows a
+// folder may end in a backslash too).
 std::string FileName(const std::string& path) {
-    const size_t Slash = path.find_last_of('/');
-    return Slash == std::string::npos ? path : path.substr(Slash + 1);
+    return GFileSystem::Text(GFileSystem::Path(path).filename());
 }
 
 }  // namespace

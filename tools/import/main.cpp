@@ -16,6 +16,7 @@
 #include "tools/import/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
 #include "support/GCommandLine.h"
+#include "support/GFileSystem.h"
 #include "support/GFiles.h"
 #include "support/GHeadless.h"
 #include "support/GToolError.h"
@@ -77,13 +78,13 @@ int Refuse(const std::string& file, const std::string& what) {
 // repository's. Found from where the program is, never from the working folder.
 std::string DefaultSprite() {
     std::string Why;
-    const fs::path Folder = GFiles::ProgramFolder(Why);
+    const fs::path Folder = GFileSystem::Path(GFiles::ProgramFolder(Why));
     if (Folder.empty()) return "";
     std::error_code Error;
     if (fs::equivalent(Folder, WENDRAKE_BUILD_DIR, Error)) {
         return (fs::path(WENDRAKE_SOURCE_DIR) / GWorldLayout::SpriteSheetName).lexically_normal().string();
     }
-    return (Folder / WENDRAKE_DATA_FROM_BIN / GWorldLayout::SpriteSheetName).lexically_normal().string();
+    return GFileSystem::Text((Folder / WENDRAKE_DATA_FROM_BIN / GWorldLayout::SpriteSheetName).lexically_normal());
 }
 
 // The sprite sheet's bytes (read once, without waiting on a FIFO), once
@@ -129,6 +130,7 @@ void CheckWritten(const std::string& folder, bool noSprite) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    GCommandLine::UseUtf8(argc, argv);  // on Windows, the wide command line
     std::string Folder;
     std::string Sprite;
     bool Force = false;
@@ -172,7 +174,7 @@ int main(int argc, char** argv) {
         // moved aside comes back), so that the folder is looked at as the
         // world it holds.
         std::error_code NotThere;
-        if (fs::is_directory(Folder, NotThere)) GWorldWriter::RemoveLeftovers(Folder);
+        if (fs::is_directory(GFileSystem::Path(Folder), NotThere)) GWorldWriter::RemoveLeftovers(Folder);
         GOutputFolder Out(Folder);
         const bool WriteSprite = !NoSprite && !Out.HasSprite();
         GWorldWriter::CheckFolder(Folder, WriteSprite);
@@ -194,7 +196,7 @@ int main(int argc, char** argv) {
             if (Sprite.empty()) {
                 Sprite = DefaultSprite();
                 std::error_code Error;
-                if (!fs::exists(Sprite, Error)) {
+                if (!fs::exists(GFileSystem::Path(Sprite), Error)) {
                     throw GToolError(Sprite,
                                      "the game's sprite sheet is not where the importer looks for it: give "
                                      "--sprite FILE, or --no-sprite");

@@ -63,18 +63,16 @@ public:
     static Drivers ChooseDrivers(const char* videoDriver, const char* display, const char* waylandDisplay,
                                  const char* audioDriver);
 
-    // A line of Explain's as the launcher prints it: the game has already
-    // exited with status 255 and the launcher exits with NotStarted, so what
-    // a finding says the game "will" do is left out.
+    // A line of Explain's as the launcher prints it (GStartFailure): the
+    // game has already exited with status 255 and the launcher exits with
+    // NotStarted, so what a finding says the game "will" do is left out.
     static std::string AsPrinted(const std::string& line);
 
     // Why the game, run in `folder`, could not start, in a line or two: the
-    // display first, as the game starts it, then what wendrake-check finds.
-    // Runs in the working folder, which must be folder.Path().
+    // display first, as the game starts it, then what wendrake-check finds
+    // (GStartFailure), the files named as the player knows them. Runs in the
+    // working folder, which must be folder.Path().
     static std::vector<std::string> Explain(const GPlayFolder& folder);
-    // The display the environment points SDL at, in Explain's words
-    // (" at DISPLAY=:5"); empty where it names none.
-    static std::string DisplayTried();
 
     std::string Game;       ///< the game's executable
     std::string Data;       ///< the shipped world's folder (Maps/, Resource/)
