@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 GStagedFolder::GStagedFolder(const std::string& folder) : Folder(folder) {}
 
+GStagedFolder::GStagedFolder(const std::string& folder, const std::string& scratch) : Folder(folder), Scratch(scratch) {}
+
 GStagedFolder::~GStagedFolder() {
     if (Committed) return;
     for (const Staged& File : Files) unlink(File.Temporary.c_str());
@@ -33,7 +35,8 @@ GStagedFolder::~GStagedFolder() {
 std::string GStagedFolder::PathOf(const std::string& name) const { return (fs::path(Folder) / name).string(); }
 
 // Make the folders on the way (remembering which, to undo them) and a unique
-// hidden file beside the final name, so the rename stays within one file system.
+// hidden file beside the final name (or in the scratch folder), so the
+// rename stays within one file system.
 std::string GStagedFolder::MakeTemporary(const std::string& name) {
     const fs::path Final = PathOf(name);
     const fs::path Parent = Final.parent_path();
@@ -58,7 +61,8 @@ std::string GStagedFolder::MakeTemporary(const std::string& name) {
     // The temporary ends in the final name's extension, for writers that
     // choose the format by it (".world-tiles.new-XXXXXX.png").
     const std::string Extension = Final.extension().string();
-    std::string Template = (Parent / ("." + Final.stem().string() + ".new-XXXXXX" + Extension)).string();
+    const fs::path Where = Scratch.empty() ? Parent : fs::path(Scratch);
+    std::string Template = (Where / ("." + Final.stem().string() + ".new-XXXXXX" + Extension)).string();
     const int Descriptor = mkstemps(Template.data(), static_cast<int>(Extension.size()));
     if (Descriptor < 0) throw GToolError(Final.string(), std::string("cannot write: ") + std::strerror(errno));
     // Like any file the user makes, not mkstemps' owner-only permissions.
@@ -90,13 +94,13 @@ void GStagedFolder::StageRemoval(const std::string& name) { Removals.push_back(P
 
 namespace {
 
-// A name beside `final` of one of this class's kinds ("new", "old"), made
-// unique on the disk; `mkfile` false removes the file again, for a name a
-// link or a rename is to take.
-std::string Beside(const fs::path& final, const char* kind, bool mkfile) {
+// A name for `final` of one of this class's kinds ("new", "old"), beside it
+// or in `scratch`, made unique on the disk; `mkfile` false removes the file
+// again, for a name a link or a rename is to take.
+std::string Beside(const fs::path& final, const std::string& scratch, const char* kind, bool mkfile) {
     const std::string Extension = final.extension().string();
-    std::string Template =
-        (final.parent_path() / ("." + final.stem().string() + "." + kind + "-XXXXXX" + Extension)).string();
+    const fs::path Where = scratch.empty() ? final.parent_path() : fs::path(scratch);
+    std::string Template = (Where / ("." + final.stem().string() + "." + kind + "-XXXXXX" + Extension)).string();
     const int Descriptor = mkstemps(Template.data(), static_cast<int>(Extension.size()));
     if (Descriptor < 0) throw GToolError(final.string(), std::string("cannot write: ") + std::strerror(errno));
     close(Descriptor);
@@ -127,19 +131,6 @@ bool GStagedFolder::IsOwnName(const std::string& name) {
     return false;
 }
 
-bool GStagedFolder::RemoveLeftovers(const std::string& folder) {
-    std::vector<fs::path> Leftovers;
-    std::error_code Error;
-    for (fs::directory_iterator It(folder, Error), End; !Error && It != End; It.increment(Error)) {
-        if (!IsOwnName(It->path().filename().string())) continue;
-        std::error_code StatusError;
-        const fs::file_status Status = It->symlink_status(StatusError);
-        if (!StatusError && (fs::is_regular_file(Status) || fs::is_symlink(Status))) Leftovers.push_back(It->path());
-    }
-    for (const fs::path& Leftover : Leftovers) unlink(Leftover.c_str());
-    return !Leftovers.empty();
-}
-
 void GStagedFolder::Commit() {
     Apply();
     Finish();
@@ -161,7 +152,7 @@ void GStagedFolder::Apply() {
             if (Exists(File.Final)) {
                 // A second name for the file it replaces (a link itself, never
                 // its target), so that it can be put back.
-                File.Backup = Beside(File.Final, "old", false);
+                File.Backup = Beside(File.Final, Scratch, "old", false);
                 if (linkat(AT_FDCWD, File.Final.c_str(), AT_FDCWD, File.Backup.c_str(), 0) != 0) {
                     File.Backup.clear();
                     throw GToolError(File.Final, std::string("cannot keep the file it replaces: ") + std::strerror(errno));

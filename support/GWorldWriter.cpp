@@ -1,8 +1,9 @@
-// GWorldWriter.cpp -- a world's new Maps/ written beside the old one and exchanged with it in one rename; the sprite sheet through a staged folder.
+// GWorldWriter.cpp -- a world's new Maps/ written in a marked work folder beside the old one and exchanged with it in one rename, one writer of a world at a time.
 #include "support/GWorldWriter.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string MapsPrefix = std::string(GWorldLayout::MapsFolder) + "/";
+const std::string WorkPrefix = std::string(".") + GWorldLayout::MapsFolder + ".new-";
+// In a work folder: the new Maps/, and the old one once moved aside (where
+// the two cannot be exchanged in one rename).
+const char* const NewMapsName = "Maps";
+const char* const OldMapsName = "old-Maps";
 
 // What is at `path` itself (a link is a link): 0 when nothing is.
 mode_t KindAt(const std::string& path) {
@@ -41,58 +47,134 @@ mode_t FolderMode(const std::string& like) {
 
 std::string Why() { return std::strerror(errno); }
 
+// ---- the locks: every call of the system's locking in these three ----
+
+// An exclusive lock on the folder or file `path` (never through a link when
+// `noFollow`), held by the open descriptor returned; -1 with errno when it
+// cannot be opened or another descriptor holds it (EWOULDBLOCK).
+int Lock(const std::string& path, bool noFollow) {
+    const int Fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0));
+    if (Fd < 0) return -1;
+    if (flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+        const int Error = errno;
+        close(Fd);
+        errno = Error;
+        return -1;
+    }
+    return Fd;
+}
+
+// The marker at `path`, made new and locked; -1 with errno when it cannot be made.
+int MakeMarker(const std::string& path) {
+    const int Fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (Fd < 0) return -1;
+    // Nobody else has it open yet. Its being there is what marks the folder:
+    // the text is for whoever looks.
+    flock(Fd, LOCK_EX | LOCK_NB);
+    static const char Note[] = "wendrake's world writer works in this folder; the next writer of the world removes it once this file is not locked\n";
+    if (write(Fd, Note, sizeof Note - 1) < 0) {
+        // The marker is made; the note is a courtesy.
+    }
+    return Fd;
+}
+
+void Unlock(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// ---- work folders ----
+
+// The work folders a writer killed in the middle left in `folder`: of the
+// writer's naming, folders themselves (not links), each empty or holding a
+// marker (a regular file) that no live writer holds. Nothing else is
+// provably the writer's.
+std::vector<std::string> DeadWork(const std::string& folder) {
+    std::vector<std::string> Dead;
+    std::error_code Error;
+    for (fs::directory_iterator It(folder, Error), End; !Error && It != End; It.increment(Error)) {
+        const std::string Path = It->path().string();
+        if (!GWorldWriter::IsOwnFolderName(It->path().filename().string()) || !S_ISDIR(KindAt(Path))) continue;
+        const std::string Marker = Path + "/" + GWorldWriter::MarkerName;
+        if (S_ISREG(KindAt(Marker))) {
+            int Held = Lock(Marker, true);
+            if (Held < 0) continue;  // a live writer's (or one that cannot be told)
+            Unlock(Held);
+            Dead.push_back(Path);
+            continue;
+        }
+        std::error_code Inside;
+        if (fs::directory_iterator(Path, Inside) == fs::directory_iterator() && !Inside) Dead.push_back(Path);
+    }
+    return Dead;
+}
+
+// The work folder `work` removed: all it holds but the marker first, then the
+// marker, then the folder, so that a kill part-way leaves it marked still.
+// False when anything of it is left.
+bool RemoveWork(const std::string& work) {
+    std::vector<fs::path> Entries;
+    std::error_code Error;
+    for (fs::directory_iterator It(work, Error), End; !Error && It != End; It.increment(Error)) {
+        if (It->path().filename() != GWorldWriter::MarkerName) Entries.push_back(It->path());
+    }
+    if (Error) return false;
+    for (const fs::path& Entry : Entries) {
+        std::error_code Failed;
+        fs::remove_all(Entry, Failed);  // links themselves, never what they point at
+        if (Failed) return false;
+    }
+    unlink((work + "/" + GWorldWriter::MarkerName).c_str());
+    return rmdir(work.c_str()) == 0;
+}
+
 }  // namespace
 
-GWorldWriter::GWorldWriter(const std::string& folder) : Folder(folder), Sprite(new GStagedFolder(folder)) {}
+GWorldWriter::GWorldWriter(const std::string& folder) : Folder(folder) {}
 
 GWorldWriter::~GWorldWriter() {
-    if (Committed) return;
-    std::error_code Ignored;
-    if (!NewMaps.empty()) fs::remove_all(NewMaps, Ignored);
-    Sprite.reset();  // its temporaries, and the folders it made
-    for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) fs::remove(*Made, Ignored);
+    if (!Committed) Sprite.reset();  // its temporaries (in the work folder), the Resource/ it made
+    // Before a commit, all it wrote; after one, what is left of the old
+    // Maps/ if removing it failed then.
+    if (!Work.empty()) RemoveWork(Work);
+    Unlock(MarkerLock);
+    if (!Committed) {
+        std::error_code Ignored;
+        for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) fs::remove(*Made, Ignored);  // only when empty
+    }
+    Unlock(FolderLock);
 }
 
 bool GWorldWriter::IsOwnFolderName(const std::string& name) {
-    const std::string Base = std::string(".") + GWorldLayout::MapsFolder;
-    if (name.size() != Base.size() + 11 || name.compare(0, Base.size(), Base) != 0) return false;
-    const std::string Kind = name.substr(Base.size(), 5);
-    if (Kind != ".new-" && Kind != ".old-") return false;
-    for (size_t I = Base.size() + 5; I < name.size(); I++) {
+    if (name.size() != WorkPrefix.size() + 6 || name.compare(0, WorkPrefix.size(), WorkPrefix) != 0) return false;
+    for (size_t I = WorkPrefix.size(); I < name.size(); I++) {
         if (!std::isalnum(static_cast<unsigned char>(name[I]))) return false;
     }
     return true;
 }
 
-void GWorldWriter::RemoveLeftovers(const std::string& folder) {
-    const std::string Maps = (fs::path(folder) / GWorldLayout::MapsFolder).string();
-    std::vector<fs::path> Old, New;
-    std::error_code Error;
-    for (fs::directory_iterator It(folder, Error), End; !Error && It != End; It.increment(Error)) {
-        const std::string Name = It->path().filename().string();
-        std::error_code StatusError;
-        if (!IsOwnFolderName(Name) || !fs::is_directory(It->symlink_status(StatusError))) continue;
-        (Name.compare(Name.size() - 11, 5, ".old-") == 0 ? Old : New).push_back(It->path());
+void GWorldWriter::Claim() {
+    if (FolderLock >= 0) return;
+    const mode_t Kind = KindAt(Folder);
+    if (Kind == 0) return;  // locked by Prepare, once it has made the folder
+    if (!S_ISDIR(Kind) && !(S_ISLNK(Kind) && fs::is_directory(Folder))) {
+        throw GToolError(Folder, "cannot write into it: not a folder");
     }
-    // A writer killed between moving the old Maps/ aside and moving the new
-    // one in (where the two could not be exchanged in one rename): the old
-    // world goes back.
-    for (const fs::path& Aside : Old) {
-        if (KindAt(Maps) == 0) std::rename(Aside.c_str(), Maps.c_str());
-    }
-    for (const std::vector<fs::path>* Leftovers : {&Old, &New}) {
-        for (const fs::path& Leftover : *Leftovers) {
-            std::error_code Ignored;
-            if (KindAt(Leftover.string()) != 0) fs::remove_all(Leftover, Ignored);
+    FolderLock = Lock(Folder, false);
+    if (FolderLock < 0) {
+        if (errno == EWOULDBLOCK) {
+            throw GToolError(Folder, "another program is writing a world into this folder: try again once it has finished");
         }
+        throw GToolError(Folder, "cannot lock the folder for writing: " + Why());
     }
-    for (const char* Sub : {GWorldLayout::MapsFolder, GWorldLayout::ResourceFolder}) {
-        const std::string Path = (fs::path(folder) / Sub).string();
-        // A Resource/ that held nothing but a sheet being written was made
-        // for it: it goes too (rmdir leaves a folder that holds anything).
-        if (S_ISDIR(KindAt(Path)) && GStagedFolder::RemoveLeftovers(Path) && Sub == GWorldLayout::ResourceFolder) {
-            rmdir(Path.c_str());
-        }
+    // A writer killed between moving the old Maps/ into its work folder and
+    // moving the new one out: the old world goes back, from the one place a
+    // writer ever moves it to.
+    const std::string Maps = PathOf(GWorldLayout::MapsFolder);
+    if (KindAt(Maps) != 0) return;
+    for (const std::string& Dead : DeadWork(Folder)) {
+        const std::string Aside = Dead + "/" + OldMapsName;
+        if (S_ISDIR(KindAt(Aside)) && std::rename(Aside.c_str(), Maps.c_str()) == 0) break;
     }
 }
 
@@ -112,12 +194,12 @@ void GWorldWriter::CheckFolder(const std::string& folder, bool sprite) {
     }
 }
 
-// The world folder (made where missing), its leftovers removed, Maps/
-// checked, and the hidden folder for the new one.
+// The world folder (made where missing) claimed, what killed writers left
+// removed, Maps/ checked, and the work folder with its marker and the new
+// Maps/ made.
 void GWorldWriter::Prepare() {
     if (Prepared) return;
-    const mode_t Kind = KindAt(Folder);
-    if (Kind == 0) {
+    if (KindAt(Folder) == 0) {
         std::vector<fs::path> Missing;
         for (fs::path P = Folder; !P.empty() && KindAt(P.string()) == 0; P = P.parent_path()) {
             Missing.push_back(P);
@@ -127,18 +209,27 @@ void GWorldWriter::Prepare() {
             if (mkdir(P->c_str(), 0777) != 0 && errno != EEXIST) throw GToolError(P->string(), "cannot make the folder: " + Why());
             MadeFolders.push_back(P->string());
         }
-    } else if (!S_ISDIR(Kind) && !(S_ISLNK(Kind) && fs::is_directory(Folder))) {
-        throw GToolError(Folder, "cannot write into it: not a folder");
     }
-    RemoveLeftovers(Folder);
+    try {
+        Claim();
+    } catch (const GToolError&) {
+        // Another writer that made the same folder meanwhile holds it now.
+        MadeFolders.clear();
+        throw;
+    }
+    for (const std::string& Dead : DeadWork(Folder)) RemoveWork(Dead);
     CheckFolder(Folder, false);
     const std::string Maps = PathOf(GWorldLayout::MapsFolder);
     const mode_t MapsKind = KindAt(Maps);
-    std::string Template = PathOf(std::string(".") + GWorldLayout::MapsFolder + ".new-XXXXXX");
+    std::string Template = PathOf(WorkPrefix + "XXXXXX");
     if (mkdtemp(Template.data()) == nullptr) throw GToolError(Maps, "cannot write: " + Why());
-    NewMaps = Template;
-    // As the old Maps/ was, or as any folder the user makes.
-    chmod(NewMaps.c_str(), FolderMode(MapsKind != 0 ? Maps : ""));
+    Work = Template;
+    MarkerLock = MakeMarker(Work + "/" + MarkerName);
+    if (MarkerLock < 0) throw GToolError(Maps, "cannot write: " + Why());
+    NewMaps = Work + "/" + NewMapsName;
+    // As the old Maps/ was, or as any folder the user makes (the umask's).
+    if (mkdir(NewMaps.c_str(), 0777) != 0) throw GToolError(Maps, "cannot write: " + Why());
+    if (MapsKind != 0) chmod(NewMaps.c_str(), FolderMode(Maps));
     Prepared = true;
 }
 
@@ -180,7 +271,7 @@ void GWorldWriter::StageTileset(int w, int h, const std::vector<std::uint32_t>& 
 GStagedFolder& GWorldWriter::SpriteFolder() {
     Prepare();
     CheckFolder(Folder, true);
-    Sprite.reset(new GStagedFolder(Folder));
+    Sprite.reset(new GStagedFolder(Folder, Work));
     SpriteStaged = true;
     return *Sprite;
 }
@@ -239,13 +330,12 @@ void GWorldWriter::CarryOver(const std::string& from, const std::string& to, con
 }
 
 // One rename that exchanges the two folders where the file system can;
-// elsewhere two, the old folder moved aside first (and put back if the
-// second fails; RemoveLeftovers puts it back after a crash between them).
+// elsewhere two, the old folder moved into the work folder first (and put
+// back if the second fails; Claim puts it back after a crash between them).
 void GWorldWriter::Exchange() {
     const std::string Maps = PathOf(GWorldLayout::MapsFolder);
     if (KindAt(Maps) == 0) {
         if (std::rename(NewMaps.c_str(), Maps.c_str()) != 0) throw GToolError(Maps, "cannot write: " + Why());
-        NewMaps.clear();
         return;
     }
 #ifdef RENAME_EXCHANGE
@@ -253,19 +343,13 @@ void GWorldWriter::Exchange() {
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) throw GToolError(Maps, "cannot write: " + Why());
 #endif
     // (A C library without renameat2, as the browser build's, goes this way.)
-    std::string Aside = PathOf(std::string(".") + GWorldLayout::MapsFolder + ".old-XXXXXX");
-    if (mkdtemp(Aside.data()) == nullptr) throw GToolError(Maps, "cannot write: " + Why());
-    if (std::rename(Maps.c_str(), Aside.c_str()) != 0) {
-        const std::string Reason = Why();
-        rmdir(Aside.c_str());
-        throw GToolError(Maps, "cannot write: " + Reason);
-    }
+    const std::string Aside = Work + "/" + OldMapsName;
+    if (std::rename(Maps.c_str(), Aside.c_str()) != 0) throw GToolError(Maps, "cannot write: " + Why());
     if (std::rename(NewMaps.c_str(), Maps.c_str()) != 0) {
         const std::string Reason = Why();
         std::rename(Aside.c_str(), Maps.c_str());
         throw GToolError(Maps, "cannot write: " + Reason);
     }
-    NewMaps = Aside;
 }
 
 void GWorldWriter::Commit(int size) {
@@ -282,9 +366,7 @@ void GWorldWriter::Commit(int size) {
     }
     Committed = true;
     if (SpriteStaged) Sprite->Finish();
-    // The old Maps/, now under the hidden name; what is left of it if this
-    // fails goes with the next writer's leftovers.
-    std::error_code Ignored;
-    if (!NewMaps.empty()) fs::remove_all(NewMaps, Ignored);
-    NewMaps.clear();
+    // The old Maps/, now in the work folder, goes with it; if that fails,
+    // the marked folder is the next writer's to remove.
+    if (RemoveWork(Work)) Work.clear();
 }
