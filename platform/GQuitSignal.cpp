@@ -31,6 +31,7 @@ void GQuitSignal::Install() {
     QuitSignalled = 0;
     TakeOver(SIGINT);
     TakeOver(SIGTERM);
+    TakeOver(SIGHUP);
 }
 
 bool GQuitSignal::PushPendingQuit() {
