@@ -147,6 +147,19 @@ TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
              D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/0.map Maps/1.map Maps/2.map Maps/3.map\n");
          },
          {{GFindingCode::EdgeOpen, 1, "Maps/3.map", 79, 50}}},
+        // One map open all round named for all four maps of a world: each
+        // of the world's edges runs twice along one side of the file, and
+        // each side's open cells are said once.
+        {"one open map named four times, each edge said once",
+         [](const TempDir& D) {
+             D.Write("Maps/m.map", GMapWriter::Text([] {
+                         std::vector<GTile> T(1600, GTile{1, TileKindOrdinary});
+                         for (int I = 0; I < 5; I++) T[I].TileKind = TileKindBlocking;  // the first-frame box
+                         return T;
+                     }()));
+             D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/m.map Maps/m.map Maps/m.map Maps/m.map\n");
+         },
+         {{GFindingCode::EdgeOpen, 4, "Maps/m.map", 5, 0, "Maps/m.map", 0, 1}}},
         // 19 nooks in the wall above the bottom one and 3 in the wall below
         // the top: 20 listed, the other 2 in one line.
         {"twenty-two narrow gaps",

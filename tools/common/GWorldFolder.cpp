@@ -51,8 +51,11 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
         const std::string Area = (fs::path(operand) / AreaName).string();
         struct stat AreaInfo;
         if (stat(Area.c_str(), &AreaInfo) != 0) {
-            const fs::path Own = fs::path(operand).lexically_normal();
-            const std::string Name = (Own.has_filename() ? Own : Own.parent_path()).filename().string();
+            // The folder's own name, however it was given ("Maps", "Maps/",
+            // ".", "../Maps").
+            std::error_code NoName;
+            const fs::path Own = fs::weakly_canonical(fs::absolute(operand, NoName), NoName);
+            const std::string Name = NoName ? "" : Own.filename().string();
             struct stat Inside;
             if (Name == GWorldLayout::MapsFolder && stat((fs::path(operand) / fs::path(AreaName).filename()).c_str(), &Inside) == 0) {
                 Why = operand + ": no " + AreaName + " here: it is a world's " + GWorldLayout::MapsFolder +
