@@ -10,6 +10,7 @@
 
 #include "entity/GEntity.h"
 #include "tests/support/GameFixture.h"
+#include "tools/common/GSourceRecord.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
 #include "world/GMapWriter.h"
@@ -195,6 +196,82 @@ TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
                 EXPECT_EQ(Coded[1].TileX, E.SecondX);
                 EXPECT_EQ(Coded[1].TileY, E.SecondY);
             }
+        }
+    }
+}
+
+// The importer's record beside a world is read only when it is this
+// checker's version, every number in its range, its map inside the world it
+// was written for and each row of cells as wide as the map: anything else is
+// unreadable, and says why. A record that reads but was written for a world
+// of another size is stale. Either way, findings then say nothing of Tiled.
+TEST_F(GAreaCheckTest, TheImportersRecordIsReadOnlyAsTheImporterWritesIt) {
+    GSourceRecord Fits;
+    Fits.Map = "m.tmj";
+    Fits.Size = 1;
+    Fits.Width = 40;
+    Fits.Height = 40;
+    Fits.Layers = {"ground"};
+    Fits.Cells.assign(1600, GSourceRecord::Mark(0));
+    const std::string Good = Fits.Text();
+    auto With = [&](const std::string& from, const std::string& to) {
+        std::string Text = Good;
+        const size_t At = Text.find(from);
+        EXPECT_NE(At, std::string::npos) << from;
+        return At == std::string::npos ? Text : Text.replace(At, from.size(), to);
+    };
+    const std::string Row(40, '0');
+    const std::string Unreadable = "the importer's record of the Tiled map is unreadable (";
+    struct Case {
+        const char* Name;
+        std::string Record;
+        GFindingCode Code;  // SourceStale or SourceUnreadable; KindOdd where it reads
+        std::string Text;   // the finding's text up to its last ':'
+    };
+    const Case Cases[] = {
+        {"as written", Good, GFindingCode::KindOdd, ""},
+        {"of another world's size", With("\"size\": 1", "\"size\": 2"), GFindingCode::SourceStale,
+         "the importer's record of m.tmj was written for a world of 2 x 2 maps, not this one's 1 x 1"},
+        {"its map past its own world's edge", With("\"left\": 0", "\"left\": 1"), GFindingCode::SourceUnreadable,
+         Unreadable + "its map of 40 x 40 tiles at world tile (1, 0) does not fit its world of 1 x 1 maps)"},
+        {"another version", With("\"wendrake-source\": 1", "\"wendrake-source\": 2"), GFindingCode::SourceUnreadable,
+         Unreadable + "it is version 2 of the record; this checker reads version 1)"},
+        {"a version that is no number", With("\"wendrake-source\": 1", "\"wendrake-source\": \"1\""), GFindingCode::SourceUnreadable,
+         Unreadable + "its \"wendrake-source\" is \"1\", not 1)"},
+        {"a size past the largest world", With("\"size\": 1", "\"size\": 65"), GFindingCode::SourceUnreadable,
+         Unreadable + "its \"size\" is 65, not a whole number from 1 to 64)"},
+        {"a left of -1", With("\"left\": 0", "\"left\": -1"), GFindingCode::SourceUnreadable,
+         Unreadable + "its \"left\" is -1, not a whole number from 0 to 2559)"},
+        {"a width that is no whole number", With("\"width\": 40", "\"width\": 40.5"), GFindingCode::SourceUnreadable,
+         Unreadable + "its \"width\" is 40.5, not a whole number from 1 to 2560)"},
+        {"a height past every world", With("\"height\": 40", "\"height\": 18446744073709551615"), GFindingCode::SourceUnreadable,
+         Unreadable + "its \"height\" is 18446744073709551615, not a whole number from 1 to 2560)"},
+        {"no top", With("\"top\": 0,", ""), GFindingCode::SourceUnreadable, Unreadable + "its \"top\" is missing, not a whole number from 0 to 2559)"},
+        {"a row longer than the map", With("\"" + Row + "\"", "\"" + Row + "0\""), GFindingCode::SourceUnreadable,
+         Unreadable + "row 1 of its cells is not 40 marks)"},
+        {"a row shorter than the map", With("\"" + Row + "\"\n", "\"" + Row.substr(1) + "\"\n"), GFindingCode::SourceUnreadable,
+         Unreadable + "row 40 of its cells is not 40 marks)"},
+        {"a row too few", With(",\n    \"" + Row + "\"\n", "\n"), GFindingCode::SourceUnreadable, Unreadable + "it has 39 rows of cells, not 40)"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::vector<GFinding> Found = FindingsFor([&](const TempDir& D) {
+            D.Write("Maps/m.map", WalledMap([](std::vector<GTile>& T) { T[41].TileKind = 7; }));
+            D.Write("Maps/test.area", "Maps/tiles.bmp 1 Maps/m.map\n");
+            D.Write("Maps/source.json", C.Record);
+        });
+        const std::vector<GFinding> Odd = WithCode(Found, GFindingCode::KindOdd);
+        ASSERT_EQ(Odd.size(), 1u);
+        EXPECT_EQ(Odd[0].InTiled, C.Code == GFindingCode::KindOdd);
+        for (const GFindingCode Code : {GFindingCode::SourceStale, GFindingCode::SourceUnreadable}) {
+            const std::vector<GFinding> Said = WithCode(Found, Code);
+            if (Code != C.Code) {
+                EXPECT_TRUE(Said.empty()) << Said[0].Text;
+                continue;
+            }
+            ASSERT_EQ(Said.size(), 1u);
+            EXPECT_EQ(Said[0].File, "./Maps/source.json");
+            EXPECT_EQ(Said[0].Text.substr(0, Said[0].Text.rfind(':')), C.Text);
         }
     }
 }

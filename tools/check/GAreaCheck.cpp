@@ -89,8 +89,9 @@ void GAreaCheck::PlaceInTiled() {
                   "the importer's record of the Tiled map is unreadable (" + Why + "): findings do not say where they are in Tiled");
         return;
     }
-    const long long Side = static_cast<long long>(Size) * MapTiles;
-    if (Record.Size != Size || Record.Left + Record.Width > Side || Record.Top + Record.Height > Side) {
+    // A record that reads fits the world it was written for (Parse): one of
+    // another size is the only one that does not fit this one.
+    if (Record.Size != Size) {
         Found.Add(AtStartOf(File), GFinding::Warning, GFindingCode::SourceStale,
                   "the importer's record of " + Record.Map + " was written for a world of " + std::to_string(Record.Size) +
                       " x " + std::to_string(Record.Size) + " maps, not this one's " + std::to_string(Size) + " x " +
