@@ -276,5 +276,56 @@ TEST_F(GAreaCheckTest, TheImportersRecordIsReadOnlyAsTheImporterWritesIt) {
     }
 }
 
+// Only a finding about a tile inside the recorded map says where it is in
+// Tiled: not one in the padding around the map (just right of it, just
+// below it), nor one about no tile at all (the area file, the sheet).
+TEST_F(GAreaCheckTest, OnlyFindingsOnTheMapsOwnTilesArePlacedInTiled) {
+    GSourceRecord Record;
+    Record.Map = "m.tmj";
+    Record.Size = 1;
+    Record.Left = 5;
+    Record.Top = 3;
+    Record.Width = 20;
+    Record.Height = 10;
+    Record.Layers = {"ground"};
+    Record.Cells.assign(200, GSourceRecord::Mark(0));
+    const std::vector<GFinding> Found = FindingsFor([&](const TempDir& D) {
+        D.Write("Maps/m.map", WalledMap([](std::vector<GTile>& T) {
+                    T[4 * 40 + 24].TileKind = 7;   // the map's last column
+                    T[4 * 40 + 25].TileKind = 8;   // just right of it
+                    T[12 * 40 + 10].TileKind = 9;  // the map's last row
+                    T[13 * 40 + 10].TileKind = 5;  // just below it
+                }));
+        D.Write("Maps/test.area", "Maps/tiles.bmp 1 Maps/m.map and more\n");
+        D.Write("Maps/source.json", Record.Text());
+        D.WriteBitmap("Resource/ninja.bmp", 64, 75, 0xFF00FF);
+    });
+    struct Place {
+        int TileX, TileY;
+        bool InTiled;
+        int TiledX, TiledY;
+    };
+    const Place Places[] = {{24, 4, true, 19, 1}, {25, 4, false, 0, 0}, {10, 12, true, 5, 9}, {10, 13, false, 0, 0}};
+    const std::vector<GFinding> Odd = WithCode(Found, GFindingCode::KindOdd);
+    ASSERT_EQ(Odd.size(), 4u);
+    for (const Place& P : Places) {
+        SCOPED_TRACE(std::to_string(P.TileX) + ", " + std::to_string(P.TileY));
+        const auto At = std::find_if(Odd.begin(), Odd.end(), [&](const GFinding& F) { return F.TileX == P.TileX && F.TileY == P.TileY; });
+        ASSERT_NE(At, Odd.end());
+        EXPECT_EQ(At->InTiled, P.InTiled) << At->Format();
+        if (!P.InTiled) continue;
+        EXPECT_EQ(At->TiledMap, "m.tmj");
+        EXPECT_EQ(At->TiledLayer, "ground");
+        EXPECT_EQ(At->TiledX, P.TiledX);
+        EXPECT_EQ(At->TiledY, P.TiledY);
+    }
+    for (const GFindingCode Code : {GFindingCode::AreaExtraWords, GFindingCode::SheetSize}) {
+        const std::vector<GFinding> About = WithCode(Found, Code);
+        ASSERT_EQ(About.size(), 1u) << GFinding::Name(Code);
+        EXPECT_FALSE(About[0].InTiled) << About[0].Format();
+        EXPECT_EQ(About[0].Format().find("in Tiled"), std::string::npos);
+    }
+}
+
 }  // namespace
 #endif  // WENDRAKE_HAVE_TOOLS
