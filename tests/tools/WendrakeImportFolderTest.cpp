@@ -1,4 +1,4 @@
-// WendrakeImportFolderTest.cpp -- wendrake-import and the folder it writes: links and files in the way, a world replaced all or nothing whatever rename, link or write fails or is killed, and what a killed run left cleaned by the next.
+// WendrakeImportFolderTest.cpp -- wendrake-import and the folder it writes: links and files in the way, a world replaced all or nothing whatever rename, link or write fails or is killed, one import of a world at a time, and what a killed run left (and only that) cleaned by the next run that writes.
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
 #include <gtest/gtest.h>
