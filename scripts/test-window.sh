@@ -226,9 +226,10 @@ run_window_test() {
 
   check_launcher "$libdir" "$dir/launcher.log"
 
-  # Ctrl+C in the terminal the game was started from, and a plain kill.
+  # Ctrl+C in the terminal the game was started from, a plain kill, and the
+  # hang-up of that terminal closing.
   local sig
-  for sig in INT TERM; do
+  for sig in INT TERM HUP; do
     if start_game "$libdir" "$dir/game-$sig.log"; then
       kill -"$sig" "$XS_GAME_PID"
       xs_wait_exit "$XS_GAME_PID" 5
