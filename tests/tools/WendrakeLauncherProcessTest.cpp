@@ -286,7 +286,10 @@ TEST(LauncherProcess, EveryStopSignalReachesTheGameUntilItHasEndedAndItQuitsWith
         L.Stderr = Dir.File("err.txt");
         const pid_t Pid = GProcess::Start(L);
         ASSERT_GT(Pid, 0);
-        ASSERT_GT(WaitForGame(Pid), 0) << "the game did not start";
+        const pid_t Game = WaitForGame(Pid);
+        ASSERT_GT(Game, 0) << "the game did not start";
+        // SIGHUP too is the game's own from here (SDL takes only the other two).
+        ASSERT_TRUE(GProcess::WaitUntilCatches(Game, Sig, LimitMs)) << "the game never took the signal over";
         int Status = -1;
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
         while (waitpid(Pid, &Status, WNOHANG) != Pid) {
