@@ -174,7 +174,7 @@ void GWorldWriter::Claim() {
     if (KindAt(Maps) != 0) return;
     for (const std::string& Dead : DeadWork(Folder)) {
         const std::string Aside = Dead + "/" + OldMapsName;
-        if (S_ISDIR(KindAt(Aside)) && std::rename(Aside.c_str(), Maps.c_str()) == 0) break;
+        if (KindAt(Maps) == 0 && S_ISDIR(KindAt(Aside))) std::rename(Aside.c_str(), Maps.c_str());
     }
 }
 

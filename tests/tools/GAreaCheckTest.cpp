@@ -148,19 +148,6 @@ TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
              D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/0.map Maps/1.map Maps/2.map Maps/3.map\n");
          },
          {{GFindingCode::EdgeOpen, 1, "Maps/3.map", 79, 50}}},
-        // One map open all round named for all four maps of a world: each
-        // of the world's edges runs twice along one side of the file, and
-        // each side's open cells are said once.
-        {"one open map named four times, each edge said once",
-         [](const TempDir& D) {
-             D.Write("Maps/m.map", GMapWriter::Text([] {
-                         std::vector<GTile> T(1600, GTile{1, TileKindOrdinary});
-                         for (int I = 0; I < 5; I++) T[I].TileKind = TileKindBlocking;  // the first-frame box
-                         return T;
-                     }()));
-             D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/m.map Maps/m.map Maps/m.map Maps/m.map\n");
-         },
-         {{GFindingCode::EdgeOpen, 4, "Maps/m.map", 5, 0, "Maps/m.map", 0, 1}}},
         // 19 nooks in the wall above the bottom one and 3 in the wall below
         // the top: 20 listed, the other 2 in one line.
         {"twenty-two narrow gaps",
@@ -198,6 +185,33 @@ TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
             }
         }
     }
+}
+
+// A map file named for all four maps of a world, open all round but for
+// the first-frame box: each side of the file that lies on an edge of the
+// world is said once, in the file's terms (its cells, counted once however
+// many maps they stand for), at the first world tile found there (the
+// right side's top cell is first open in the world's second map row).
+TEST_F(GAreaCheckTest, AMapFileNamedForSeveralMapsHasEachOpenEdgeSaidOnce) {
+    const std::vector<GFinding> Found = FindingsFor([](const TempDir& D) {
+        D.Write("Maps/m.map", GMapWriter::Text([] {
+                    std::vector<GTile> T(1600, GTile{1, TileKindOrdinary});
+                    for (int I = 0; I < 5; I++) T[I].TileKind = TileKindBlocking;
+                    return T;
+                }()));
+        D.Write("Maps/test.area", "Maps/tiles.bmp 2 Maps/m.map Maps/m.map Maps/m.map Maps/m.map\n");
+    });
+    std::vector<std::string> Said;
+    for (const GFinding& F : WithCode(Found, GFindingCode::EdgeOpen)) {
+        Said.push_back(F.Format() + " @" + std::to_string(F.TileX) + "," + std::to_string(F.TileY));
+    }
+    const std::string Out = ": the player can walk out of the world @";
+    EXPECT_EQ(Said, (std::vector<std::string>{
+                        "Maps/m.map:1:21: warning: the world's top edge is open here (35 tiles the player can reach)" + Out + "5,0",
+                        "Maps/m.map:2:1: warning: the world's left edge is open here (39 tiles the player can reach)" + Out + "0,1",
+                        "Maps/m.map:1:157: warning: the world's right edge is open here (40 tiles the player can reach)" + Out + "79,40",
+                        "Maps/m.map:40:1: warning: the world's bottom edge is open here (40 tiles the player can reach)" + Out + "0,79",
+                    }));
 }
 
 // The importer's record beside a world is read only when it is this

@@ -133,6 +133,8 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
     std::filesystem::create_directories(Dir.File("empty"));
     std::filesystem::create_directories(Dir.File("odd/Maps/test.area"));
     std::filesystem::create_directories(Dir.File("bare/Maps"));
+    std::filesystem::create_directories(Dir.File("linked"));
+    std::filesystem::create_directory_symlink("../w/Maps", Dir.File("linked/Maps"));
     Dir.Write("levels/test.area", "Maps/tiles.bmp\n1\nMaps/m.map\n");
     const std::string Misread = ":2:5: error: cell \"51\" is misread as 51:0 (no colon after the tile index)";
     struct Row {
@@ -157,6 +159,8 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
          "wendrake-check: w/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
         {"a world's Maps folder, as the working folder", ".", "w/Maps",
          "wendrake-check: .: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
+        {"a world's Maps folder, through a link of that name", "linked/Maps", "",
+         "wendrake-check: linked/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
         // The hint only for a folder that is one: named Maps, holding an area file.
         {"a folder named Maps without an area file", "bare/Maps", "",
          "wendrake-check: bare/Maps: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},

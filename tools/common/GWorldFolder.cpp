@@ -51,11 +51,15 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
         const std::string Area = (fs::path(operand) / AreaName).string();
         struct stat AreaInfo;
         if (stat(Area.c_str(), &AreaInfo) != 0) {
-            // The folder's own name, however it was given ("Maps", "Maps/",
-            // ".", "../Maps").
-            std::error_code NoName;
-            const fs::path Own = fs::weakly_canonical(fs::absolute(operand, NoName), NoName);
-            const std::string Name = NoName ? "" : Own.filename().string();
+            // The folder's name as given ("Maps", "Maps/", a link named
+            // Maps), or, given as "." or "..", its own.
+            const fs::path AsGiven = fs::path(operand).lexically_normal();
+            std::string Name = (AsGiven.has_filename() ? AsGiven : AsGiven.parent_path()).filename().string();
+            if (Name == "." || Name == ".." || Name.empty()) {
+                std::error_code NoName;
+                const fs::path Own = fs::weakly_canonical(fs::absolute(operand, NoName), NoName);
+                Name = NoName ? "" : Own.filename().string();
+            }
             struct stat Inside;
             if (Name == GWorldLayout::MapsFolder && stat((fs::path(operand) / fs::path(AreaName).filename()).c_str(), &Inside) == 0) {
                 Why = operand + ": no " + AreaName + " here: it is a world's " + GWorldLayout::MapsFolder +
