@@ -266,9 +266,14 @@ TEST_F(GAreaCheckTest, TheImportersRecordIsReadOnlyAsTheImporterWritesIt) {
         {"a row shorter than the map", With("\"" + Row + "\"\n", "\"" + Row.substr(1) + "\"\n"), GFindingCode::SourceUnreadable,
          Unreadable + "row 40 of its cells is not 40 marks)"},
         {"a row too few", With(",\n    \"" + Row + "\"\n", "\n"), GFindingCode::SourceUnreadable, Unreadable + "it has 39 rows of cells, not 40)"},
+        {"JSON, but no record", "{\"wendrake\": 1}", GFindingCode::SourceUnreadable, Unreadable + "it is not the importer's record)"},
+        {"a list, not a record", "[1, 2]", GFindingCode::SourceUnreadable, Unreadable + "it is not the importer's record)"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
+        GSourceRecord Read;
+        std::string Why;
+        EXPECT_EQ(GSourceRecord::Parse(C.Record, Read, Why), C.Code != GFindingCode::SourceUnreadable) << Why;
         const std::vector<GFinding> Found = FindingsFor([&](const TempDir& D) {
             D.Write("Maps/m.map", WalledMap([](std::vector<GTile>& T) { T[41].TileKind = 7; }));
             D.Write("Maps/test.area", "Maps/tiles.bmp 1 Maps/m.map\n");

@@ -133,6 +133,7 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
     std::filesystem::create_directories(Dir.File("empty"));
     std::filesystem::create_directories(Dir.File("odd/Maps/test.area"));
     std::filesystem::create_directories(Dir.File("bare/Maps"));
+    std::filesystem::create_directories(Dir.File("w/Maps/notes"));
     std::filesystem::create_directories(Dir.File("linked"));
     std::filesystem::create_directory_symlink("../w/Maps", Dir.File("linked/Maps"));
     Dir.Write("levels/test.area", "Maps/tiles.bmp\n1\nMaps/m.map\n");
@@ -159,6 +160,8 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
          "wendrake-check: w/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
         {"a world's Maps folder, as the working folder", ".", "w/Maps",
          "wendrake-check: .: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
+        {"a world's Maps folder, as the folder above", "..", "w/Maps/notes",
+         "wendrake-check: ..: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
         {"a world's Maps folder, through a link of that name", "linked/Maps", "",
          "wendrake-check: linked/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
         // The hint only for a folder that is one: named Maps, holding an area file.

@@ -3,6 +3,7 @@
 
 
 #include "tools/common/GWords.h"
+#include "world/GMap.h"
 
 #ifdef WENDRAKE_HAVE_JSON
 #include <nlohmann/json.hpp>
@@ -76,7 +77,7 @@ bool GSourceRecord::Parse(const std::string& text, GSourceRecord& record, std::s
     };
     long long Written = 0, MapsASide = 0;
     // The largest world: 64 maps of 40 tiles a side.
-    constexpr long long Side = 64 * 40;
+    constexpr long long Side = 64 * MapTiles;
     GSourceRecord R;
     if (!Whole("wendrake-source", Version, Version, Written)) {
         if (Root["wendrake-source"].is_number_integer()) {
@@ -89,7 +90,7 @@ bool GSourceRecord::Parse(const std::string& text, GSourceRecord& record, std::s
         return false;
     }
     // The map lies inside the world it was written for.
-    const long long WorldSide = MapsASide * (Side / 64);
+    const long long WorldSide = MapsASide * MapTiles;
     if (R.Left + R.Width > WorldSide || R.Top + R.Height > WorldSide) {
         why = "its map of " + std::to_string(R.Width) + " x " + std::to_string(R.Height) + " tiles at world tile (" +
               std::to_string(R.Left) + ", " + std::to_string(R.Top) + ") does not fit its world of " +
