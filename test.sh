@@ -39,6 +39,11 @@ scripts/test-game-alone.sh
 scripts/test-window.sh
 scripts/test-compat-process.sh
 
+# The map tools and the Tiled extension in the real Tiled editor: its re-saves
+# of the exporter's maps, the "wendrake world" format from its command line,
+# and F5 and Shift+F5 in its window under Xvfb (SKIPPED where Tiled cannot run).
+scripts/test-tiled.sh
+
 # The Debian package (./package.sh): lintian, desktop-file-validate and
 # appstreamcli on what it holds, then the game played from its unpacked files.
 scripts/test-package.sh

@@ -96,7 +96,9 @@ met() {
     so)
       local ldconfig
       ldconfig="$(PATH="$PATH:/sbin:/usr/sbin" command -v ldconfig)" || return 1
-      "$ldconfig" -p 2>/dev/null | grep -qF $'\t'"$what " ;;
+      # grep reads the whole list (not -q): ldconfig, cut off at the first
+      # match, would end with SIGPIPE, which pipefail takes for a miss.
+      "$ldconfig" -p 2>/dev/null | grep -F $'\t'"$what " >/dev/null ;;
     link)
       local cxx="${what%%:*}" flag="${what#*:}"
       command -v "$cxx" >/dev/null 2>&1 || return 1

@@ -18,7 +18,8 @@ export LD_LIBRARY_PATH="$compat${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 # The dynamic linker must now pick the compatibility layer for the game and
 # for the test runner.
 for program in build/wendrake build/wendrake_tests; do
-  if ! ldd "$program" | grep -q "=> $compat/libSDL-1.2.so.0"; then
+  # Not grep -q: ldd cut off at the match would end with SIGPIPE (pipefail).
+  if ! ldd "$program" | grep "=> $compat/libSDL-1.2.so.0" >/dev/null; then
     echo "compat process tests: $program would not load $compat/libSDL-1.2.so.0:" >&2
     ldd "$program" | grep -i sdl >&2
     exit 1

@@ -207,6 +207,44 @@ libdir="$(limit 600 scripts/sdl12-compat.sh build)"
 play "the imported world on the compatibility layer" "$world" "$world"
 libdir=""
 
+# The Tiled extension ships with the game, and one command installs it,
+# pointed at the package's own tools; where Tiled is there, the extension it
+# installed exports the packaged example as the packaged importer imports it.
+echo "the Tiled extension:"
+shipped="$usr/share/games/wendrake/tiled"
+config="$root/config"
+if ! diff -r "tiled" "$shipped" >/dev/null 2>&1; then
+  fail "the package's $shipped is not the repository's tiled/"
+elif ! said="$(limit 60 env -u XDG_CONFIG_HOME HOME="$config" "$usr/games/wendrake" --install-tiled-extension 2>&1)"; then
+  fail "wendrake --install-tiled-extension: $said"
+elif [ "$(cat "$config/.config/tiled/extensions/wendrake/settings.json")" != "{\"tools\": \"$usr/bin\"}" ]; then
+  fail "the installed extension's tools are not the package's: $(cat "$config/.config/tiled/extensions/wendrake/settings.json")"
+else
+  echo "  $said"
+  if command -v tiled >/dev/null 2>&1; then
+    # Tiled's settings: off the network (no news, no update check).
+    mkdir -p "$root/run" "$config/.config/mapeditor.org" && chmod 700 "$root/run"
+    printf '[Install]\nCheckForUpdates=false\nDisplayNews=false\n' >"$config/.config/mapeditor.org/tiled.conf"
+    by_hand="$root/meadow-by-hand"
+    by_tiled="$root/meadow-by-tiled"
+    limit 120 "$usr/bin/wendrake-import" "$usr/share/doc/wendrake/examples/meadow.tmj" -o "$by_hand" >/dev/null
+    if ! said="$(limit 120 env HOME="$config" XDG_CONFIG_HOME="$config/.config" XDG_CACHE_HOME="$config/.cache" \
+      XDG_RUNTIME_DIR="$root/run" QT_QPA_PLATFORM=offscreen \
+      tiled --export-map wendrake "$usr/share/doc/wendrake/examples/meadow.tmj" "$by_tiled/Maps/test.area" 2>&1)"; then
+      fail "tiled --export-map wendrake with the installed extension: $said"
+    elif ! diff -r "$by_hand" "$by_tiled" >/dev/null; then
+      fail "the extension's world differs from the packaged importer's"
+    else
+      echo "  tiled --export-map wendrake examples/meadow.tmj: the world the packaged wendrake-import makes"
+      want_sheet="$by_tiled/Resource/ninja.bmp"
+      play "the world the extension exported" "$by_tiled" "$by_tiled"
+      want_sheet=""
+    fi
+  else
+    echo "  (Tiled is not installed: the export through it is left out)"
+  fi
+fi
+
 mkdir "$root/not-a-world"
 expect "a folder without an area file" 2 \
   "wendrake: $root/not-a-world has no world to play: $root/not-a-world/Maps/test.area is missing" "$root/not-a-world"

@@ -6,6 +6,7 @@
 # (scripts/packages/test-window.txt). Callers use `set -euo pipefail`.
 
 XS_GAME="${XS_GAME:-build/wendrake}"  # the game executable, set by the caller
+XS_SCREEN="${XS_SCREEN:-1024x768x24}"  # the X server's screen, WIDTHxHEIGHTxDEPTH
 XS_SERVER_PID=""
 XS_GAME_PID=""
 XS_WHY=""
@@ -22,7 +23,7 @@ xs_start_server() {
     n=$((200 + RANDOM % 700))
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
     : >"$fdfile"
-    Xvfb ":$n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >"$log" 2>&1 &
+    Xvfb ":$n" -displayfd 3 -screen 0 "$XS_SCREEN" -nolisten tcp 3>"$fdfile" >"$log" 2>&1 &
     XS_SERVER_PID=$!
     for i in $(seq 100); do
       if [ -s "$fdfile" ]; then

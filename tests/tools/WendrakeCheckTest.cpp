@@ -113,6 +113,61 @@ TEST(WendrakeCheck, SummaryCountsEveryFinding) {
     EXPECT_EQ(Run.Status, 1);
 }
 
+// --json gives the same findings as one document on stdout, with each
+// finding's place in the Tiled map from the importer's record beside the
+// world; what is plainly no world is still a line on stderr.
+TEST(WendrakeCheck, JsonGivesTheFindingsAsData) {
+    std::string Rows;
+    for (int Row = 0; Row < 40; Row++) {
+        std::string Marks(40, '0');
+        if (Row == 15) Marks[20] = '1';
+        Rows += std::string(Row ? ", " : "") + "\"" + Marks + "\"";
+    }
+    const std::string Record =
+        "{\"wendrake-source\": 1, \"map\": \"m.tmx\", \"size\": 1, \"left\": 0, \"top\": 0, \"width\": 40, "
+        "\"height\": 40, \"layers\": [\"ground\", \"rocks\"], \"cells\": [" +
+        Rows + "]}\n";
+    struct Row {
+        const char* Name;
+        std::function<void(const TempDir&)> Change;
+        std::string Args;
+        std::string Out;
+        int Status;
+    } Cases[] = {
+        {"a clean world", [](const TempDir&) {}, "--json", "{\"wendrake-check\": 1, \"errors\": 0, \"warnings\": 0, \"findings\": []}\n", 0},
+        {"a blocked start, with its place in Tiled",
+         [&Record](const TempDir& D) {
+             D.Write("Maps/m.map", MapWith(15, 20, "1:2"));
+             D.Write("Maps/source.json", Record);
+         },
+         ". --json",
+         "{\"wendrake-check\": 1, \"errors\": 0, \"warnings\": 1, \"findings\": [\n"
+         "  {\"file\": \"Maps/m.map\", \"line\": 16, \"column\": 81, \"severity\": \"warning\", \"code\": \"start-blocked\", "
+         "\"text\": \"blocking tile under the player's start box (64 x 75 pixels at world (320, 240)): the player cannot move\", "
+         "\"world\": {\"x\": 20, \"y\": 15}, \"tiled\": {\"map\": \"m.tmx\", \"layer\": \"rocks\", \"x\": 20, \"y\": 15}}\n]}\n",
+         0},
+        {"an error", [](const TempDir& D) { std::filesystem::remove(D.File("Resource/ninja.bmp")); }, "--json",
+         "{\"wendrake-check\": 1, \"errors\": 1, \"warnings\": 0, \"findings\": [\n"
+         "  {\"file\": \"./Resource/ninja.bmp\", \"line\": 1, \"column\": 1, \"severity\": \"error\", \"code\": \"sheet-missing\", "
+         "\"text\": \"cannot open the player's sprite sheet: " +
+             Exits + "\", \"world\": null, \"tiled\": null}\n]}\n",
+         1},
+        {"no world", [](const TempDir& D) { D.Write("file", "not a world\n"); }, "--json file/", "", 2},
+    };
+    for (const Row& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TempDir Dir;
+        WriteCleanWorld(Dir);
+        C.Change(Dir);
+        const GProcess::Result Run = RunToolOutput("wendrake-check", C.Args, Dir.Path(), false);
+        EXPECT_EQ(Run.Out, C.Out);
+        EXPECT_EQ(Run.Status, C.Status);
+        if (C.Status == 2) {
+            EXPECT_EQ(Run.Err, "wendrake-check: file/: file is not a folder\n");
+        }
+    }
+}
+
 // The checker reads a world from anywhere as the game started in its folder
 // reads it, and names its files from where it was started; what is plainly
 // no world is said so, with status 2.
@@ -318,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "", "Maps/m.map:39:145: warning: gaps narrower than the player, not listed: 2 more from here on, with 2 walkable tiles behind them", 0},
         // Usage.
-        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [WORLD | AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [WORLD | AREA]", 2}),
+        CheckCase{"TwoAreas", [](const TempDir&) {}, "a.area b.area", "usage: wendrake-check [--json] [WORLD | AREA]", 2}, CheckCase{"UnknownOption", [](const TempDir&) {}, "--fast", "usage: wendrake-check [--json] [WORLD | AREA]", 2}),
     [](const ::testing::TestParamInfo<CheckCase>& Info) { return std::string(Info.param.Name); });
 
 #endif  // WENDRAKE_HAVE_TOOLS

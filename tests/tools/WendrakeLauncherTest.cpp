@@ -16,6 +16,7 @@
 
 #include "tools/launcher/GLauncher.h"
 #include "tools/launcher/GPlayFolder.h"
+#include "tools/launcher/GTiledExtension.h"
 #include "tests/support/GameFixture.h"
 #include "support/GFiles.h"
 #include "tests/support/GameProcess.h"
@@ -42,6 +43,8 @@ TEST(LauncherParseTest, EachCommandLine) {
         {"help wins over a folder", {"my-world", "--help"}, C::Help, ""},
         {"a folder named like an option, after --", {"--", "-w"}, C::Play, "-w"},
         {"a folder named -", {"-"}, C::Play, "-"},
+        {"install the Tiled extension", {"--install-tiled-extension"}, C::InstallTiled, ""},
+        {"install into a folder", {"--install-tiled-extension", "my-world"}, C::Bad, ""},
         {"an unknown option", {"--fullscreen"}, C::Bad, ""},
         {"two folders", {"a", "b"}, C::Bad, ""},
     };
@@ -58,7 +61,10 @@ TEST(LauncherLayoutTest, FindsTheGameAndTheWorldFromItsOwnFolder) {
     const GLauncher Launcher("/opt/somewhere/games");
     EXPECT_EQ(Launcher.Game, "/opt/somewhere/lib/games/wendrake/wendrake");
     EXPECT_EQ(Launcher.Data, "/opt/somewhere/share/games/wendrake");
+    EXPECT_EQ(Launcher.Tools, "/opt/somewhere/bin");
+    EXPECT_EQ(Launcher.Extension, "/opt/somewhere/share/games/wendrake/tiled");
 }
+
 
 // Every path below `root`, relative to it, links included.
 std::set<std::string> Listing(const std::string& root) {
@@ -66,6 +72,115 @@ std::set<std::string> Listing(const std::string& root) {
     for (const auto& Entry : fs::recursive_directory_iterator(root))
         Names.insert(fs::relative(Entry.path(), root).generic_string());
     return Names;
+}
+
+TEST(GTiledExtensionTest, TiledsFolderOfAUsersExtensions) {
+    const struct Row {
+        const char* Name;
+        const char* XdgConfigHome;
+        const char* Home;
+        std::string Folder;
+    } Rows[] = {
+        {"XDG_CONFIG_HOME", "/x/config", "/home/u", "/x/config/tiled/extensions"},
+        {"no XDG_CONFIG_HOME: HOME's .config", nullptr, "/home/u", "/home/u/.config/tiled/extensions"},
+        {"an empty one, as none", "", "/home/u", "/home/u/.config/tiled/extensions"},
+        {"a relative one, as none", "config", "/home/u", "/home/u/.config/tiled/extensions"},
+        {"neither", nullptr, nullptr, ""},
+        {"neither, HOME empty", nullptr, "", ""},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        std::string Why;
+        EXPECT_EQ(GTiledExtension::UserFolder(R.XdgConfigHome, R.Home, Why), R.Folder);
+        EXPECT_EQ(Why.empty(), !R.Folder.empty());
+    }
+}
+
+// The extension's files as a source folder: an entry file and a module in a folder.
+void WriteExtension(const TempDir& dir, const std::string& version) {
+    dir.Write("tiled/wendrake.mjs", "// " + version + "\n");
+    dir.Write("tiled/lib/tools.mjs", "// tools " + version + "\n");
+}
+
+TEST(GTiledExtensionTest, InstallsACopyWithItsSettings) {
+    TempDir Dir;
+    WriteExtension(Dir, "one");
+    std::string Why;
+    ASSERT_TRUE(GTiledExtension::Install(Dir.File("tiled"), Dir.File("config/tiled/extensions"), "/opt/x \"y\"/bin", Why)) << Why;
+    const std::string Installed = Dir.File("config/tiled/extensions/wendrake");
+    EXPECT_EQ(Listing(Dir.File("config/tiled/extensions")),
+              (std::set<std::string>{"wendrake", "wendrake/lib", "wendrake/lib/tools.mjs", "wendrake/settings.json", "wendrake/wendrake.mjs"}));
+    EXPECT_EQ(GFiles::Read(Installed + "/lib/tools.mjs"), "// tools one\n");
+    EXPECT_EQ(GFiles::Read(Installed + "/settings.json"), "{\"tools\": \"/opt/x \\\"y\\\"/bin\"}\n");
+    EXPECT_FALSE(fs::is_symlink(Installed));
+}
+
+// Installing again replaces the copy whole: a file the new version no
+// longer has goes (Tiled would load it), and so do the folders an install
+// killed half-way left; the other extensions stay.
+TEST(GTiledExtensionTest, InstallingAgainReplacesTheCopyWhole) {
+    TempDir Dir;
+    const std::string Extensions = Dir.File("ext");
+    Dir.Write("ext/wendrake/old.mjs", "// gone in the new version\n");
+    Dir.Write("ext/wendrake/settings.json", "{\"tools\": \"/mine\"}\n");
+    Dir.Write("ext/.wendrake.new-abc123/half.mjs", "x");
+    Dir.Write("ext/.wendrake.old-abc123/wendrake.mjs", "x");
+    Dir.Write("ext/other/other.js", "// another extension\n");
+    Dir.Write("ext/.wendrake.notes", "not a leftover\n");
+    Dir.Write("ext/.wendrake.new-file", "a file, named so but no leftover\n");
+    fs::create_symlink(Dir.File("ext/other"), Dir.File("ext/.wendrake.old-link"));
+    WriteExtension(Dir, "two");
+    std::string Why;
+    ASSERT_TRUE(GTiledExtension::Install(Dir.File("tiled"), Extensions, "/usr/bin", Why)) << Why;
+    // (Listing names a link to a folder as that folder.)
+    EXPECT_EQ(Listing(Extensions), (std::set<std::string>{".wendrake.new-file", ".wendrake.notes", "other", "other/other.js", "wendrake",
+                                                          "wendrake/lib", "wendrake/lib/tools.mjs", "wendrake/settings.json",
+                                                          "wendrake/wendrake.mjs"}));
+    EXPECT_TRUE(fs::is_symlink(Extensions + "/.wendrake.old-link"));
+    EXPECT_EQ(GFiles::Read(Extensions + "/other/other.js"), "// another extension\n");
+    EXPECT_EQ(GFiles::Read(Extensions + "/wendrake/wendrake.mjs"), "// two\n");
+    EXPECT_EQ(GFiles::Read(Extensions + "/wendrake/settings.json"), "{\"tools\": \"/usr/bin\"}\n");
+}
+
+TEST(GTiledExtensionTest, WhatItCannotInstallChangesNothing) {
+    TempDir Dir;
+    WriteExtension(Dir, "one");
+    Dir.Write("repo/wendrake.mjs", "// the repository's own copy\n");
+    Dir.Write("ext/plain", "");
+    fs::create_directories(Dir.File("ext"));
+    fs::create_symlink(Dir.File("repo"), Dir.File("ext/wendrake"));
+    Dir.Write("other/wendrake", "a file\n");
+    Dir.Write("odd/wendrake.mjs", "");
+    ASSERT_EQ(mkfifo(Dir.File("odd/pipe").c_str(), 0600), 0);
+    fs::create_directories(Dir.File("ext2"));
+    const struct Row {
+        const char* Name;
+        std::string Source;
+        std::string Extensions;
+        std::string Why;
+    } Rows[] = {
+        {"no extension", Dir.File("none"), Dir.File("fresh"),
+         "the extension is not where the game's files are: " + Dir.File("none") + " is No such file or directory"},
+        {"a file for the extension", Dir.File("repo/wendrake.mjs"), Dir.File("fresh"),
+         "the extension is not where the game's files are: " + Dir.File("repo/wendrake.mjs") + " is not a folder"},
+        {"no folder can be made there", Dir.File("tiled"), "/proc/self", "cannot make a folder in /proc/self: No such file or directory"},
+        {"a link where it goes", Dir.File("tiled"), Dir.File("ext"),
+         Dir.File("ext/wendrake") + " is a link: it is left as it is (remove it to install the extension there)"},
+        {"a file where it goes", Dir.File("tiled"), Dir.File("other"),
+         Dir.File("other/wendrake") + " is not a folder: it is left as it is (remove it to install the extension there)"},
+        {"no folder for the extensions", Dir.File("tiled"), Dir.File("ext/plain/tiled"),
+         "cannot make " + Dir.File("ext/plain/tiled") + ": Not a directory"},
+        {"a FIFO in the extension", Dir.File("odd"), Dir.File("ext2"), Dir.File("odd/pipe") + " is neither a file nor a folder"},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const std::set<std::string> Before = Listing(Dir.Path());
+        std::string Why;
+        EXPECT_FALSE(GTiledExtension::Install(R.Source, R.Extensions, "/usr/bin", Why));
+        EXPECT_EQ(Why, R.Why);
+        EXPECT_EQ(Listing(Dir.Path()), Before);
+    }
+    EXPECT_EQ(GFiles::Read(Dir.File("repo/wendrake.mjs")), "// the repository's own copy\n");
 }
 
 TEST(GPlayFolderTest, AWorldWithItsOwnSheetPlaysInItsFolder) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/check/GAreaCheck.h"
+#include "tools/check/GFindingJson.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "tools/common/GWords.h"
@@ -13,7 +14,7 @@
 #include "world/GWorldLayout.h"
 
 int main(int argc, char** argv) {
-    const std::string Help = std::string("usage: wendrake-check [WORLD | AREA]\n") +
+    const std::string Help = std::string("usage: wendrake-check [--json] [WORLD | AREA]\n") +
                              "Checks a world: its area file (" + GWorldLayout::AreaName + " in the folder WORLD, or the\n" +
                              "area file AREA; default " + GWorldLayout::AreaFile + "), its tileset and maps, and " +
                              GWorldLayout::SpriteSheetName + ",\n" +
@@ -22,9 +23,12 @@ int main(int argc, char** argv) {
                              "/ folder is read from that world's folder, any other from the working folder.\n" +
                              "Prints file:line:column: error|warning: message lines, then a summary; findings in a world\n" +
                              "made by wendrake-import also say where they are in the Tiled map.\n" +
+                             "  --json      print the findings and the counts as one JSON document instead\n" +
                              "  -h, --help  this text\n" + "  --version   the version\n" +
                              "Exit status: 0 without errors, 1 with errors, 2 on a usage error or no world.\n";
     GCommandLine Line("wendrake-check", Help);
+    bool Json = false;
+    Line.Flag("json", 0, &Json);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 0, 1, Operands)) return Line.ExitCode();
     const GWorldFolder World(Operands.empty() ? "" : Operands[0]);
@@ -48,10 +52,15 @@ int main(int argc, char** argv) {
 
     GAreaCheck Check;
     Check.Run(World.Area());
-    // The findings as compilers print theirs, one a line, their files named
-    // from where the checker was started.
-    for (const GFinding& Finding : Check.Findings()) std::printf("%s\n", Finding.Format(World.Shown(Finding.File)).c_str());
-    std::printf("%s, %s\n", GWords::Plural(Check.Errors(), "error", "errors").c_str(), GWords::Plural(Check.Warnings(), "warning", "warnings").c_str());
+    // The findings as compilers print theirs, one a line, or as data; their
+    // files named from where the checker was started either way.
+    const auto Shown = [&World](const std::string& file) { return World.Shown(file); };
+    if (Json) {
+        std::fputs(GFindingJson::Document(Check.Findings(), Check.Errors(), Check.Warnings(), Shown).c_str(), stdout);
+    } else {
+        for (const GFinding& Finding : Check.Findings()) std::printf("%s\n", Finding.Format(Shown(Finding.File)).c_str());
+        std::printf("%s, %s\n", GWords::Plural(Check.Errors(), "error", "errors").c_str(), GWords::Plural(Check.Warnings(), "warning", "warnings").c_str());
+    }
 
     SDL_Quit();
     return Check.Errors() > 0 ? 1 : 0;

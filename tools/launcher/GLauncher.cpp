@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "tools/check/GAreaCheck.h"
+#include "tools/launcher/GTiledExtension.h"
 #include "app/WendrakeVersion.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
@@ -93,6 +94,8 @@ GLauncher::Command GLauncher::Parse(const std::vector<std::string>& args) {
     for (std::string& W : Words) Argv.push_back(&W[0]);
     Argv.push_back(nullptr);
     GCommandLine Line(Me, Usage());
+    bool InstallTiled = false;
+    Line.Flag("install-tiled-extension", 0, &InstallTiled);
     std::vector<std::string> Operands;
     switch (Line.Read(static_cast<int>(Words.size()), Argv.data(), 0, 1, Operands)) {
     case GCommandLine::ShowHelp: return Command{Command::Help, "", ""};
@@ -100,16 +103,28 @@ GLauncher::Command GLauncher::Parse(const std::vector<std::string>& args) {
     case GCommandLine::Refused: return Command{Command::Bad, "", Line.Problem()};
     case GCommandLine::Go: break;
     }
+    if (InstallTiled) {
+        if (!Operands.empty()) return Command{Command::Bad, "", "--install-tiled-extension takes no folder"};
+        return Command{Command::InstallTiled, "", ""};
+    }
     return Command{Command::Play, Operands.empty() ? "" : Operands[0], ""};
 }
 
 const std::string& GLauncher::Usage() {
     static const std::string Text = std::string("usage: wendrake [FOLDER]\n") +
+                                    "       wendrake --install-tiled-extension\n" +
                                     "       wendrake --help | --version\n"
                                     "Plays the world in FOLDER: its " +
                                     GWorldLayout::AreaName + ", and its " +
                                     GWorldLayout::SpriteSheetName + " or,\n" +
                                     "where it has none, the installed one. Without FOLDER, plays the installed world.\n"
+                                    "  --install-tiled-extension\n"
+                                    "              put the Tiled extension that came with the game (Map > Play in\n"
+                                    "              wendrake, F5; Check in wendrake, Shift+F5; the map format\n"
+                                    "              \"wendrake world\") into Tiled's extensions folder,\n"
+                                    "              $XDG_CONFIG_HOME/tiled/extensions/" +
+                                    std::string(GTiledExtension::FolderName) + ", pointed at the tools\n" +
+                                    "              beside this command\n" +
                                     "  -h, --help  this text\n"
                                     "  --version   the version\n"
                                     "Plays on the X display DISPLAY names, or on Wayland; says \"no display\" with\n"
@@ -117,7 +132,8 @@ const std::string& GLauncher::Usage() {
                                     "Exit status: 0 after the game is closed, 1 when it could not start (the reason\n"
                                     "is printed), 2 on a usage error or a folder with no " +
                                     GWorldLayout::AreaName + ", 128 + N\n" +
-                                    "when the game was ended by signal N.\n";
+                                    "when the game was ended by signal N; --install-tiled-extension: 0 when installed, 1\n" +
+                                    "when not (the reason is printed).\n";
     return Text;
 }
 
@@ -125,6 +141,8 @@ GLauncher::GLauncher(const std::string& launcherFolder) {
     // Relative to the launcher's folder, from the install layout (CMake).
     Game = (fs::path(launcherFolder) / WENDRAKE_GAME_FROM_LAUNCHER).lexically_normal().string();
     Data = (fs::path(launcherFolder) / WENDRAKE_DATA_FROM_LAUNCHER).lexically_normal().string();
+    Tools = (fs::path(launcherFolder) / WENDRAKE_BIN_FROM_LAUNCHER).lexically_normal().string();
+    Extension = (fs::path(Data) / "tiled").string();
 }
 
 int GLauncher::Main(const std::vector<std::string>& args) {
@@ -135,6 +153,7 @@ int GLauncher::Main(const std::vector<std::string>& args) {
     case Command::Bad:
         std::fprintf(stderr, "%s: %s\n%s", Me, C.Problem.c_str(), Usage().c_str());
         return UsageError;
+    case Command::InstallTiled: return InstallTiledExtension();
     case Command::Play: break;
     }
     std::error_code Ignored;
@@ -207,6 +226,21 @@ int GLauncher::Play(const std::string& world) {
     }
     Here.Cleanup();  // only now that the game has ended
     return Status;
+}
+
+int GLauncher::InstallTiledExtension() {
+    std::string Why;
+    const std::string Extensions = GTiledExtension::UserFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), Why);
+    if (Extensions.empty() || !GTiledExtension::Install(Extension, Extensions, Tools, Why)) {
+        std::fprintf(stderr, "%s: cannot install the Tiled extension: %s\n", Me, GWords::Printable(Why).c_str());
+        return NotStarted;
+    }
+    const std::string Installed = (fs::path(Extensions) / GTiledExtension::FolderName).string();
+    std::printf(
+        "%s: installed the Tiled extension into %s, with the tools in %s: Tiled loads it at once (or at its "
+        "next start); its Map menu has \"Play in wendrake\" (F5) and \"Check in wendrake\" (Shift+F5)\n",
+        Me, GWords::Printable(Installed).c_str(), GWords::Printable(Tools).c_str());
+    return Played;
 }
 
 // Exec-style: the game's path and no arguments go straight to execve, so no

@@ -23,6 +23,7 @@ public:
     struct Command {
         enum Kind {
             Play,
+            InstallTiled,  ///< --install-tiled-extension
             Help,
             Version,
             Bad,
@@ -46,6 +47,9 @@ public:
     // nobody, for the launcher's last steps until it exits; after a failed
     // start they are the launcher's own again while it explains.
     int Play(const std::string& world);
+    // Put the Tiled extension that came with the game into the user's Tiled
+    // extensions folder (GTiledExtension), pointed at Tools.
+    int InstallTiledExtension();
 
     // The SDL drivers the game is started with, from the settings of the
     // player's environment (null or empty: not set). The game opens a window
@@ -73,8 +77,10 @@ public:
     // Runs in the working folder, which must be folder.Path().
     static std::vector<std::string> Explain(const GPlayFolder& folder);
 
-    std::string Game;  ///< the game's executable
-    std::string Data;  ///< the shipped world's folder (Maps/, Resource/)
+    std::string Game;       ///< the game's executable
+    std::string Data;       ///< the shipped world's folder (Maps/, Resource/)
+    std::string Tools;      ///< the map tools' folder (wendrake-import, wendrake-check, ...)
+    std::string Extension;  ///< the Tiled extension's folder
 
 private:
     int RunGame(const std::string& workingFolder);
