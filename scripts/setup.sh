@@ -68,11 +68,12 @@ trap '[ -z "$probe" ] || rm -rf "$probe"' EXIT
 
 # Whether command $1, run with the one argument $2, answers as the tool does:
 # with status 0, or, where $3 is given, with output (either stream) holding
-# $3. Bounded in time: a program that waits answers nothing.
+# $3. Bounded in time: a program that waits answers nothing. A Qt program
+# (Tiled) is asked on Qt's offscreen platform, which needs no display.
 answers() {
   local out status=0 bound=()
   if command -v timeout >/dev/null 2>&1; then bound=(timeout 20); fi
-  out="$("${bound[@]}" "$1" "$2" </dev/null 2>&1)" || status=$?
+  out="$(QT_QPA_PLATFORM=offscreen "${bound[@]}" "$1" "$2" </dev/null 2>&1)" || status=$?
   if [ -n "$3" ]; then [[ "$out" == *"$3"* ]]; else [ "$status" -eq 0 ]; fi
 }
 
