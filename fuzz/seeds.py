@@ -89,6 +89,8 @@ put("sprite", "4bit-palette.bmp", bmp(13, 7, 4, palette=grey[:16]))
 put("sprite", "1bit-palette.bmp", bmp(33, 5, 1, palette=[(0, 0, 0), (255, 255, 255)]))
 put("sprite", "16bit-565.bmp", bmp(10, 10, 16, compression=3, masks=[0xF800, 0x07E0, 0x001F]))
 put("sprite", "32bit-bitfields.bmp", bmp(9, 4, 32, compression=3, masks=[0xFF0000, 0xFF00, 0xFF]))
+# Plain 32 bits, every fourth byte set (black pixels among them): the game's own reader's.
+put("sprite", "32bit-fourth-byte.bmp", bmp(9, 4, 32, pixels=bytes(0 if i % 8 < 3 else (i * 37) & 255 for i in range(9 * 4 * 4))))
 put("sprite", "top-down.bmp", bmp(16, 16, 24, top_down=True))
 put("sprite", "rle8.bmp", bmp(8, 8, 8, palette=grey, compression=1, pixels=b"\x04\x01\x00\x01"))
 put("sprite", "truncated.bmp", bmp(64, 75, 24)[:600])

@@ -73,6 +73,7 @@ void GQuitSignal::Install() {
 #else
     TakeOver(SIGINT);
     TakeOver(SIGTERM);
+    TakeOver(SIGHUP);
 #endif
 }
 

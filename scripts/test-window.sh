@@ -18,6 +18,9 @@ out="$build/window-test"
 XS_GAME="$build/wendrake"
 source scripts/xsession.sh
 
+# The tools it drives the window with, each asked (a convert that is not
+# ImageMagick's would leave every check without its screenshot).
+scripts/setup.sh need test-window || { echo "window test: not run: a tool above is missing" >&2; exit 1; }
 for f in "$XS_GAME" "$build/games/wendrake" "$build/wendrake-xclose" "$build/wendrake-xicon" "$build/wendrake-shotcheck"; do
   if [ ! -x "$f" ]; then echo "window test: $f is missing; build first" >&2; exit 1; fi
 done
@@ -175,9 +178,10 @@ run_window_test() {
 
   check_launcher "$libdir" "$dir/launcher.log"
 
-  # Ctrl+C in the terminal the game was started from, and a plain kill.
+  # Ctrl+C in the terminal the game was started from, a plain kill, and the
+  # hang-up of that terminal closing.
   local sig
-  for sig in INT TERM; do
+  for sig in INT TERM HUP; do
     if start_game "$libdir" "$dir/game-$sig.log"; then
       kill -"$sig" "$XS_GAME_PID"
       xs_wait_exit "$XS_GAME_PID" 5

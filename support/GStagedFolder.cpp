@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 GStagedFolder::GStagedFolder(const std::string& folder) : Folder(folder) {}
 
+GStagedFolder::GStagedFolder(const std::string& folder, const std::string& scratch) : Folder(folder), Scratch(scratch) {}
+
 GStagedFolder::~GStagedFolder() {
     if (Committed) return;
     for (const Staged& File : Files) GFileSystem::RemoveFile(File.Temporary);
@@ -28,7 +30,8 @@ std::string GStagedFolder::PathOf(const std::string& name) const {
 }
 
 // Make the folders on the way (remembering which, to undo them) and a unique
-// hidden file beside the final name, so the rename stays within one file system.
+// hidden file beside the final name (or in the scratch folder), so the
+// rename stays within one file system.
 std::string GStagedFolder::MakeTemporary(const std::string& name) {
     const fs::path Final = GFileSystem::Path(PathOf(name));
     const fs::path Parent = Final.parent_path();
@@ -53,8 +56,9 @@ std::string GStagedFolder::MakeTemporary(const std::string& name) {
     // The temporary ends in the final name's extension, for writers that
     // choose the format by it (".world-tiles.new-XXXXXX.png").
     const std::string Extension = GFileSystem::Text(Final.extension());
+    const fs::path Where = Scratch.empty() ? Parent : GFileSystem::Path(Scratch);
     const std::string Temporary = GFileSystem::MakeUniqueFile(
-        GFileSystem::Text(Parent / GFileSystem::Path("." + GFileSystem::Text(Final.stem()) + ".new-XXXXXX" + Extension)),
+        GFileSystem::Text(Where / GFileSystem::Path("." + GFileSystem::Text(Final.stem()) + ".new-XXXXXX" + Extension)),
         Extension.size());
     if (Temporary.empty()) throw GToolError(GFileSystem::Text(Final), std::string("cannot write: ") + std::strerror(errno));
     Files.push_back({Temporary, GFileSystem::Text(Final), "", false});
@@ -79,15 +83,15 @@ void GStagedFolder::StageRemoval(const std::string& name) { Removals.push_back(P
 
 namespace {
 
-// A name beside `final` of one of this class's kinds ("new", "old"), made
-// unique on the disk; `mkfile` false removes the file again, for a name a
-// link or a rename is to take.
-std::string Beside(const std::string& final, const char* kind, bool mkfile) {
+// A name for `final` of one of this class's kinds ("new", "old"), beside it
+// or in `scratch`, made unique on the disk; `mkfile` false removes the file
+// again, for a name a link or a rename is to take.
+std::string Beside(const std::string& final, const std::string& scratch, const char* kind, bool mkfile) {
     const fs::path Final = GFileSystem::Path(final);
     const std::string Extension = GFileSystem::Text(Final.extension());
+    const fs::path Where = scratch.empty() ? Final.parent_path() : GFileSystem::Path(scratch);
     const std::string Name = GFileSystem::MakeUniqueFile(
-        GFileSystem::Text(Final.parent_path() /
-                          GFileSystem::Path("." + GFileSystem::Text(Final.stem()) + "." + kind + "-XXXXXX" + Extension)),
+        GFileSystem::Text(Where / GFileSystem::Path("." + GFileSystem::Text(Final.stem()) + "." + kind + "-XXXXXX" + Extension)),
         Extension.size());
     if (Name.empty()) throw GToolError(final, std::string("cannot write: ") + std::strerror(errno));
     if (!mkfile) GFileSystem::RemoveFile(Name);
@@ -114,19 +118,6 @@ bool GStagedFolder::IsOwnName(const std::string& name) {
     return false;
 }
 
-bool GStagedFolder::RemoveLeftovers(const std::string& folder) {
-    std::vector<fs::path> Leftovers;
-    std::error_code Error;
-    for (fs::directory_iterator It(GFileSystem::Path(folder), Error), End; !Error && It != End; It.increment(Error)) {
-        if (!IsOwnName(GFileSystem::Text(It->path().filename()))) continue;
-        std::error_code StatusError;
-        const fs::file_status Status = It->symlink_status(StatusError);
-        if (!StatusError && (fs::is_regular_file(Status) || fs::is_symlink(Status))) Leftovers.push_back(It->path());
-    }
-    for (const fs::path& Leftover : Leftovers) GFileSystem::RemoveFile(GFileSystem::Text(Leftover));
-    return !Leftovers.empty();
-}
-
 void GStagedFolder::Commit() {
     Apply();
     Finish();
@@ -146,9 +137,9 @@ void GStagedFolder::Apply() {
     for (Staged& File : Files) {
         try {
             if (Exists(File.Final)) {
-                // The file it replaces is kept under a backup name, so that
-                // it can be put back.
-                File.Backup = Beside(File.Final, "old", false);
+                // The file it replaces is kept under a backup name (a link
+                // itself, never its target), so that it can be put back.
+                File.Backup = Beside(File.Final, Scratch, "old", false);
                 const GFileSystem::Replacement Done = GFileSystem::ReplaceKeeping(File.Final, File.Temporary, File.Backup);
                 if (Done != GFileSystem::Replaced) {
                     File.Backup.clear();

@@ -130,8 +130,23 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
     }
 }
 
+// Whether every '&' in `xml` begins one of XML's entities or a character
+// reference, as well-formed XML needs (a lenient reader takes a bare one).
+bool AmpersandsAreEntities(const std::string& xml) {
+    for (size_t At = xml.find('&'); At != std::string::npos; At = xml.find('&', At + 1)) {
+        const size_t End = xml.find(';', At);
+        if (End == std::string::npos) return false;
+        const std::string Name = xml.substr(At + 1, End - At - 1);
+        const bool Reference = Name.size() > 1 && Name[0] == '#' &&
+                               Name.find_first_not_of("0123456789abcdefABCDEFx", 1) == std::string::npos;
+        if (Name != "amp" && Name != "lt" && Name != "gt" && Name != "quot" && Name != "apos" && !Reference) return false;
+    }
+    return true;
+}
+
 // The output's name becomes the tileset's name and its image's: written
-// into JSON and XML, it is escaped as each needs, so both still parse.
+// into JSON and XML, it is escaped as each needs, so both still parse, the
+// TMX well-formed XML.
 TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
     WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 5 == 0 ? 2 : 1}; });
     const Loaded Original = Load(Dir.File("w"));
@@ -140,6 +155,11 @@ TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
         const std::string Back = std::string("back-") + (GFiles::HasExtension(File, ".tmj") ? "json" : "tmx");
         const RunResult Export = RunTo("wendrake-export", Dir.File("w"), "-o '" + Dir.File(File) + "'");
         ASSERT_EQ(Export.Status, 0) << Export.Err;
+        if (!GFiles::HasExtension(File, ".tmj")) {
+            const std::string Tmx = GFiles::Read(Dir.File(File));
+            EXPECT_TRUE(AmpersandsAreEntities(Tmx)) << Tmx.substr(0, 400);
+            EXPECT_NE(Tmx.find("\"back\\slash &amp; &quot;quote&quot; &lt;tag&gt; too"), std::string::npos) << Tmx.substr(0, 400);
+        }
         const RunResult Import = RunTo("wendrake-import", Dir.Path(), "'" + std::string(File) + "' -o " + Back + " --no-sprite --open-edges");
         ASSERT_TRUE(ImportWrote(Import.Status)) << Import.Err;
         ExpectSameWorld(Load(Dir.File(Back)), Original);

@@ -1727,8 +1727,8 @@ TEST_F(ImportTest, FindingsSayWhereTheyAreInTheTiledMap) {
         std::string Record;
         std::string Line;
     } Rows[] = {
-        {"another world's", std::string(Record).replace(Record.find("\"size\": 2"), 9, "\"size\": 1"),
-         "json-src/Maps/source.json:1:1: warning: the importer's record of src.tmj was written for a world of 1 x 1 maps, not "
+        {"another world's", std::string(Record).replace(Record.find("\"size\": 2"), 9, "\"size\": 3"),
+         "json-src/Maps/source.json:1:1: warning: the importer's record of src.tmj was written for a world of 3 x 3 maps, not "
          "this one's 2 x 2: findings do not say where they are in Tiled"},
         {"not JSON", "{\"wendrake-source\": 1,",
          "json-src/Maps/source.json:1:1: warning: the importer's record of the Tiled map is unreadable (it is not JSON): findings "

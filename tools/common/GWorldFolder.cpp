@@ -58,8 +58,15 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
         const std::string Area = GFileSystem::Text((GFileSystem::Path(operand) / AreaName).make_preferred());
         const GFileSystem::Kind AreaKind = GFileSystem::KindAt(Area, true);
         if (AreaKind == GFileSystem::Missing) {
-            const fs::path Own = GFileSystem::Path(operand).lexically_normal();
-            const std::string Name = GFileSystem::Text((Own.has_filename() ? Own : Own.parent_path()).filename());
+            // The folder's name as given ("Maps", "Maps/", a link named
+            // Maps), or, given as "." or "..", its own.
+            const fs::path AsGiven = GFileSystem::Path(operand).lexically_normal();
+            std::string Name = GFileSystem::Text((AsGiven.has_filename() ? AsGiven : AsGiven.parent_path()).filename());
+            if (Name == "." || Name == ".." || Name.empty()) {
+                std::error_code NoName;
+                const fs::path Own = fs::weakly_canonical(fs::absolute(GFileSystem::Path(operand), NoName), NoName);
+                Name = NoName ? "" : GFileSystem::Text(Own.filename());
+            }
             if (Name == GWorldLayout::MapsFolder &&
                 GFileSystem::KindAt(GFileSystem::Text(GFileSystem::Path(operand) / fs::path(AreaName).filename()), true) !=
                     GFileSystem::Missing) {

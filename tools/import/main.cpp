@@ -170,11 +170,12 @@ int main(int argc, char** argv) {
         Options.CropToStart = CropToStart;
         const GWorld World = GWorldBuilder::Build(Map, Options);
 
-        // What a run killed half-way left goes first (an old Maps/ it had
-        // moved aside comes back), so that the folder is looked at as the
-        // world it holds.
-        std::error_code NotThere;
-        if (fs::is_directory(GFileSystem::Path(Folder), NotThere)) GWorldWriter::RemoveLeftovers(Folder);
+        // The folder is this import's alone from here (another writer's is
+        // refused), and holds the world it held (an old Maps/ a killed run
+        // had moved aside comes back), before it is looked at; a refused run
+        // changes nothing else.
+        GWorldWriter Staged(Folder);
+        Staged.Claim();
         GOutputFolder Out(Folder);
         const bool WriteSprite = !NoSprite && !Out.HasSprite();
         GWorldWriter::CheckFolder(Folder, WriteSprite);
@@ -208,7 +209,6 @@ int main(int argc, char** argv) {
         for (const std::string& Warning : World.Warnings) Say(stderr, MapFile + ": warning: " + Warning);
         for (const std::string& Skipped : World.Skipped) Say(stderr, MapFile + ": skipped: " + Skipped);
 
-        GWorldWriter Staged(Folder);
         for (size_t Id = 0; Id < World.Maps.size(); Id++) {
             Staged.StageMapText(static_cast<int>(Id) / World.Size, static_cast<int>(Id) % World.Size, World.Maps[Id].Text);
         }

@@ -42,9 +42,12 @@ constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int StopSignalCount = sizeof StopSignals / sizeof StopSignals[0];
 
 // What stops the launcher is passed on to the game while it runs, so that it
-// ends through its own quit path. A signal that was ignored when the launcher
-// started stays ignored, in the game too, just as if the game had been
-// started directly. Restore() puts back what was there before.
+// ends through its own quit path, however many come. Once the game has
+// ended, they are passed on to nobody: the launcher finishes (it removes the
+// folder it lent the sheet from) and exits with the game's status. A signal
+// that was ignored when the launcher started stays ignored, in the game too,
+// just as if the game had been started directly. Restore() puts back what
+// was there before.
 class StopSignalRelay {
 public:
     StopSignalRelay() {
@@ -308,10 +311,12 @@ int GLauncher::RunGame(const std::string& workingFolder) {
     while (waitid(P_PID, static_cast<id_t>(Pid), &Ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
     }
     GamePid = 0;
-    Relay.Restore();
     int Raw = 0;
     while (waitpid(Pid, &Raw, 0) < 0 && errno == EINTR) {
     }
+    // Only a launcher that goes on to say why the game did not start (which
+    // may take a while) can be stopped again; any other only cleans up.
+    if (WIFEXITED(Raw) && WEXITSTATUS(Raw) == 255) Relay.Restore();
     if (WIFEXITED(Raw)) return WEXITSTATUS(Raw);
     const int Sig = WIFSIGNALED(Raw) ? WTERMSIG(Raw) : 0;
     std::fprintf(stderr, "%s: the game was ended by signal %d (%s)\n", Me, Sig, strsignal(Sig));

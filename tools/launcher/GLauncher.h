@@ -42,6 +42,10 @@ public:
     // The whole command: parse, play, report. Returns the exit status.
     int Main(const std::vector<std::string>& args);
     // Play the world in `world` (absolute; empty for the installed world).
+    // The stop signals (SIGTERM, SIGINT, SIGHUP) are passed on to the game
+    // while it runs; once it has played they stay caught, passed on to
+    // nobody, for the launcher's last steps until it exits; after a failed
+    // start they are the launcher's own again while it explains.
     int Play(const std::string& world);
     // Put the Tiled extension that came with the game into the user's Tiled
     // extensions folder (GTiledExtension), pointed at Tools.
