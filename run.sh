@@ -6,9 +6,11 @@ cd "$(dirname "$0")"
 # installed (scripts/setup.sh build installs them), and left out, in one line
 # saying why, where they are not.
 scripts/setup.sh game
-# The release preset (CMakePresets.json): build-release/, no tests.
+# The release preset (CMakePresets.json): build-release/, no tests. The
+# manual pages and the changelog too, so that `cmake --install build-release`
+# finds everything it installs.
 cmake --preset release | { grep -- '^-- Left out: ' || true; }
-cmake --build --preset release --target wendrake wendrake-tools -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+cmake --build --preset release --target wendrake wendrake-tools wendrake-docs -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 # The repository's world, through the launcher as the build folder holds it
 # (build-release/games/wendrake): it starts the game in this folder, on the
 # display there is (the X display DISPLAY names, or Wayland), says "no

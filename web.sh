@@ -18,7 +18,7 @@
 # node-acorn and dpkg-dev; scripts/setup.sh build for the checker), saying
 # what and why. The first build fetches the sources of SDL 1.2 and of the
 # map tools' libraries through apt and builds them for the browser
-# (scripts/web-sdl.sh, scripts/web-libs.sh), once. WENDRAKE_PORT=N serves on port N
+# (scripts/sdl-from-source.sh, scripts/libs-from-source.sh), once. WENDRAKE_PORT=N serves on port N
 # instead of 8000; WENDRAKE_WERROR=ON builds with warnings as errors.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -34,15 +34,15 @@ fail() { echo "web.sh: $*" >&2; exit 1; }
 if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
 
 # The game for the browser: build-web/cmake/wendrake.js and wendrake.wasm,
-# linked against the classic SDL 1.2 built for it by scripts/web-sdl.sh; the
+# linked against the classic SDL 1.2 built for it by scripts/sdl-from-source.sh; the
 # maker page's wendrake-maker.js and .wasm and the importer for Node.js
 # (wendrake-import.js, node/wendrake-import), on the libraries
-# scripts/web-libs.sh builds.
+# scripts/libs-from-source.sh builds.
 build_game() {
   "$root/scripts/setup.sh" web
   mkdir -p "$bin"
-  WENDRAKE_WEB_SDL="$("$root/scripts/web-sdl.sh" "$bin")" || fail "could not build SDL for the browser"
-  WENDRAKE_WEB_LIBS="$("$root/scripts/web-libs.sh" "$bin")" || fail "could not build the map tools' libraries for the browser"
+  WENDRAKE_WEB_SDL="$("$root/scripts/sdl-from-source.sh" web "$bin")" || fail "could not build SDL for the browser"
+  WENDRAKE_WEB_LIBS="$("$root/scripts/libs-from-source.sh" web "$bin")" || fail "could not build the map tools' libraries for the browser"
   export WENDRAKE_WEB_SDL WENDRAKE_WEB_LIBS
   # The web preset (CMakePresets.json); what CMake says is kept in a log, shown when it fails.
   if ! cmake -S "$root" --preset web -DWENDRAKE_WERROR="${WENDRAKE_WERROR:-OFF}" >"$bin/configure.log" 2>&1; then

@@ -19,8 +19,8 @@ if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/us
 echo "== the site of the shipped world"
 ./web.sh build -o "$bin/sites/game"
 
-# The bare loop links the same SDL as the game (scripts/web-sdl.sh, cached).
-WENDRAKE_WEB_SDL="$(scripts/web-sdl.sh)"
+# The bare loop links the same SDL as the game (scripts/sdl-from-source.sh, cached).
+WENDRAKE_WEB_SDL="$(scripts/sdl-from-source.sh web)"
 export WENDRAKE_WEB_SDL
 if ! cmake --preset web-bench >"$bin/bench-configure.log" 2>&1; then
   cat "$bin/bench-configure.log" >&2

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "fuzz/FuzzSupport.h"
+#include "tools/import/GImportVerdict.h"
 #include "tools/import/GTiledLimits.h"
 #include "tools/import/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
@@ -87,7 +88,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FUZZ_CHECK(GSourceRecord::Parse(World.Source.Text(), Back, Why));
         // (Names that are no UTF-8 come back with U+FFFD in place of their odd bytes.)
         FUZZ_CHECK(Back.Cells == World.Source.Cells && Back.Layers.size() == World.Source.Layers.size() &&
-                   Back.Width == World.Source.Width && Back.Left == World.Source.Left && Back.Size == World.Source.Size);
+                   Back.Width == World.Source.Width && Back.Left == World.Source.Left && Back.Size == World.Source.Size &&
+                   Back.TileCells == World.Source.TileCells && Back.CropLeft == World.Source.CropLeft);
+        // The player's walk over it, as the importer's verdict walks it.
+        const GImportVerdict::Walk Walk = GImportVerdict::WalkOf(World);
+        FUZZ_CHECK(Walk.Reached <= Walk.Walkable);
+        // And the same map at another scale (one the input's length picks,
+        // refused where its tiles make no whole cells there), cropped to its start.
+        GWorldBuilder::Options Other;
+        Other.Scale = 1 + static_cast<int>(Size % 4);
+        Other.CropToStart = true;
+        const long long Cells = Map.TileWidth * Other.Scale / 16;  // a side of one tile, where it is whole
+        if (Map.TileWidth < 1 || Map.TileWidth > 64 || Map.Width * Map.Height * Cells * Cells > LargestMapBuilt) return 0;
+        const GWorld Scaled = GWorldBuilder::Build(Map, Other);
+        FUZZ_CHECK(static_cast<long long>(Scaled.Cells.size()) == static_cast<long long>(Scaled.Size) * Scaled.Size * 1600);
     } catch (const GToolError&) {
         // Refused, as the importer refuses it.
     }

@@ -89,6 +89,8 @@ put("sprite", "4bit-palette.bmp", bmp(13, 7, 4, palette=grey[:16]))
 put("sprite", "1bit-palette.bmp", bmp(33, 5, 1, palette=[(0, 0, 0), (255, 255, 255)]))
 put("sprite", "16bit-565.bmp", bmp(10, 10, 16, compression=3, masks=[0xF800, 0x07E0, 0x001F]))
 put("sprite", "32bit-bitfields.bmp", bmp(9, 4, 32, compression=3, masks=[0xFF0000, 0xFF00, 0xFF]))
+# Plain 32 bits, every fourth byte set (black pixels among them): the game's own reader's.
+put("sprite", "32bit-fourth-byte.bmp", bmp(9, 4, 32, pixels=bytes(0 if i % 8 < 3 else (i * 37) & 255 for i in range(9 * 4 * 4))))
 put("sprite", "top-down.bmp", bmp(16, 16, 24, top_down=True))
 put("sprite", "rle8.bmp", bmp(8, 8, 8, palette=grey, compression=1, pixels=b"\x04\x01\x00\x01"))
 put("sprite", "truncated.bmp", bmp(64, 75, 24)[:600])
@@ -432,6 +434,53 @@ put("tiled", "gzip-two-members.tmj", json_map(12, 10, [
 # Names with bytes a terminal acts on, and bytes that are no UTF-8.
 put("tiled", "unprintable-names.tmx", tmx_map(12, 10, [tmx_layer("\x1b[2J\x1b]0;x\x07", 12, 10, [1] * 120)]).encode()
     .replace(b'name="t"', b'name="\xff\xfe\xc2\x9b"'))
+
+# Tiles larger than the game's cells, and smaller ones drawn at a scale: a
+# map of 32-pixel tiles and one of 24 on i.png (4 x 2 tiles of their size),
+# flipped tiles, a tile blocking by a shape over its left half.
+def sized_tileset(side, fmt):
+    shape = ('"objectgroup": {"objects": [{"x": 0, "y": 0, "width": %d, "height": %d}]}' % (side // 2, side))
+    if fmt == "json":
+        return ('{"firstgid": 1, "name": "s", "tilewidth": %d, "tileheight": %d, "columns": 4, "tilecount": 8, '
+                '"image": "i.png", "tiles": [{"id": 2, %s}]}' % (side, side, shape))
+    return (' <tileset firstgid="1" name="s" tilewidth="%d" tileheight="%d" tilecount="8" columns="4">\n'
+            '  <image source="i.png"/>\n  <tile id="2"><objectgroup><object id="1" x="0" y="0" width="%d" height="%d"/>'
+            '</objectgroup></tile>\n </tileset>\n' % (side, side, side // 2, side))
+
+
+def sized_image(side):
+    return png(4 * side, 2 * side, 8, 6, [b"".join(bytes((x * 3 % 256, y * 5 % 256, 70, 255)) for x in range(4 * side))
+                                          for y in range(2 * side)])
+
+
+put("tiled", "tiles-32.tmj", json_map(6, 5, [json_layer("ground", 6, 5, small[:30])], sized_tileset(32, "json"))
+    .replace('"tilewidth": 16, "tileheight": 16, "infinite"', '"tilewidth": 32, "tileheight": 32, "infinite"').encode() + b"\0" + sized_image(32))
+put("tiled", "tiles-24.tmx", tmx_map(6, 5, [tmx_layer("ground", 6, 5, small[:30])], sized_tileset(24, "tmx"))
+    .replace('tilewidth="16" tileheight="16" infinite', 'tilewidth="24" tileheight="24" infinite').encode() + b"\0" + sized_image(24))
+
+# Tile objects: off the grid, stretched, flipped, turned, hidden, anchored by
+# the tileset's object alignment, over and under tile layers; and a start by
+# one of its other names, far in.
+tile_objects = [
+    '{"id": 1, "gid": 2, "x": 9.5, "y": 30, "width": 16, "height": 16}',
+    '{"id": 2, "gid": %d, "x": 40, "y": 60, "width": 32, "height": 8}' % (0x80000000 | 3),
+    '{"id": 3, "gid": %d, "x": 70, "y": 70, "width": 16, "height": 16, "rotation": 45}' % (0x40000000 | 0x20000000 | 4),
+    '{"id": 4, "gid": 6, "x": 100, "y": 20, "width": 16, "height": 16, "visible": false}',
+    '{"id": 5, "gid": 1, "x": -30, "y": -30, "width": 1e9, "height": 16}',
+    '{"id": 6, "name": "Player Start", "point": true, "x": 150, "y": 140}',
+]
+put("tiled", "tile-objects.tmj", json_map(12, 10, [
+    json_layer("ground", 12, 10, [1] * 120),
+    '{"type": "objectgroup", "name": "things", "opacity": 0.6, "objects": [%s]}' % ", ".join(tile_objects),
+    json_layer("over", 12, 10, [0] * 50 + [3] + [0] * 69)],
+    JSON_TILESET.replace('"columns": 4', '"objectalignment": "center", "columns": 4')))
+put("tiled", "tile-objects.tmx", tmx_map(12, 10, [
+    tmx_layer("ground", 12, 10, [1] * 120),
+    ' <objectgroup name="things" draworder="index" offsetx="3">\n'
+    '  <object id="1" gid="2" x="9.5" y="30" width="16" height="16"/>\n'
+    '  <object id="2" gid="%d" x="40" y="60" width="32" height="8"/>\n'
+    '  <object id="3" class="spawn_point" x="200" y="150"><point/></object>\n'
+    '  <object id="4" gid="5" x="0" y="0"/>\n </objectgroup>\n' % (0x80000000 | 3)]))
 # Paint, as the maker page and the exporter write it: "blocks" and
 # "walkable" shapes on an object layer "wendrake paint", overlapping, in a
 # group with an offset, with shapes and names that paint nothing, and a

@@ -13,6 +13,7 @@
 # Needs scripts/packages/test-package.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh need test-package || { echo "package test: not run: a tool above is missing" >&2; exit 1; }
 export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
 
 failures=0
@@ -244,6 +245,7 @@ else
   fi
 fi
 
+expect "a mistyped world folder" 2 "wendrake: $root/my-wrold: no such folder" "$root/my-wrold"
 mkdir "$root/not-a-world"
 expect "a folder without an area file" 2 \
   "wendrake: $root/not-a-world has no world to play: $root/not-a-world/Maps/test.area is missing" "$root/not-a-world"
@@ -253,12 +255,26 @@ expect "a plain file" 2 \
 run_env="-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"
 expect "no display" 1 "wendrake: the game could not start: no display (DISPLAY and WAYLAND_DISPLAY are not set)"
 run_env="-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"
-expect "no display, the X driver asked for" 1 "wendrake: the game could not start: no display (SDL: No available video device)"
+expect "no display, the X driver asked for" 1 \
+  "wendrake: the game could not start: no display on SDL_VIDEODRIVER=x11 (SDL: No available video device)"
 run_env=""
 rm "$sheet"
 expect "a world without a sprite sheet" 1 \
   "wendrake: the game could not start: $sheet:1:1: error: cannot open the player's sprite sheet" \
   "$world"
+
+# Every file the installed README and docs link to (a page, a picture) is
+# installed where the link points.
+echo "links of the installed docs:"
+doc="$usr/share/doc/wendrake"
+for page in "$doc/README.md" "$doc"/docs/*.md; do
+  links=0
+  while IFS= read -r target; do
+    links=$((links + 1))
+    [ -f "$(dirname "$page")/$target" ] || fail "${page#"$doc/"} links to $target, which the package does not hold"
+  done < <(grep -oE '\]\([^)]*\)' "$page" | sed -E 's/^\]\(//; s/\)$//; s/#.*//' | grep -vE '^$|:' || true)
+  echo "  ${page#"$doc/"}: $links links"
+done
 
 echo "manual pages:"
 for page in "$usr"/share/man/man*/*.gz; do
@@ -271,6 +287,27 @@ for page in "$usr"/share/man/man*/*.gz; do
     echo "  $name: $(grep -A1 '^NAME' <<<"$text" | tail -n 1 | sed 's/^ *//')"
   fi
 done
+
+# `cmake --install build-release --prefix P` after ./run.sh, as the README
+# says: ./run.sh builds everything installed (here it ends on "no display",
+# with none), and the prefix holds the commands, the world and the manual
+# pages.
+echo "cmake --install after ./run.sh:"
+run_log="$root/run.log"
+run_status=0
+limit 1800 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SDL_VIDEO_DRIVER ./run.sh >"$run_log" 2>&1 || run_status=$?
+grep -q "no display" "$run_log" || fail "./run.sh (status $run_status) did not end on \"no display\": $(tail -n 3 "$run_log")"
+prefix="$root/prefix"
+if limit 300 cmake --install build-release --prefix "$prefix" >"$run_log" 2>&1; then
+  for file in games/wendrake lib/games/wendrake/wendrake bin/wendrake-import share/man/man6/wendrake.6.gz \
+    share/man/man1/wendrake-import.1.gz share/doc/wendrake/docs/maps.md share/games/wendrake/Maps/test.area; do
+    [ -e "$prefix/$file" ] || fail "cmake --install put no $file under the prefix"
+  done
+  got="$(limit 30 "$prefix/games/wendrake" --version)" || true
+  [ "$got" = "wendrake $version" ] && echo "  installed under a prefix: $got" || fail "the installed wendrake --version printed \"$got\""
+else
+  fail "cmake --install build-release --prefix P after ./run.sh: $(tail -n 3 "$run_log")"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "package test: $failures failed"

@@ -290,6 +290,34 @@ elif ! diff -r "$fmt/open-by-hand" "$fmt/open-by-tiled" >/dev/null || diff -r "$
 else
   echo "  the map property wendrake-import.open-edges gives the importer --open-edges"
 fi
+# A number as the option's value: wendrake-import.scale = 2 on the island is
+# --scale=2, which writes a world whose player cannot move (the importer's
+# status 3): the export still writes it, and the importer's last line, the
+# reason and its fix, is an error; with wendrake-import.crop-to-start too it
+# is the world the importer makes with both options.
+awk 'NR == 2 { print; print " <properties>"; print "  <property name=\"wendrake-import.scale\" type=\"int\" value=\"2\"/>"; print " </properties>"; next } { print }' \
+  "$fmt/island.tmx" >"$fmt/island2.tmx"
+verdict="$(cd "$fmt" && "$build/wendrake-import" island2.tmx -o stuck-by-hand --scale 2 2>/dev/null | tail -n 1)" && status=0 || status=$?
+status_tiled=0
+export_world island2.tmx stuck-by-tiled/Maps/test.area >"$out/tiled.out" 2>&1 || status_tiled=$?
+if [ "$status" -ne 3 ]; then
+  fail "the island at --scale 2: the importer's status $status, not 3 (the player cannot move)"
+elif [ "$status_tiled" -ne 0 ] || ! diff -r "$fmt/stuck-by-hand" "$fmt/stuck-by-tiled" >/dev/null; then
+  fail "the map property wendrake-import.scale: status $status_tiled, or another world than --scale 2's: $(cat "$out/tiled.out")"
+elif ! grep -qxF "qml: $verdict" "$out/tiled.out"; then
+  fail "the island at --scale 2 through Tiled did not give the importer's last line \"$verdict\": $(cat "$out/tiled.out")"
+else
+  echo "  the map property wendrake-import.scale = 2 gives --scale=2; a world the player cannot move in is written, the importer's reason said"
+fi
+sed 's#</properties>#  <property name="wendrake-import.crop-to-start" type="bool" value="true"/>\n </properties>#' "$fmt/island2.tmx" >"$fmt/island2c.tmx"
+status=0
+export_world island2c.tmx cropped-by-tiled/Maps/test.area >"$out/tiled.out" 2>&1 || status=$?
+(cd "$fmt" && "$build/wendrake-import" island2c.tmx -o cropped-by-hand --scale 2 --crop-to-start >/dev/null 2>&1)
+if [ "$status" -eq 0 ] && diff -r "$fmt/cropped-by-hand" "$fmt/cropped-by-tiled" >/dev/null; then
+  echo "  wendrake-import.scale and wendrake-import.crop-to-start together: the world the importer makes with both"
+else
+  fail "the map properties wendrake-import.scale and crop-to-start: status $status: $(cat "$out/tiled.out")"
+fi
 sed 's/wendrake-import.open-edges/wendrake-import.force/' "$fmt/open.tmx" >"$fmt/forced.tmx"
 status=0
 export_world forced.tmx forced/Maps/test.area >"$out/tiled.out" 2>&1 || status=$?

@@ -28,6 +28,7 @@ build="$root/build"
 out="$build/web-test"
 started=$SECONDS
 
+scripts/setup.sh need web test-web || { echo "browser test: not run: a tool above is missing" >&2; exit 1; }
 for f in wendrake-shotcheck wendrake-firstframe wendrake-check wendrake-import wendrake_tests; do
   if [ ! -x "$build/$f" ]; then echo "browser test: $build/$f is missing; build first" >&2; exit 1; fi
 done

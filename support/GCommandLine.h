@@ -17,7 +17,9 @@
 // -h and --help print the help text on stdout, --version prints "PROGRAM
 // VERSION" (both status 0). Anything Parse refuses (an unknown option, a
 // missing value, "--seed abc", too few or too many operands) prints
-// "PROGRAM: what is wrong" and the help text on stderr (status 2). Options and
+// "PROGRAM: what is wrong", the help text's usage line (its first line and
+// the indented lines that carry it on) and "try 'PROGRAM --help' for more"
+// on stderr (status 2). Options and
 // operands may come in any order; "--" ends the options. The `value` pointers
 // must outlive Parse.
 class GCommandLine {
@@ -41,10 +43,25 @@ public:
                    ShowVersion,
                    Refused };
     Request Read(int argc, char** argv, int minOperands, int maxOperands, std::vector<std::string>& operands);
+    // The same on the words after the program's name (a launcher's own
+    // Main, given them as strings).
+    Request Read(const std::vector<std::string>& args, int minOperands, int maxOperands, std::vector<std::string>& operands);
     const std::string& Problem() const { return Why; }
+
+    // The program's own command line in UTF-8, as every path inside is: on
+    // Windows, whose argv is in the ANSI code page (a name outside it would
+    // come as question marks), argc and argv are replaced with the wide
+    // command line's words in UTF-8, and the console, where there is one,
+    // shows UTF-8 until the program ends. Elsewhere nothing changes. Call
+    // first thing in main.
+    static void UseUtf8(int& argc, char**& argv);
 
     // For a usage error found after Parse: prints it as Parse would; returns 2.
     int UsageError(const std::string& what) const;
+    // What a usage error prints, for a program that prints it its own way.
+    static std::string UsageErrorText(const std::string& program, const std::string& help, const std::string& what);
+    // The usage line of a help text: its first line and the indented ones after it.
+    static std::string UsageOf(const std::string& help);
 
     // A whole decimal number (a sign allowed, nothing else around it) from
     // `min` to `max`; false, *value untouched, for anything else.

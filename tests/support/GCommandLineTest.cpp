@@ -9,7 +9,10 @@
 
 namespace {
 
-const char* const Help = "usage: prog [-o FILE] [--fast] [--count N] [OPERAND]\n";
+const char* const Usage =
+    "usage: prog [-o FILE] [--fast]\n"
+    "            [--count N] [OPERAND]\n";
+const std::string Help = std::string(Usage) + "Does what prog does.\n  -o FILE  where\n";
 
 // The options a tool might declare, and what Parse made of a command line.
 struct Parsed {
@@ -68,8 +71,8 @@ TEST(GCommandLineTest, HelpGoesToStdoutWithStatusZero) {
     }
 }
 
-// Each refusal: status 2, the reason, then the help text, all on stderr;
-// nothing read as a value.
+// Each refusal: status 2, the reason, the usage line (not the whole help)
+// and where the help is, all on stderr; nothing read as a value.
 TEST(GCommandLineTest, RefusesWhatItCannotReadWithStatusTwo) {
     const struct {
         std::vector<std::string> Words;
@@ -91,7 +94,7 @@ TEST(GCommandLineTest, RefusesWhatItCannotReadWithStatusTwo) {
         const Parsed P = Parse(R.Words);
         EXPECT_FALSE(P.Go) << R.Why;
         EXPECT_EQ(P.Code, 2) << R.Why;
-        EXPECT_EQ(P.Err, "prog: " + R.Why + "\n" + Help);
+        EXPECT_EQ(P.Err, "prog: " + R.Why + "\n" + Usage + "try 'prog --help' for more\n");
         EXPECT_EQ(P.Out, "");
         EXPECT_EQ(P.Count, 7) << R.Why;
     }

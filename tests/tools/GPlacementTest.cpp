@@ -17,6 +17,7 @@ GTiledMap MapOf(long long width, long long height, const std::vector<GTiledStart
     Map.File = "m.tmj";
     Map.Width = width;
     Map.Height = height;
+    Map.TileWidth = Map.TileHeight = 16;
     Map.Starts = starts;
     return Map;
 }
@@ -41,8 +42,8 @@ TEST(GPlacement, TheStartObjectsTileLandsWhereThePlayerBegins) {
     };
     for (const auto& R : Rows) {
         SCOPED_TRACE(R.Name);
-        std::vector<std::string> Warnings;
-        const GPlacement P = GPlacement::Of(R.Map, Warnings);
+        std::vector<std::string> Warnings, Notes;
+        const GPlacement P = GPlacement::Of(R.Map, 1, false, Warnings, Notes);
         EXPECT_EQ(P.Left, R.Left);
         EXPECT_EQ(P.Top, R.Top);
         EXPECT_EQ(P.Size, R.Size);
@@ -51,9 +52,9 @@ TEST(GPlacement, TheStartObjectsTileLandsWhereThePlayerBegins) {
         EXPECT_EQ(Warnings.size(), R.Warnings) << ::testing::PrintToString(Warnings);
     }
     // The largest world is 64 maps a side: a map that fills it cannot be moved.
-    std::vector<std::string> Warnings;
-    EXPECT_EQ(GPlacement::Of(MapOf(2560, 2560), Warnings).Size, 64);
-    EXPECT_THROW(GPlacement::Of(MapOf(2560, 2560, {{"objects", 0, 0}}), Warnings), GToolError);
+    std::vector<std::string> Warnings, Notes;
+    EXPECT_EQ(GPlacement::Of(MapOf(2560, 2560), 1, false, Warnings, Notes).Size, 64);
+    EXPECT_THROW(GPlacement::Of(MapOf(2560, 2560, {{"objects", 0, 0}}), 1, false, Warnings, Notes), GToolError);
 }
 
 // Every cell the map does not cover is the fill, blocking; the map's own are untouched.
@@ -68,11 +69,11 @@ TEST(GPlacement, TheFillClosesTheWorldRightOfAndBelowTheMap) {
     };
     for (const auto& R : Rows) {
         SCOPED_TRACE(R.Name);
-        std::vector<std::string> Warnings;
-        const GPlacement P = GPlacement::Of(R.Map, Warnings);
+        std::vector<std::string> Warnings, Notes;
+        const GPlacement P = GPlacement::Of(R.Map, 1, false, Warnings, Notes);
         const long long Side = P.Side();
         std::vector<GTile> World(static_cast<size_t>(Side * Side), GTile{1, TileKindOrdinary});
-        P.Fill(World, 7);
+        P.Fill(World, {7});
         for (long long Y = 0; Y < Side; Y++)
             for (long long X = 0; X < Side; X++) {
                 const GTile& T = World[static_cast<size_t>(Y * Side + X)];

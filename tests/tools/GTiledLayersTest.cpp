@@ -19,14 +19,15 @@ namespace {
 
 // A 2 x 2 map with a group (its opacity and a property passed on), an offset
 // tile layer, an object layer with a start and a tree, an image layer and a
-// hidden, tinted layer; one tileset of 4 tiles, one of them blocking.
+// hidden, tinted layer; one tileset of 4 tiles, one of them blocking. The
+// object layer is drawn moved by an offset.
 const std::string Json = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2, "tilewidth": 16,
  "tileheight": 16, "infinite": false, "properties": [{"name": "author", "type": "string", "value": "me"}],
  "layers": [
   {"type": "group", "name": "g", "opacity": 0.5, "properties": [{"name": "p", "value": 1}], "layers": [
     {"type": "tilelayer", "name": "ground", "width": 2, "height": 2, "data": [1, 2, 3, 4], "offsetx": 3,
      "properties": [{"name": "q", "value": "x"}]},
-    {"type": "objectgroup", "name": "things", "objects": [{"name": "start", "x": 16, "y": 0}, {"name": "tree", "x": 5, "y": 5}]}]},
+    {"type": "objectgroup", "name": "things", "offsetx": 8, "offsety": 4, "objects": [{"name": "start", "x": 16, "y": 0}, {"name": "tree", "x": 5, "y": 5}]}]},
   {"type": "imagelayer", "name": "sky"},
   {"type": "tilelayer", "name": "top", "visible": false, "width": 2, "height": 2, "data": [0, 0, 0, 1], "tintcolor": "#ff0000"}],
  "tilesets": [{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "tilecount": 4, "columns": 2, "image": "t.bmp",
@@ -50,7 +51,7 @@ std::string Tmx(const std::string& groundData = "1,2,3,4") {
    <data encoding="csv">)" +
            groundData + R"(</data>
   </layer>
-  <objectgroup name="things"><object name="start" x="16" y="0"/><object name="tree" x="5" y="5"/></objectgroup>
+  <objectgroup name="things" offsetx="8" offsety="4"><object name="start" x="16" y="0"/><object name="tree" x="5" y="5"/></objectgroup>
  </group>
  <imagelayer name="sky"/>
  <layer name="top" width="2" height="2" visible="0" tintcolor="#ff0000"><data encoding="csv">0,0,0,1</data></layer>
@@ -64,7 +65,7 @@ std::string Refusal(const GTiledFiles& files) {
     try {
         GWorldBuilder::Build(GTiledReader::ReadMap("maps/m.tmx", files), GWorldBuilder::Options(), files);
     } catch (const GToolError& Error) {
-        return Error.File + ": " + Error.what();
+        return (Error.File.empty() ? "" : Error.File + ": ") + Error.what();
     }
     return "";
 }
@@ -102,7 +103,9 @@ TEST_F(GTiledLayersTest, JsonAndTmxOfOneMapReadTheSame) {
         EXPECT_EQ(Top.Gids, (std::vector<std::uint32_t>{0, 0, 0, 1}));
         ASSERT_EQ(Map->Starts.size(), 1u);
         EXPECT_EQ(Map->Starts[0].Layer, "things");
-        EXPECT_DOUBLE_EQ(Map->Starts[0].X, 16);
+        // Where Tiled shows it: at (16, 0), moved by its layer's offset.
+        EXPECT_DOUBLE_EQ(Map->Starts[0].X, 24);
+        EXPECT_DOUBLE_EQ(Map->Starts[0].Y, 4);
         ASSERT_EQ(Map->Tilesets.size(), 1u);
         EXPECT_EQ(Map->Tilesets[0].Image, "maps/t.bmp");
         EXPECT_EQ(Map->Tilesets[0].Kinds, (std::map<long long, std::string>{{1, "2"}}));
@@ -142,7 +145,44 @@ TEST_F(GTiledLayersTest, AnImportFromMemoryIsTheImportFromAFolder) {
     // What the map names but was not given cannot be read.
     GTiledMemoryFiles Alone;
     Alone.Add("maps/m.tmx", Tmx());
-    EXPECT_EQ(Refusal(Alone), "maps/t.bmp: cannot read the image of tileset \"t\": not among the files given");
+    EXPECT_EQ(Refusal(Alone), "maps/m.tmx names t.bmp: not among the files given (looked for maps/t.bmp)");
+}
+
+// The start object by the names, types and classes maps give it, in any
+// case and with spaces, dashes, underscores or nothing between the words;
+// other names are other objects.
+TEST(GTiledLayers, TheStartGoesByItsUsualNames) {
+    for (const char* Name : {"start", "Start", "player-start", "player_start", "Player Start", "PLAYERSTART", "spawn", "Spawn Point",
+                             "spawn_point", "spawnpoint", "starting point", "Starting-Point"}) {
+        EXPECT_TRUE(GTiledLayers::IsStart(Name, "")) << Name;
+        EXPECT_TRUE(GTiledLayers::IsStart("", Name)) << Name;
+    }
+    for (const char* Name : {"", "restart", "start2", "spawner", "player", "end point", "respawn"}) {
+        EXPECT_FALSE(GTiledLayers::IsStart(Name, "")) << Name;
+    }
+}
+
+// The builder's own defaults: the smallest scale at which the tiles are
+// whole cells (8-pixel tiles at 2), and no crop for a start too far in.
+TEST_F(GTiledLayersTest, ByDefaultAMapIsDrawnAtTheSmallestWholeScaleAndNotCropped) {
+    std::string Ground;
+    for (int I = 0; I < 30 * 4; I++) Ground += std::string(I ? "," : "") + std::to_string(1 + I % 4);
+    const std::string Map = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map orientation="orthogonal" width="30" height="4" tilewidth="8" tileheight="8" infinite="0">
+ <tileset firstgid="1" name="t" tilewidth="8" tileheight="8" tilecount="16" columns="4"><image source="t.bmp"/></tileset>
+ <layer name="ground" width="30" height="4"><data encoding="csv">)" +
+                            Ground + R"(</data></layer>
+ <objectgroup name="o"><object name="start" x="200" y="8"><point/></object></objectgroup>
+</map>
+)";
+    const GTiledMemoryFiles Files = InMemory("m.tmx", Map);
+    const GWorld World = GWorldBuilder::Build(GTiledReader::ReadMap("maps/m.tmx", Files), GWorldBuilder::Options(), Files);
+    EXPECT_EQ(World.Placement.Scale, 2);
+    EXPECT_EQ(World.Placement.TileCells, 1);
+    EXPECT_EQ(World.Placement.CropLeft, 0);
+    EXPECT_FALSE(World.Placement.StartHonoured);
+    ASSERT_FALSE(World.Warnings.empty());
+    EXPECT_NE(World.Warnings[0].find("cannot be honoured"), std::string::npos) << World.Warnings[0];
 }
 
 // A CSV layer holding more cells than the map is refused, never cut to size.

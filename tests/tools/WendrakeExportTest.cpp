@@ -23,8 +23,8 @@ namespace {
 
 using RunResult = GProcess::Result;
 
-RunResult RunTo(const std::string& tool, const std::string& cwd, const std::string& arguments) {
-    return RunToolOutput(tool, arguments, cwd, false);
+RunResult RunTo(const std::string& tool, const std::string& cwd, const std::string& arguments, const std::string& fault = "") {
+    return RunToolOutput(tool, arguments, cwd, false, fault);
 }
 
 // A world of size x size maps in `folder` as the tools write it: a tileset of
@@ -89,7 +89,7 @@ void RoundTrip(const TempDir& dir, const std::string& folder, const std::string&
     ASSERT_EQ(Export.Status, 0) << Export.Err;
     EXPECT_EQ(Export.Err, "");
     const RunResult Import = RunTo("wendrake-import", dir.Path(), file + " -o " + back + " --no-sprite --open-edges");
-    ASSERT_EQ(Import.Status, 0) << Import.Err;
+    ASSERT_TRUE(ImportWrote(Import.Status)) << Import.Err;
 }
 
 class ExportTest : public DisplayTest {
@@ -180,8 +180,23 @@ TEST_F(ExportTest, BlockingCellsOfWalkableTilesBecomeRectanglesOfPaint) {
     }
 }
 
+// Whether every '&' in `xml` begins one of XML's entities or a character
+// reference, as well-formed XML needs (a lenient reader takes a bare one).
+bool AmpersandsAreEntities(const std::string& xml) {
+    for (size_t At = xml.find('&'); At != std::string::npos; At = xml.find('&', At + 1)) {
+        const size_t End = xml.find(';', At);
+        if (End == std::string::npos) return false;
+        const std::string Name = xml.substr(At + 1, End - At - 1);
+        const bool Reference = Name.size() > 1 && Name[0] == '#' &&
+                               Name.find_first_not_of("0123456789abcdefABCDEFx", 1) == std::string::npos;
+        if (Name != "amp" && Name != "lt" && Name != "gt" && Name != "quot" && Name != "apos" && !Reference) return false;
+    }
+    return true;
+}
+
 // The output's name becomes the tileset's name and its image's: written
-// into JSON and XML, it is escaped as each needs, so both still parse.
+// into JSON and XML, it is escaped as each needs, so both still parse, the
+// TMX well-formed XML.
 TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
     WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 5 == 0 ? 2 : 1}; });
     const Loaded Original = Load(Dir.File("w"));
@@ -190,8 +205,13 @@ TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
         const std::string Back = std::string("back-") + (GFiles::HasExtension(File, ".tmj") ? "json" : "tmx");
         const RunResult Export = RunTo("wendrake-export", Dir.File("w"), "-o '" + Dir.File(File) + "'");
         ASSERT_EQ(Export.Status, 0) << Export.Err;
+        if (!GFiles::HasExtension(File, ".tmj")) {
+            const std::string Tmx = GFiles::Read(Dir.File(File));
+            EXPECT_TRUE(AmpersandsAreEntities(Tmx)) << Tmx.substr(0, 400);
+            EXPECT_NE(Tmx.find("\"back\\slash &amp; &quot;quote&quot; &lt;tag&gt; too"), std::string::npos) << Tmx.substr(0, 400);
+        }
         const RunResult Import = RunTo("wendrake-import", Dir.Path(), "'" + std::string(File) + "' -o " + Back + " --no-sprite --open-edges");
-        ASSERT_EQ(Import.Status, 0) << Import.Err;
+        ASSERT_TRUE(ImportWrote(Import.Status)) << Import.Err;
         ExpectSameWorld(Load(Dir.File(Back)), Original);
     }
 }
@@ -246,7 +266,7 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     for (const char* File : {"w.tmj", "w.tmx"}) {
         SCOPED_TRACE(File);
         const std::string Back = std::string("back-") + File;
-        ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), std::string(File) + " -o " + Back + " --no-sprite --open-edges").Status, 0);
+        ASSERT_TRUE(ImportWrote(RunTo("wendrake-import", Dir.Path(), std::string(File) + " -o " + Back + " --no-sprite --open-edges").Status));
         ExpectSameWorld(Load(Dir.File(Back)), Original);
     }
     // The shapes alone, as Tiled's collision editor shows them, block as the property does.
@@ -254,7 +274,7 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     const std::string Kind = "   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n";
     for (size_t At = ShapesOnly.find(Kind); At != std::string::npos; At = ShapesOnly.find(Kind)) ShapesOnly.erase(At, Kind.size());
     Dir.Write("shapes.tmx", ShapesOnly);
-    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "shapes.tmx -o back-shapes --no-sprite --open-edges").Status, 0);
+    ASSERT_TRUE(ImportWrote(RunTo("wendrake-import", Dir.Path(), "shapes.tmx -o back-shapes --no-sprite --open-edges").Status));
     ExpectSameWorld(Load(Dir.File("back-shapes")), Original);
 
     // Another map on an image that is there already: how to choose is said.
@@ -272,6 +292,9 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     EXPECT_EQ(NoWorld.Err,
               "wendrake-export: back-shapes/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that "
               "holds it\n");
+    const RunResult Mistyped = RunTo("wendrake-export", Dir.Path(), "bak-shapes -o n.tmj");
+    EXPECT_EQ(Mistyped.Status, 2);
+    EXPECT_EQ(Mistyped.Err, "wendrake-export: bak-shapes: no such folder\n");
 }
 
 TEST_F(ExportTest, TheShippedWorldComesBackCellForCell) {
@@ -349,7 +372,7 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
               "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n");
     // The world imported back: what the game read, with those losses.
-    ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite --open-edges").Status, 0);
+    ASSERT_TRUE(ImportWrote(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite --open-edges").Status));
     const Loaded Back = Load(Dir.File("back"));
     ASSERT_EQ(Back.Size, 2);
     EXPECT_EQ(Back.Maps[0][40].TileIndex, 2);
@@ -461,6 +484,23 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
     EXPECT_EQ(Forced.Status, 0) << Forced.Err;
     EXPECT_EQ(Forced.Out, "wendrake-export: wrote ../w.tmx (40 x 40 tiles: 1 x 1 maps) and ../w-tmx-tiles.png (8 cells)\n");
     EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")).rfind("<?xml", 0), 0u);
+
+    // A replacement that fails part of the way (the old image cannot be
+    // kept under a backup name, or the new one cannot take its place) leaves
+    // both files as they were and nothing hidden, and says which step failed.
+    const std::string Map = GFiles::Read(Dir.File("w.tmx")), Image = GFiles::Read(Dir.File("w-tmx-tiles.png"));
+    for (const auto& Fault : std::vector<std::pair<std::string, std::string>>{
+             {"link:1:eio", "/w-tmx-tiles.png: cannot keep the file it replaces: Input/output error\n"},
+             {"rename:1:eio", "/w-tmx-tiles.png: cannot write: Input/output error\n"}}) {
+        SCOPED_TRACE(Fault.first);
+        const RunResult Failed = RunTo("wendrake-export", Dir.File("w"), "-o ../w.tmx --force", Fault.first);
+        EXPECT_EQ(Failed.Status, 1);
+        ASSERT_GE(Failed.Err.size(), Fault.second.size());
+        EXPECT_EQ(Failed.Err.substr(Failed.Err.size() - Fault.second.size()), Fault.second) << Failed.Err;
+        EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")), Map);
+        EXPECT_EQ(GFiles::Read(Dir.File("w-tmx-tiles.png")), Image);
+        for (const auto& Entry : fs::directory_iterator(Dir.Path())) EXPECT_NE(Entry.path().filename().string()[0], '.');
+    }
 }
 
 }  // namespace

@@ -18,10 +18,15 @@
 
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
+#include "support/GPixels.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameProcess.h"
 #include "tests/tools/ToolProcess.h"
 #include "analysis/GBoxReach.h"
+#include "app/Wendrake.h"
+#include "platform/GClock.h"
+#include "view/GCamera.h"
+#include "world/GWorldLayout.h"
 #include "entity/GPlayer.h"
 #include "tools/check/GAreaCheck.h"
 #include "tools/common/GSourceRecord.h"
@@ -55,6 +60,21 @@ std::string LastLine(const std::string& text) {
     const size_t End = text.size() > 0 && text.back() == '\n' ? text.size() - 1 : text.size();
     const size_t Start = text.rfind('\n', End == 0 ? 0 : End - 1);
     return Start == std::string::npos || End == 0 ? text : text.substr(Start + 1);
+}
+
+// What the importer says of the world it wrote, before what its check of
+// the world says (the checker's findings, then its own verdict, last).
+std::string Written(const std::string& out) {
+    std::string Lines;
+    size_t At = 0;
+    while (At < out.size()) {
+        const size_t End = out.find('\n', At);
+        const std::string Line = out.substr(At, End == std::string::npos ? std::string::npos : End + 1 - At);
+        if (Line.rfind("wendrake-import: ", 0) != 0 || Line.rfind("wendrake-import: checked the world", 0) == 0) break;
+        Lines += Line;
+        At = End == std::string::npos ? out.size() : End + 1;
+    }
+    return Lines;
 }
 
 // Just the names, for checks on what was left behind (sorted).
@@ -132,6 +152,9 @@ struct Shape {
     double X = 0, Y = 0, W = 0, H = 0;
     std::vector<std::pair<double, double>> Points;  ///< polygon and polyline, relative to X, Y
     double Rotation = 0;                            ///< degrees clockwise
+    std::uint32_t Gid = 0;                          ///< a tile object's tile id with its flips; 0 for none
+    std::string Name = std::string();
+    bool Visible = true;
 };
 
 // An object layer of shapes.
@@ -149,8 +172,10 @@ std::string Number(double value) {
 }
 
 std::string JsonObject(const Shape& s, int id) {
-    std::string Text = "{\"id\": " + std::to_string(id) + ", \"name\": \"\", \"x\": " + Number(s.X) + ", \"y\": " + Number(s.Y) +
+    std::string Text = "{\"id\": " + std::to_string(id) + ", \"name\": \"" + s.Name + "\", \"x\": " + Number(s.X) + ", \"y\": " + Number(s.Y) +
                        ", \"width\": " + Number(s.W) + ", \"height\": " + Number(s.H) + ", \"rotation\": " + Number(s.Rotation);
+    if (s.Gid != 0) Text += ", \"gid\": " + std::to_string(s.Gid);
+    if (!s.Visible) Text += ", \"visible\": false";
     if (s.Type == "ellipse") Text += ", \"ellipse\": true";
     if (s.Type == "point") Text += ", \"point\": true";
     if (s.Type == "polygon" || s.Type == "polyline") {
@@ -164,7 +189,9 @@ std::string JsonObject(const Shape& s, int id) {
 }
 
 std::string TmxObject(const Shape& s, int id) {
-    std::string Text = "<object id=\"" + std::to_string(id) + "\" x=\"" + Number(s.X) + "\" y=\"" + Number(s.Y) + "\"";
+    std::string Text = "<object id=\"" + std::to_string(id) + "\"" + (s.Name.empty() ? "" : " name=\"" + s.Name + "\"") +
+                       (s.Gid != 0 ? " gid=\"" + std::to_string(s.Gid) + "\"" : "") + " x=\"" + Number(s.X) + "\" y=\"" +
+                       Number(s.Y) + "\"" + (s.Visible ? "" : " visible=\"0\"");
     if (s.W != 0 || s.H != 0) Text += " width=\"" + Number(s.W) + "\" height=\"" + Number(s.H) + "\"";
     if (s.Rotation != 0) Text += " rotation=\"" + Number(s.Rotation) + "\"";
     if (s.Type == "rectangle") return Text + "/>";
@@ -194,6 +221,9 @@ struct TiledCase {
     bool XmlTileData = false;                                                ///< TMX layers as <tile gid=""/> elements instead of CSV
     std::string Encoding = "csv";                                            ///< or "base64", for every tile layer
     std::string Compression;                                                 ///< with base64: "", "zlib", "gzip" or "zstd"
+    int TilePixels = 16;                                                     ///< the map's and its tileset's tiles, pixels a side
+    std::string Image = "tiles.bmp";                                         ///< the tileset's image: 4 x 2 tiles
+    std::vector<Layer> LayersAbove;                                          ///< drawn above the object layers
 
     std::vector<std::uint32_t> OrOnes(const std::vector<std::uint32_t>& gids) const {
         return gids.empty() ? std::vector<std::uint32_t>(static_cast<size_t>(Width) * Height, 1) : gids;
@@ -222,7 +252,8 @@ std::string JsonLayer(const Layer& layer, const TiledCase& c) {
 std::string AsJson(const TiledCase& c) {
     std::string Text = "{\n\"type\": \"map\", \"orientation\": \"orthogonal\", \"width\": " + std::to_string(c.Width) +
                        ", \"height\": " + std::to_string(c.Height) +
-                       ", \"tilewidth\": 16, \"tileheight\": 16, \"infinite\": false,\n\"layers\": [\n" +
+                       ", \"tilewidth\": " + std::to_string(c.TilePixels) + ", \"tileheight\": " + std::to_string(c.TilePixels) +
+                       ", \"infinite\": false,\n\"layers\": [\n" +
                        JsonLayer({"ground", c.Ground}, c);
     for (const Layer& L : c.Layers) Text += ",\n" + JsonLayer(L, c);
     if (!c.Collision.empty()) Text += ",\n" + JsonLayer({"collision", c.Collision}, c);
@@ -232,11 +263,12 @@ std::string AsJson(const TiledCase& c) {
         for (size_t I = 0; I < L.Shapes.size(); I++) Text += (I ? ", " : "") + JsonObject(L.Shapes[I], static_cast<int>(I) + 1);
         Text += "]}";
     }
+    for (const Layer& L : c.LayersAbove) Text += ",\n" + JsonLayer(L, c);
     Text += c.JsonLayers;
-    Text +=
-        "],\n\"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\", \"tilewidth\": 16, \"tileheight\": 16, "
-        "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32, "
-        "\"tiles\": [";
+    const std::string T = std::to_string(c.TilePixels);
+    Text += "],\n\"tilesets\": [{\"firstgid\": 1, \"name\": \"tiles\", \"tilewidth\": " + T + ", \"tileheight\": " + T +
+            ", \"columns\": 4, \"tilecount\": 8, \"image\": \"" + c.Image + "\", \"imagewidth\": " + std::to_string(4 * c.TilePixels) +
+            ", \"imageheight\": " + std::to_string(2 * c.TilePixels) + ", \"tiles\": [";
     std::map<int, std::string> Tiles;
     std::map<int, std::string> Properties;
     for (const auto& [Id, Kind] : c.Kinds) {
@@ -296,10 +328,14 @@ std::string AsTmx(const TiledCase& c) {
     std::string Text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
         "renderorder=\"right-down\" width=\"" +
-        std::to_string(c.Width) + "\" height=\"" + std::to_string(c.Height) +
-        "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
-        " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"8\" "
-        "columns=\"4\">\n  <image source=\"tiles.bmp\" width=\"64\" height=\"32\"/>\n";
+        std::to_string(c.Width) + "\" height=\"" + std::to_string(c.Height) + "\" tilewidth=\"" + std::to_string(c.TilePixels) +
+        "\" tileheight=\"" + std::to_string(c.TilePixels) +
+        "\" infinite=\"0\">\n"
+        " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"" +
+        std::to_string(c.TilePixels) + "\" tileheight=\"" + std::to_string(c.TilePixels) +
+        "\" tilecount=\"8\" "
+        "columns=\"4\">\n  <image source=\"" +
+        c.Image + "\" width=\"" + std::to_string(4 * c.TilePixels) + "\" height=\"" + std::to_string(2 * c.TilePixels) + "\"/>\n";
     std::map<int, std::string> Tiles;
     std::map<int, std::string> Properties;
     for (const auto& [Id, Kind] : c.Kinds) {
@@ -331,6 +367,7 @@ std::string AsTmx(const TiledCase& c) {
         for (size_t I = 0; I < L.Shapes.size(); I++) Text += "  " + TmxObject(L.Shapes[I], static_cast<int>(I) + 1) + "\n";
         Text += " </objectgroup>\n";
     }
+    for (const Layer& L : c.LayersAbove) Text += TmxLayer(L, c);
     return Text + c.TmxLayers + "</map>\n";
 }
 
@@ -351,9 +388,9 @@ RunResult ImportBoth(const TempDir& dir, const TiledCase& c, const std::string& 
     dir.Write(name + ".tmj", AsJson(c));
     dir.Write(name + ".tmx", AsTmx(c));
     const RunResult Json = RunImport(dir.Path(), name + ".tmj -o json-" + name + " " + arguments);
-    EXPECT_EQ(Json.Status, 0) << Json.Err;
+    EXPECT_TRUE(ImportWrote(Json.Status)) << Json.Err;
     const RunResult Tmx = RunImport(dir.Path(), name + ".tmx -o tmx-" + name + " " + arguments);
-    EXPECT_EQ(Tmx.Status, 0) << Tmx.Err;
+    EXPECT_EQ(Tmx.Status, Json.Status) << Tmx.Err;
     EXPECT_EQ(WorldFiles(dir.File("tmx-" + name)), WorldFiles(dir.File("json-" + name))) << name;
     return Json;
 }
@@ -432,11 +469,12 @@ TEST_F(ImportTest, JsonAndTmxOfOneMapImportToIdenticalFiles) {
         {"map.tmj", "json"}, {"map.tmx", "csv"}, {"xml.tmx", "xml"}};
     for (const auto& [MapFile, Folder] : Outputs) {
         const RunResult Run = RunImport(Dir.Path(), MapFile + " -o " + Folder + " --no-sprite --open-edges");
-        EXPECT_EQ(Run.Status, 0) << MapFile << ": " << Run.Err;
+        // Written, though the collision layer blocks the start box.
+        EXPECT_EQ(Run.Status, ImportCannotMove) << MapFile << ": " << Run.Err;
         // The tileset's 8 cells and the composite, in rows of 4.
-        EXPECT_EQ(Run.Out, "wendrake-import: wrote " + Folder +
-                               "/Maps/test.area: 2 x 2 maps, a tileset of 12 cells (64 x 48 pixels; the last 3 blank)\n"
-                               "wendrake-import: made 1 composite cell for the stacked, flipped or see-through tiles of 1 cell\n");
+        EXPECT_EQ(Written(Run.Out), "wendrake-import: wrote " + Folder +
+                                        "/Maps/test.area: 2 x 2 maps, a tileset of 12 cells (64 x 48 pixels; the last 3 blank)\n"
+                                        "wendrake-import: made 1 composite cell for the stacked, flipped or see-through tiles of 1 cell\n");
     }
     const auto Json = FilesUnder(Dir.File("json"));
     EXPECT_EQ(WorldFiles(Dir.File("csv")), WorldFiles(Dir.File("json")));
@@ -599,7 +637,7 @@ TEST_F(ImportTest, VisibleLayersStackIntoCompositeCells) {
     Case.Layers = {Deco, Overhead, Hidden};
     Case.Kinds = {{4, "0"}};
     const RunResult Run = ImportBoth(Dir, Case, "stack", "--no-sprite --open-edges");  // row 0 as drawn
-    EXPECT_EQ(Run.Out,
+    EXPECT_EQ(Written(Run.Out),
               "wendrake-import: wrote json-stack/Maps/test.area: 1 x 1 maps, a tileset of 16 cells (64 x 64 pixels; the last 2 blank)\n"
               "wendrake-import: made 4 composite cells for the stacked, flipped or see-through tiles of 5 cells\n"
               "wendrake-import: made world tile (0, 0) blocking, so that the game's very first movement test, at the "
@@ -708,20 +746,20 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
         int Size;               ///< maps a side
         int Left, Top;          ///< world tiles of the map's top-left cell
         std::string Warning;    ///< after "wendrake-import: NAME.tmj: warning: ", or none
-        std::string FillCell;   ///< what fills the rest
+        std::string FillCell;   ///< what fills the rest: "edges" (the map's edges continued), a cell, or none
     };
     const std::vector<Row> Rows = {
-        {"wider than high", 50, 30, "", "", 2, 0, 0, "", "8:2"},
+        {"wider than high", 50, 30, "", "", 2, 0, 0, "", "edges"},
         {"one map, exactly", 40, 40, "", "", 1, 0, 0, "", ""},
-        {"one map wide, shorter", 40, 25, "", "", 1, 0, 0, "", "8:2"},
-        {"one map high, narrower", 25, 40, "", "", 1, 0, 0, "", "8:2"},
-        {"start honoured", 40, 40, "88, 70", "", 2, 15, 11, "", "8:2"},
+        {"one map wide, shorter", 40, 25, "", "", 1, 0, 0, "", "edges"},
+        {"one map high, narrower", 25, 40, "", "", 1, 0, 0, "", "edges"},
+        {"start honoured", 40, 40, "88, 70", "", 2, 15, 11, "", "edges"},
         {"start on the player's tile", 40, 40, "320, 240", "", 1, 0, 0, "", ""},
         {"start too far right", 30, 20, "400, 48", "", 1, 0, 12,
          "the start object in layer \"things\" at map tile (25, 3) cannot be honoured: the player always begins at world tile (20, 15) "
          "and the map can only be moved right and down, so the start must be at most 20 tiles from the map's left and 15 from its top; "
-         "the player begins at map tile (20, 3)",
-         "8:2"},
+         "the player begins at map tile (20, 3); --crop-to-start leaves out the map's first 5 columns of tiles so that it is honoured",
+         "edges"},
         {"start outside the map", 40, 40, "-5, 10", "", 1, 0, 0,
          "the start object in layer \"things\" at map tile (-1, 0) is outside the map: it is ignored", ""},
         {"start beyond any number", 40, 40, "1e300, 10", "", 1, 0, 0,
@@ -757,34 +795,41 @@ TEST_F(ImportTest, MapsOfAnySizeArePlacedInAClosedWorld) {
         const int Right = R.Left + R.Width - 1, Bottom = R.Top + R.Height - 1;
         EXPECT_EQ(WorldCell(Folder, R.Left, R.Top), R.Left == 0 || R.Top == 0 ? "5:2" : "5:1") << "the map's top-left cell";
         EXPECT_EQ(WorldCell(Folder, Right, Bottom), Right == Side - 1 || Bottom == Side - 1 ? "1:2" : "1:1") << "its bottom-right cell";
+        // The fill, blocking: the map's own tile, or the map's nearest edge
+        // cell continued (its top-left corner tile 5, tile 1 elsewhere).
+        const bool Edges = R.FillCell == "edges";
+        auto Fill = [&](const std::string& edge) { return Edges ? edge : R.FillCell; };
         if (!R.FillCell.empty()) {
-            EXPECT_EQ(WorldCell(Folder, Side - 1, Side - 1), R.FillCell);
+            EXPECT_EQ(WorldCell(Folder, Side - 1, Side - 1), Fill("1:2"));
             if (R.Left > 0) {
-                EXPECT_EQ(WorldCell(Folder, R.Left - 1, R.Top), R.FillCell);
+                EXPECT_EQ(WorldCell(Folder, R.Left - 1, R.Top), Fill("5:2")) << "left of the map's corner";
+                EXPECT_EQ(WorldCell(Folder, 0, R.Top + 1), Fill("1:2")) << "left of the map";
             }
             if (R.Top > 0) {
-                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top - 1), R.FillCell);
+                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top - 1), Fill("5:2")) << "above the map's corner";
+                EXPECT_EQ(WorldCell(Folder, R.Left + 1, 0), Fill("1:2")) << "above the map";
+            }
+            if (R.Left > 0 && R.Top > 0) {
+                EXPECT_EQ(WorldCell(Folder, 0, 0), Fill("5:2")) << "the world's corner beyond the map's";
             }
             // Right beside the map's last column and below its last row.
             if (R.Left + R.Width < Side) {
-                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top), R.FillCell) << "right of the map";
-                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top + R.Height - 1), R.FillCell) << "right of the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top), Fill("1:2")) << "right of the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width, R.Top + R.Height - 1), Fill("1:2")) << "right of the map";
             }
             if (R.Top + R.Height < Side) {
-                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top + R.Height), R.FillCell) << "below the map";
-                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width - 1, R.Top + R.Height), R.FillCell) << "below the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left, R.Top + R.Height), Fill(R.Left == 0 && R.Height == 1 ? "5:2" : "1:2")) << "below the map";
+                EXPECT_EQ(WorldCell(Folder, R.Left + R.Width - 1, R.Top + R.Height), Fill("1:2")) << "below the map";
             }
         }
-        if (R.FillCell == "8:2") {
+        if (Edges) {
             EXPECT_NE(Run.Out.find("placed the " + std::to_string(R.Width) + " x " + std::to_string(R.Height) +
                                    " tile map at world tile (" + std::to_string(R.Left) + ", " + std::to_string(R.Top) +
-                                   ") of " + std::to_string(R.Size) + " x " + std::to_string(R.Size) + " maps; the rest is blocking dark cells"),
+                                   ") of " + std::to_string(R.Size) + " x " + std::to_string(R.Size) +
+                                   " maps; the rest is blocking and continues the map's edges"),
                       std::string::npos)
                 << Run.Out;
-            SDL_Surface* Tileset = LoadTileset(Folder);
-            ASSERT_NE(Tileset, nullptr);
-            EXPECT_EQ(PixelAt(Tileset, 0, 2 * 16), 0x181818u) << "the dark cell, after the tileset's 8";
-            SDL_FreeSurface(Tileset);
+            EXPECT_EQ(Run.Out.find("a tileset of 8 cells"), Run.Out.find("a tileset of")) << "no dark cell: " << Run.Out;
         }
         // The checker reads every padded world without an error.
         fs::copy_file(WENDRAKE_SOURCE_DIR "/Resource/ninja.bmp", Dir.File("ninja.bmp"), fs::copy_options::overwrite_existing);
@@ -872,7 +917,7 @@ TEST_F(ImportTest, SeveralTilesetsWithMarginSpacingAndExternalFilesPackIntoOneBi
         "spacing=\"2\" tilecount=\"3\" columns=\"2\">\n  <image source=\"edge.bmp\" width=\"36\" "
         "height=\"36\"/>\n </tileset>\n <tileset firstgid=\"12\" source=\"far.tsx\"/>\n";
     const RunResult Run = ImportBoth(Dir, Case, "multi");
-    EXPECT_EQ(Run.Out,
+    EXPECT_EQ(Written(Run.Out),
               "wendrake-import: wrote json-multi/Maps/test.area: 1 x 1 maps, a tileset of 16 cells (64 x 64 pixels; the last 1 blank)\n"
               "wendrake-import: closed the world's edge: 156 cells of its outermost ring made blocking, their pictures "
               "unchanged (--open-edges keeps them as drawn)\n");
@@ -973,7 +1018,10 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
     const std::string Hint = " is not read; save the map with Tile Layer Format CSV or Base64 (uncompressed, zlib, gzip or zstd) in Map Properties";
     const std::vector<Row> Rows = {
         {"missing map", "absent.tmj", None, "", "", "absent.tmj: cannot read: No such file or directory"},
-        {"neither JSON nor XML", "m.tmj", None, "{", "hello {", "m.tmj: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx)"},
+        {"neither JSON nor XML", "m.tmj", None, "{", "hello {", "m.tmj: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins \"hello {\": save the map from Tiled as .tmx or .tmj"},
+        {"no map after blank lines", "m.tmx", None, "<?xml", "\n\n  \x03\x04 zipped",
+         "m.tmx: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins \"\\x03\\x04 zipped versio...\": save the map from Tiled as .tmx or .tmj"},
+        {"another format", "m.tmx", None, "<?xml", "return {version = \"1.10\", luaversion = \"5.1\"", "m.tmx: not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins \"return {version ...\": save the map from Tiled as .tmx or .tmj"},
         {"truncated JSON", "m.tmj", None, "\"orientation\"", "\"orientation", "m.tmj: malformed JSON at byte 33"},
         {"truncated TMX", "m.tmx", None, "</map>", "</ma", "m.tmx: malformed XML at line 50"},
         {"a tileset given as map", "m.tmj", None, "\"type\": \"map\"", "\"type\": \"tileset\"",
@@ -988,22 +1036,37 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
          "m.tmx: map: attribute \"width\" is too large (9223372036854775807)"},
         {"escape sequences and bytes that are no text in a name", "m.tmx", None,
          "name=\"tiles\" tilewidth=\"16\" tileheight=\"16\" tilecount", "name=\"\x1b[2J\x1b]0;owned\x07\xff\xfe\xc2\x9b\" tilewidth=\"32\" tileheight=\"32\" tilecount",
-         "m.tmx: tileset \"\\x1b[2J\\x1b]0;owned\\x07\\xff\\xfe\\xc2\\x9b\" has 32 x 32 pixel tiles; the game's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
+         "m.tmx: tileset \"\\x1b[2J\\x1b]0;owned\\x07\\xff\\xfe\\xc2\\x9b\" has 32 x 32 pixel tiles; the map's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
         {"escape sequences in a path", "m.tmx", None, "tiles.bmp", "gone\x1b[1A\x1b[2K.png",
-         "gone\\x1b[1A\\x1b[2K.png: cannot read the image of tileset \"tiles\": No such file or directory"},
+         "m.tmx names gone\\x1b[1A\\x1b[2K.png: No such file or directory"},
         {"isometric", "m.tmj", None, "orthogonal", "isometric", "m.tmj: the map is isometric; the game draws orthogonal maps only: set Orientation to Orthogonal in Map Properties"},
         {"hexagonal TMX", "m.tmx", None, "orthogonal", "hexagonal", "m.tmx: the map is hexagonal; the game draws orthogonal maps only: set Orientation to Orthogonal in Map Properties"},
         {"infinite JSON", "m.tmj", None, "\"infinite\": false", "\"infinite\": true",
          "m.tmj: the map is infinite; the game needs a fixed size: uncheck Infinite in Map Properties"},
         {"infinite TMX", "m.tmx", None, "infinite=\"0\"", "infinite=\"1\"",
          "m.tmx: the map is infinite; the game needs a fixed size: uncheck Infinite in Map Properties"},
-        {"32-pixel tiles", "m.tmj", None, "\"tilewidth\": 16, \"tileheight\": 16, \"infinite\"",
-         "\"tilewidth\": 32, \"tileheight\": 32, \"infinite\"", "m.tmj: the map's tiles are 32 x 32 pixels; the game's tiles are 16 x 16: set Tile Width and Height to 16 in Map Properties"},
+        {"32-pixel tiles on a 16-pixel tileset", "m.tmj", None, "\"tilewidth\": 16, \"tileheight\": 16, \"infinite\"",
+         "\"tilewidth\": 32, \"tileheight\": 32, \"infinite\"", "m.tmj: tileset \"tiles\" has 16 x 16 pixel tiles; the map's tiles are 32 x 32: make it from an image of 32 x 32 tiles"},
+        {"tiles that make no whole cells", "m.tmj", None, "\"tilewidth\": 16, \"tileheight\": 16, \"infinite\"",
+         "\"tilewidth\": 10, \"tileheight\": 10, \"infinite\"",
+         "m.tmj: the map's tiles are 10 x 10 pixels: at no scale from 1 to 4 do they make whole 16 x 16 cells of the game; draw the map on tiles of a multiple of 4 pixels (16, 32, 48 or 64 pixels are whole cells as they are, 8 and 24 at --scale 2)"},
+        {"oblong tiles", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" infinite", "tilewidth=\"32\" tileheight=\"16\" infinite",
+         "m.tmx: the map's tiles are 32 x 16 pixels; the game's cells are square: give the map square tiles (Tile Width and Height alike in Map Properties)"},
+        {"tiles larger than the importer takes", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" infinite", "tilewidth=\"2048\" tileheight=\"2048\" infinite",
+         "m.tmx: the map's tiles are 2048 x 2048 pixels; the importer takes tiles of 1 to 1024 pixels"},
         {"no cells", "m.tmx", None, "width=\"40\" height=\"40\" tilewidth", "width=\"0\" height=\"40\" tilewidth",
          "m.tmx: the map is 0 x 40 tiles; it holds no cells"},
         {"more maps than the game takes", "m.tmj", None, "\"width\": 40, \"height\": 40, \"tilewidth\"",
          "\"width\": 2600, \"height\": 40, \"tilewidth\"",
          "m.tmj: the map is 2600 x 40 tiles; the game takes at most 64 x 64 maps (2560 tiles a side)"},
+        {"tile objects over more cells than are drawn", "m.tmj", [](TiledCase& c) {
+             c.Width = c.Height = 2100;
+             c.Ground.assign(2100 * 2100, 1);
+             c.Encoding = "base64";
+             c.Compression = "zlib";
+             c.ObjectLayers = {{"things", {Shape{"rectangle", 0, 2100 * 16, 2100 * 16, 2100 * 16, {}, 0, 1}}}};
+         },
+         "", "", "m.tmj: object layer \"things\": the tile objects cover more cells than the importer draws (4194304): use fewer or smaller ones"},
         {"a start that needs more than 64 maps", "m.tmj", [](TiledCase& c) {
              c.Width = c.Height = 2560;
              c.Ground.assign(2560 * 2560, 1);
@@ -1050,10 +1113,12 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"layer narrower than the map", "m.tmj", None, "\"name\": \"ground\", \"width\": 40", "\"name\": \"ground\", \"width\": 20", "m.tmj: layer \"ground\" is 20 x 40 tiles; the map is 40 x 40"},
         {"firstgid 0", "m.tmj", None, "\"firstgid\": 1", "\"firstgid\": 0", "m.tmj: tileset \"tiles\": firstgid must be 1 or more"},
         {"no tileset", "m.tmj", None, "\"tilesets\": [{", "\"tilesets\": [], \"unused\": [{", "m.tmj: the map has no tileset"},
-        {"32-pixel tileset", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" tilecount", "tilewidth=\"32\" tileheight=\"32\" tilecount", "m.tmx: tileset \"tiles\" has 32 x 32 pixel tiles; the game's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
+        {"32-pixel tileset", "m.tmx", None, "tilewidth=\"16\" tileheight=\"16\" tilecount", "tilewidth=\"32\" tileheight=\"32\" tilecount", "m.tmx: tileset \"tiles\" has 32 x 32 pixel tiles; the map's tiles are 16 x 16: make it from an image of 16 x 16 tiles"},
         {"image collection", "m.tmj", None, "\"image\": \"tiles.bmp\", ", "", "m.tmj: tileset \"tiles\" is a collection of images; the game needs one tileset image: make it Based on Tileset Image"},
-        {"missing image", "m.tmx", None, "tiles.bmp", "gone.png", "gone.png: cannot read the image of tileset \"tiles\": No such file or directory"},
-        {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "/dev/zero: cannot read the image of tileset \"tiles\": not a regular file"},
+        {"missing image", "m.tmx", None, "tiles.bmp", "gone.png", "m.tmx names gone.png: No such file or directory"},
+        {"missing image, in JSON", "m.tmj", None, "\"image\": \"tiles.bmp\"", "\"image\": \"gone.png\"", "m.tmj names gone.png: No such file or directory"},
+        {"an image lower than one tile", "m.tmx", None, "tilecount=\"8\" columns=\"4\">\n  <image source=\"tiles.bmp\"", "tilecount=\"4\" columns=\"4\">\n  <image source=\"flat.bmp\"", "flat.bmp: the image is 64 x 8 pixels, too small for tileset \"tiles\" (4 tiles in 4 columns)"},
+        {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "m.tmx names /dev/zero: not a regular file"},
         {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
         {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
         {"a GIF named .png, claiming 40000 x 16", "m.tmx", None, "tiles.bmp", "gif.png", "gif.png: the image of tileset \"tiles\" is in GIF format; the importer reads PNG and BMP images only: save it as PNG"},
@@ -1063,8 +1128,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"bad kind", "m.tmj", [](TiledCase& c) { c.Kinds = {{1, "lava"}}; }, "", "", "m.tmj: tileset \"tiles\": tile 1 has kind \"lava\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
         {"kind out of range", "m.tmx", [](TiledCase& c) { c.Kinds = {{2, "3"}}; }, "", "", "m.tmx: tileset \"tiles\": tile 2 has kind \"3\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
         {"an animation outside its tileset", "m.tmj", [](TiledCase& c) { c.Animations = {{0, 30}}; }, "", "", "m.tmj: tileset \"tiles\": tile 0's animation starts with a tile the tileset does not have"},
-        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"", "gone.tsx: cannot read the map's tileset: No such file or directory"},
-        {"an external tileset that never ends", "m.tmx", None, " <tileset firstgid=\"1\" name", " <tileset firstgid=\"100\" source=\"/dev/zero\"/>\n <tileset firstgid=\"1\" name", "/dev/zero: cannot read the map's tileset: not a regular file"},
+        {"missing external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"gone.tsx\"}, {\"firstgid\": 100, \"name\"", "m.tmj names gone.tsx: No such file or directory"},
+        {"an external tileset that never ends", "m.tmx", None, " <tileset firstgid=\"1\" name", " <tileset firstgid=\"100\" source=\"/dev/zero\"/>\n <tileset firstgid=\"1\" name", "m.tmx names /dev/zero: not a regular file"},
         {"malformed external tileset", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"m.tmj\"}, {\"name\"", "m.tmj: not a Tiled tileset: its type is \"map\""},
     };
     for (const Row& R : Rows) {
@@ -1078,6 +1143,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         std::string Gif = "GIF89a" + std::string("\x40\x9c\x10\0\x80\0\0", 7);
         Gif.resize(35, '\0');
         Case.Write("gif.png", Gif);
+        Case.WriteBitmap("flat.bmp", 64, 8, 0x808080);
         Case.Write("wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                                    std::string("\0\0\x4e\x20\0\0\0\x10", 8) + std::string("\x08\x02\0\0\0\0\0\0\0", 9));
         TiledCase Map;
@@ -1104,6 +1170,11 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         EXPECT_EQ(Fresh.Status, 1);
         EXPECT_FALSE(fs::exists(Case.File("fresh")));
     }
+
+    // A file of nothing but whitespace says so.
+    Dir.Write("empty.tmx", "\n  \n");
+    const RunResult Empty = RunImport(Dir.Path(), "empty.tmx -o empty");
+    EXPECT_EQ(Empty.Err, "wendrake-import: empty.tmx: not a Tiled map: the file is empty\n");
 
     // Base64 data that is no whole layer: the layer's own data replaced.
     struct Data {
@@ -1258,7 +1329,7 @@ TEST_F(ImportTest, AWorldIsReplacedOnlyWithForceAndLeavesNoOldMapBehind) {
 
     const RunResult Forced = RunImport(Dir.Path(), "m.tmj -o world --force --no-sprite");
     EXPECT_EQ(Forced.Status, 0) << Forced.Err;
-    EXPECT_EQ(LastLine(Forced.Out), "wendrake-import: removed 2 map files of the world it replaced\n");
+    EXPECT_EQ(LastLine(Written(Forced.Out)), "wendrake-import: removed 2 map files of the world it replaced\n");
     EXPECT_EQ(NamesUnder(Dir.File("world")), (std::vector<std::string>{"Maps", "Maps/0-0.map", "Maps/notes.txt", "Maps/source.json",
                                                                        "Maps/test.area", "Maps/tileset.bmp"}));
     EXPECT_TRUE(fs::exists(Dir.File("outside.map"))) << "nothing outside the folder's Maps/ is removed";
@@ -1301,9 +1372,21 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
               std::string::npos)
         << Run.Out;
     EXPECT_EQ(GFiles::Read(Dir.File("b/Resource/ninja.bmp")), GFiles::Read(Dir.File("mine.bmp")));
-    // None at all.
-    ASSERT_EQ(RunImport(Dir.Path(), "m.tmj -o c --no-sprite").Status, 0);
+    // None at all: the world's check does not count that as an error.
+    Run = RunImport(Dir.Path(), "m.tmj -o c --no-sprite");
+    ASSERT_EQ(Run.Status, 0);
     EXPECT_EQ(NamesUnder(Dir.File("c")), OneMapWorld);
+    EXPECT_EQ(Run.Out.find("sprite sheet"), std::string::npos) << Run.Out;
+    EXPECT_EQ(LastLine(Run.Out), "wendrake-import: checked the world as wendrake-check does: 0 errors, 0 warnings\n");
+    // One of the wrong size is given, and the world's check, last, says so.
+    Dir.WriteBitmap("small.bmp", 100, 60, 0x00FF00);
+    Run = RunImport(Dir.Path(), "m.tmj -o e --sprite small.bmp");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_NE(Run.Out.find("\ne/Resource/ninja.bmp:1:1: warning: the sprite sheet is 100 x 60 pixels, not 512 x 300 (8 frames of "
+                           "64 x 75 pixels by 4 rows): the game cuts its frames from that grid all the same\n"
+                           "wendrake-import: checked the world as wendrake-check does: 0 errors, 1 warning\n"),
+              std::string::npos)
+        << Run.Out;
 
     // A sprite sheet the game would not load refuses the import, which then writes nothing.
     for (const std::string& Sheet : {std::string("bad.bmp"), std::string("gone.bmp")}) {
@@ -1765,8 +1848,8 @@ TEST_F(ImportTest, FindingsSayWhereTheyAreInTheTiledMap) {
         std::string Record;
         std::string Line;
     } Rows[] = {
-        {"another world's", std::string(Record).replace(Record.find("\"size\": 2"), 9, "\"size\": 1"),
-         "json-src/Maps/source.json:1:1: warning: the importer's record of src.tmj was written for a world of 1 x 1 maps, not "
+        {"another world's", std::string(Record).replace(Record.find("\"size\": 2"), 9, "\"size\": 3"),
+         "json-src/Maps/source.json:1:1: warning: the importer's record of src.tmj was written for a world of 3 x 3 maps, not "
          "this one's 2 x 2: findings do not say where they are in Tiled"},
         {"not JSON", "{\"wendrake-source\": 1,",
          "json-src/Maps/source.json:1:1: warning: the importer's record of the Tiled map is unreadable (it is not JSON): findings "
@@ -1840,26 +1923,36 @@ TEST_F(ImportTest, TheIslandExampleKeepsThePlayerOutOfTheSeaAndOnThePiers) {
 
 TEST_F(ImportTest, CommandLine) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
-    const std::string Usage = "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--fill GID] [--open-edges]\n";
+    const std::string Usage =
+        "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--scale N] [--crop-to-start]\n"
+        "                       [--fill GID] [--open-edges]\n";
+    // A usage error: what is wrong, the usage line and where the rest is, not the whole help.
+    const std::string Try = Usage + "try 'wendrake-import --help' for more\n";
     struct Row {
         const char* Arguments;
         int Status;
         std::string ErrStart;
     };
     const std::vector<Row> Rows = {
-        {"", 2, "wendrake-import: missing operand\n" + Usage},
-        {"m.tmj -o", 2, "wendrake-import: option -o needs a value\n" + Usage},
-        {"m.tmj --output", 2, "wendrake-import: option --output needs a value\n" + Usage},
+        {"", 2, "wendrake-import: missing operand\n" + Try},
+        {"m.tmj -o", 2, "wendrake-import: option -o needs a value\n" + Try},
+        {"m.tmj --output", 2, "wendrake-import: option --output needs a value\n" + Try},
         {"m.tmj --fill x", 2, "wendrake-import: "},
         {"m.tmj --fill 0", 2, "wendrake-import: "},
+        {"m.tmj -o out --scale 5", 2, "wendrake-import: --scale takes a whole number from 1 to 4, not \"5\"\n" + Try},
+        {"m.tmj -o out --scale 0", 2, "wendrake-import: --scale takes a whole number from 1 to 4, not \"0\"\n" + Try},
         {"m.tmj -o out --fill 99", 1, "wendrake-import: m.tmj: --fill 99 is no tile of the map's tilesets\n"},
-        {"m.tmj -x", 2, "wendrake-import: unknown option -x\n" + Usage},
-        {"m.tmj m.tmj", 2, "wendrake-import: too many operands (at most 1)\n" + Usage},
+        {"m.tmj -x", 2, "wendrake-import: unknown option -x\n" + Try},
+        {"m.tmj m.tmj", 2, "wendrake-import: too many operands (at most 1)\n" + Try},
+        {"m.tmj -o out --sprite s.bmp --no-sprite", 2, "wendrake-import: --sprite and --no-sprite do not go together\n" + Try},
     };
     for (const Row& R : Rows) {
         const RunResult Run = RunImport(Dir.Path(), R.Arguments);
         EXPECT_EQ(Run.Status, R.Status) << R.Arguments;
         EXPECT_EQ(Run.Err.substr(0, R.ErrStart.size()), R.ErrStart) << R.Arguments;
+        if (R.Status == 2 && R.ErrStart.size() > 20) {
+            EXPECT_EQ(Run.Err, R.ErrStart) << "nothing more: " << R.Arguments;
+        }
     }
     EXPECT_EQ(RunImport(Dir.Path(), "--help").Out.substr(0, Usage.size()), Usage);
 }
@@ -1903,6 +1996,498 @@ TEST_F(ImportTest, TheExampleImportsIntoAPlayableWorld) {
     EXPECT_EQ(Reach.TouchedTiles(), Reach.WalkableTiles());
     int X = 0, Y = 0;
     EXPECT_FALSE(Reach.LeavesWorld(X, Y)) << X << ", " << Y;
+}
+
+// A tileset image of 4 x 2 tiles of `side` pixels in which every pixel of
+// every tile has a colour of its own, so that a pixel drawn from the wrong
+// place, or flipped the wrong way, shows.
+Uint32 TilePixel(int tile, int x, int y, int side) {
+    return static_cast<Uint32>((40 + tile * 25) << 16 | ((x * 251 / side) & 255) << 8 | ((y * 251 / side) & 255));
+}
+void WritePixelTiles(const std::string& file, int side) {
+    std::vector<std::uint32_t> Pixels(static_cast<size_t>(4 * side * 2 * side));
+    for (int Tile = 0; Tile < 8; Tile++) {
+        for (int Y = 0; Y < side; Y++) {
+            for (int X = 0; X < side; X++) {
+                Pixels[static_cast<size_t>(((Tile / 4) * side + Y) * 4 * side + (Tile % 4) * side + X)] = TilePixel(Tile, X, Y, side);
+            }
+        }
+    }
+    EXPECT_TRUE(GBitmapWriter::Save(file, 4 * side, 2 * side, Pixels)) << file;
+}
+
+// Paint lies where Tiled shows it whatever the map's tiles and scale: a cell
+// is 16 / scale map pixels a side, so a rectangle of one cell's size paints
+// that cell alone, and one of a whole tile's size all of its cells.
+TEST_F(ImportTest, PaintLiesWhereTiledShowsItAtAnyTileSizeAndScale) {
+    struct Row {
+        const char* Name;
+        int TilePixels;
+        const char* Scale;
+        std::string Rect;                                         ///< the blocks rectangle: x, y, width, height in map pixels
+        std::vector<std::pair<std::pair<int, int>, char>> Kinds;  ///< world cell (x, y) -> its kind
+    } Rows[] = {
+        {"16-pixel tiles at --scale 2: one cell of 8 map pixels", 16, "--scale 2", "80, 80, 8, 8", {{{10, 10}, '2'}, {{11, 10}, '1'}, {{10, 11}, '1'}, {{9, 10}, '1'}}},
+        {"32-pixel tiles: one cell of 16, a quarter of the tile", 32, "", "336, 336, 16, 16", {{{21, 21}, '2'}, {{20, 21}, '1'}, {{21, 20}, '1'}, {{22, 21}, '1'}}},
+        {"32-pixel tiles: the whole tile", 32, "", "320, 320, 32, 32", {{{20, 20}, '2'}, {{21, 21}, '2'}, {{22, 20}, '1'}, {{20, 22}, '1'}}},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TiledCase Case;
+        Case.TilePixels = R.TilePixels;
+        Case.Image = "tiles" + std::to_string(R.TilePixels) + ".bmp";
+        WritePixelTiles(Dir.File(Case.Image), R.TilePixels);
+        std::string X, Y, W, H;
+        std::istringstream In(R.Rect);
+        std::getline(In, X, ',');
+        std::getline(In, Y, ',');
+        std::getline(In, W, ',');
+        std::getline(In, H, ',');
+        Case.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [{\"name\": \"blocks\", \"x\": " + X +
+                          ", \"y\":" + Y + ", \"width\":" + W + ", \"height\":" + H + "}]}";
+        Case.TmxLayers = " <objectgroup name=\"wendrake paint\"><object name=\"blocks\" x=\"" + X + "\" y=\"" + Y + "\" width=\"" + W +
+                         "\" height=\"" + H + "\"/></objectgroup>\n";
+        const std::string Name = "scaled" + std::to_string(&R - Rows);
+        ImportBoth(Dir, Case, Name, std::string("--no-sprite ") + R.Scale);
+        for (const auto& [At, Kind] : R.Kinds) {
+            const std::string Cell = WorldCell(Dir.File("json-" + Name), At.first, At.second);
+            EXPECT_EQ(Cell.substr(Cell.find(':') + 1), std::string(1, Kind)) << At.first << ", " << At.second;
+        }
+    }
+}
+
+// The pixel of a tile of `side` pixels shown at (x, y) with Tiled's flips.
+Uint32 ShownPixel(std::uint32_t gid, int x, int y, int side) {
+    if (gid & 0x40000000u) y = side - 1 - y;
+    if (gid & 0x80000000u) x = side - 1 - x;
+    if (gid & 0x20000000u) std::swap(x, y);
+    return TilePixel(static_cast<int>((gid & 0x0FFFFFFFu) - 1), x, y, side);
+}
+
+// An imported world as the game loads it: its cells, and the pixel it draws
+// at a world pixel.
+struct GameWorld {
+    explicit GameWorld(const std::string& folder) : Here(folder) { Loaded = theArea.Load("./Maps/test.area"); }
+    ~GameWorld() { theArea.Cleanup(); }
+    const GTile& Cell(int x, int y) const { return *theArea.GetTile(x * TileSize, y * TileSize); }
+    Uint32 Pixel(int x, int y) const {
+        const GTile& T = Cell(x / TileSize, y / TileSize);
+        const int Columns = theArea.Tileset->w / TileSize;
+        return GPixels::Get(theArea.Tileset, (T.TileIndex % Columns) * TileSize + x % TileSize,
+                            (T.TileIndex / Columns) * TileSize + y % TileSize);
+    }
+    ScopedChdir Here;
+    bool Loaded = false;
+};
+
+// Every tile size that makes whole cells, at each scale it takes: the world
+// shows the map pixel for pixel (each map pixel Scale x Scale world pixels),
+// each tile's collision lies in the cells its shape covers, a collision
+// object's in the cells whose centres it covers, the fill continues the
+// map's edge tiles, and the record beside the world gives every cell's place
+// in the map's own tiles.
+TEST_F(ImportTest, EveryTileSizeAndScaleImportsPixelForPixel) {
+    const struct {
+        int Side;  ///< the map's tiles, pixels
+        const char* Arguments;
+        int Scale, Cells;  ///< what the importer takes: world pixels a map pixel, cells a tile
+    } Rows[] = {
+        {16, "", 1, 1},
+        {32, "", 1, 2},
+        {48, "", 1, 3},
+        {64, "", 1, 4},
+        {16, "--scale 2", 2, 2},
+        {16, "--scale 3", 3, 3},
+        {32, "--scale 2", 2, 4},
+        {8, "", 2, 1},
+        {24, "", 2, 3},
+        {12, "", 4, 3},
+        {8, "--scale 4", 4, 2},
+    };
+    // A map of 5 x 4 tiles: tile 3 blocks by its kind; tile 5 by a rectangle
+    // over its left half; the "walls" rectangle covers the right half of map
+    // tile (1, 3); two tiles are flipped. A tile object of tile 7 stands half
+    // a tile off the grid, over map tiles (3, 2) and (4, 2), and the start
+    // object in the middle of map tile (1, 1) moves the map in the world.
+    const std::vector<std::uint32_t> Ground = {4, 1, 2, 0x80000003u, 5, 6, 0x60000002u, 7, 8, 1, 2, 3, 6, 1, 2, 1, 1, 1, 1, 6};
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(std::to_string(R.Side) + "-pixel tiles " + R.Arguments);
+        const int Side = R.Side, K = R.Cells;
+        const std::string Name = "t" + std::to_string(Side) + "s" + std::to_string(R.Scale);
+        TiledCase Case;
+        Case.Width = 5;
+        Case.Height = 4;
+        Case.TilePixels = Side;
+        Case.Image = Name + ".bmp";
+        WritePixelTiles(Dir.File(Case.Image), Side);
+        Case.Ground = Ground;
+        Case.Kinds = {{3, "2"}};
+        Case.Shapes[5] = {Shape{"rectangle", 0, 0, Side / 2.0, static_cast<double>(Side), {}, 0}};
+        Case.ObjectLayers = {{"walls", {Shape{"rectangle", 1.5 * Side, 3.0 * Side, Side / 2.0, static_cast<double>(Side), {}, 0}}},
+                             {"things",
+                              {Shape{"rectangle", 3.5 * Side, 3.0 * Side, 0, 0, {}, 0, 8},
+                               Shape{"point", 1.5 * Side, 1.0 * Side, 0, 0, {}, 0, 0, "start"}}}};
+        // The start's cell lands on world tile (20, 15).
+        const int Left = 20 - (3 * K) / 2, Top = 15 - K;
+        auto OnObject = [&](double mapX, double mapY) { return mapX >= 3.5 * Side && mapX < 4.5 * Side && mapY >= 2.0 * Side && mapY < 3.0 * Side; };
+        const RunResult Run = ImportBoth(Dir, Case, Name, std::string("--no-sprite --open-edges ") + R.Arguments);
+        if (K != 1 || R.Scale != 1) {
+            const std::string S = std::to_string(R.Scale), C = std::to_string(K);
+            const std::string Tiles = "each of the map's " + std::to_string(Side) + " x " + std::to_string(Side) + " pixel tiles is " + C +
+                                      " x " + C + " of the game's cells\n";
+            EXPECT_NE(Run.Out.find("wendrake-import: " + (R.Scale == 1 ? Tiles : "drew each map pixel as " + S + " x " + S + " (--scale " + S + "): " + Tiles)),
+                      std::string::npos)
+                << Run.Out;
+        }
+        EXPECT_NE(Run.Out.find("wendrake-import: placed the 5 x 4 tile map at world tile (" + std::to_string(Left) + ", " +
+                               std::to_string(Top) + ") of 1 x 1 maps"),
+                  std::string::npos)
+            << Run.Out;
+
+        const GameWorld World(Dir.File("json-" + Name));
+        ASSERT_TRUE(World.Loaded);
+        // Pixels: every world pixel of the map, as Tiled draws the map
+        // there, each map pixel drawn Scale x Scale, the tile object over it.
+        for (int Y = 0; Y < 4 * Side * R.Scale; Y++) {
+            for (int X = 0; X < 5 * Side * R.Scale; X++) {
+                const int MX = X / R.Scale, MY = Y / R.Scale;
+                const double CentreX = (X + 0.5) / R.Scale, CentreY = (Y + 0.5) / R.Scale;
+                const std::uint32_t Gid = Ground[static_cast<size_t>((MY / Side) * 5 + MX / Side)];
+                const Uint32 Expected = OnObject(CentreX, CentreY) ? ShownPixel(8, static_cast<int>(CentreX - 3.5 * Side),
+                                                                                static_cast<int>(CentreY - 2.0 * Side), Side)
+                                                                   : ShownPixel(Gid, MX % Side, MY % Side, Side);
+                ASSERT_EQ(World.Pixel(Left * TileSize + X, Top * TileSize + Y), Expected) << "map's world pixel " << X << ", " << Y;
+            }
+        }
+        // Collision, cell by cell; the fill beyond the map is the same place
+        // of its edge tile, blocking.
+        GSourceRecord Record;
+        std::string Why;
+        ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read("Maps/source.json"), Record, Why)) << Why;
+        for (int CY = 0; CY < 4 * K; CY++) {
+            for (int CX = 0; CX < 5 * K; CX++) {
+                const int TX = CX / K, TY = CY / K, SX = CX % K;
+                const std::uint32_t Gid = Ground[static_cast<size_t>(TY * 5 + TX)];
+                const bool LeftHalf = 2 * SX + 1 < K || K == 1;  // the cell's centre in the tile's left half
+                const bool UnderWalls = TX == 1 && TY == 3 && !(2 * SX + 1 < K && K > 1);
+                const bool Blocks = Gid == 4 || (Gid == 6 && LeftHalf) || UnderWalls;
+                EXPECT_EQ(World.Cell(Left + CX, Top + CY).TileKind, Blocks ? TileKindBlocking : TileKindOrdinary)
+                    << "map cell " << CX << ", " << CY;
+                long long MapX = -1, MapY = -1;
+                std::string Layer;
+                ASSERT_TRUE(Record.Place(Left + CX, Top + CY, MapX, MapY, Layer));
+                EXPECT_EQ(MapX, TX);
+                EXPECT_EQ(MapY, TY);
+                // The object draws in cells where it covers a pixel, and
+                // says nothing about blocking: the top layer drawn there.
+                const bool Object = CX >= (7 * K) / 2 && CX < (9 * K + 1) / 2 && CY >= 2 * K && CY < 3 * K;
+                EXPECT_EQ(Layer, UnderWalls ? "walls" : Object ? "things"
+                                                               : "ground")
+                    << "map cell " << CX << ", " << CY;
+            }
+            // Left and right of the map, the same place of its edge tile, blocking.
+            const int Beyond = 5 * K + 1;
+            EXPECT_EQ(World.Cell(Left + Beyond, Top + CY).TileIndex, World.Cell(Left + 4 * K + Beyond % K, Top + CY).TileIndex);
+            EXPECT_EQ(World.Cell(Left + Beyond, Top + CY).TileKind, TileKindBlocking);
+            EXPECT_EQ(World.Cell(Left - 1, Top + CY).TileIndex, World.Cell(Left + K - 1, Top + CY).TileIndex);
+            EXPECT_EQ(World.Cell(Left - 1, Top + CY).TileKind, TileKindBlocking);
+        }
+        long long X = 0, Y = 0;
+        EXPECT_FALSE(Record.Place(Left + 5 * K, Top, X, Y, Why)) << "beyond the map";
+        EXPECT_FALSE(Record.Place(Left - 1, Top, X, Y, Why)) << "before the map";
+    }
+    // A size no scale makes whole, and one the scale asked for does not.
+    TiledCase Odd;
+    Odd.TilePixels = 24;
+    Dir.Write("odd.tmj", AsJson(Odd));
+    const RunResult Refused = RunImport(Dir.Path(), "odd.tmj -o odd --scale 3");
+    EXPECT_EQ(Refused.Status, 1);
+    EXPECT_EQ(Refused.Err,
+              "wendrake-import: odd.tmj: the map's tiles are 24 x 24 pixels: at --scale 3 they are not whole 16 x 16 cells of "
+              "the game; they are at --scale 2 (3 x 3 cells), --scale 4 (6 x 6 cells)\n");
+}
+
+// A start deeper in the map than the map can be moved: said with its numbers
+// and the verdict's fix, and honoured with --crop-to-start, which leaves out
+// the columns and rows of tiles before it and says so; the record gives the
+// cells their place in the whole map. The start is found by its class or
+// type, in the words maps use.
+TEST_F(ImportTest, AStartTooFarInIsHonouredByCroppingToIt) {
+    TiledCase Case;
+    Case.Width = 60;
+    Case.Height = 50;
+    // Ground everywhere, a wall down map column 10, left of where the player
+    // begins when the start is not honoured, and a rock at (45, 30).
+    for (int I = 0; I < 60 * 50; I++) Case.Ground.push_back(I % 60 == 10 || I == 30 * 60 + 45 ? 4u : 2u);
+    Case.Kinds = {{3, "2"}};
+    Case.JsonLayers =
+        ",\n{\"type\": \"objectgroup\", \"name\": \"objects\", \"objects\": [{\"id\": 1, \"name\": \"\", \"type\": \"spawn point\", "
+        "\"point\": true, \"x\": 520, \"y\": 296}]}";
+    Case.TmxLayers = " <objectgroup name=\"objects\"><object id=\"1\" class=\"Player_Start\" x=\"520\" y=\"296\"><point/></object></objectgroup>\n";
+    const RunResult Deep = ImportBoth(Dir, Case, "deep");
+    EXPECT_EQ(Deep.Status, 0) << "the player moves";
+    EXPECT_EQ(Deep.Err,
+              "wendrake-import: deep.tmj: warning: the start object in layer \"objects\" at map tile (32, 18) cannot be honoured: "
+              "the player always begins at world tile (20, 15) and the map can only be moved right and down, so the start must be at "
+              "most 20 tiles from the map's left and 15 from its top; the player begins at map tile (20, 15); --crop-to-start leaves "
+              "out the map's first 12 columns and 3 rows of tiles so that it is honoured\n");
+    EXPECT_EQ(LastLine(Deep.Out),
+              "wendrake-import: the player reaches only 84 % of the walkable ground; with --crop-to-start, the player begins at the "
+              "start object and 100 % of the walkable ground is reachable\n");
+
+    const RunResult Cropped = ImportBoth(Dir, Case, "cropped", "--no-sprite --crop-to-start");
+    EXPECT_EQ(Cropped.Status, 0);
+    EXPECT_EQ(Cropped.Err, "");
+    EXPECT_NE(Cropped.Out.find("wendrake-import: --crop-to-start: left out the map's first 12 columns and 3 rows of tiles, so that "
+                               "the player begins at the start object in layer \"objects\" at map tile (32, 18)\n"),
+              std::string::npos)
+        << Cropped.Out;
+    EXPECT_EQ(LastLine(Cropped.Out), "wendrake-import: checked the world as wendrake-check does: 0 errors, 0 warnings\n");
+    ScopedChdir InWorld(Dir.File("json-cropped"));
+    GSourceRecord Record;
+    std::string Why;
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read("Maps/source.json"), Record, Why)) << Why;
+    long long X = 0, Y = 0;
+    std::string Layer;
+    ASSERT_TRUE(Record.Place(20, 15, X, Y, Layer));
+    EXPECT_EQ(X, 32) << "the start's tile is where the player begins";
+    EXPECT_EQ(Y, 18);
+    ASSERT_TRUE(Record.Place(0, 12, X, Y, Layer));
+    EXPECT_EQ(X, 12) << "the first map column left in";
+    EXPECT_EQ(Y, 15);
+    EXPECT_EQ(GFiles::Read("Maps/test.area").substr(0, 21), "./Maps/tileset.bmp\n2\n") << "48 x 47 tiles in 2 x 2 maps";
+}
+
+// Where no object is named as a start but one point is, the importer says it
+// may be meant as one; several points are not guessed at.
+TEST_F(ImportTest, ALonePointIsHintedAtWhereThereIsNoStart) {
+    TiledCase Case;
+    const std::string Hint =
+        "wendrake-import: hint: the map has no start object; the point \"entrance\" in layer \"things\" at map tile (3, 4) is not "
+        "named as one: name it start (or player start, spawn, spawn point) for the player to begin there\n";
+    Case.ObjectLayers = {{"things", {Shape{"point", 50, 70, 0, 0, {}, 0, 0, "entrance"}}}};
+    const RunResult One = ImportBoth(Dir, Case, "one");
+    EXPECT_NE(One.Out.find(Hint), std::string::npos) << One.Out;
+    Case.ObjectLayers[0].Shapes.push_back(Shape{"point", 90, 70, 0, 0, {}, 0, 0, "exit"});
+    const RunResult Two = ImportBoth(Dir, Case, "two");
+    EXPECT_EQ(Two.Out.find("hint:"), std::string::npos) << Two.Out;
+    // One far outside any map is named where it is not: outside.
+    Case.ObjectLayers[0].Shapes = {Shape{"point", 1e300, 70, 0, 0, {}, 0, 0, "entrance"}};
+    const RunResult Far = ImportBoth(Dir, Case, "far");
+    EXPECT_NE(Far.Out.find("the point \"entrance\" in layer \"things\" at map tile (-1, 4) is not named as one"), std::string::npos)
+        << Far.Out;
+}
+
+// Tile objects are drawn where Tiled shows them, at any pixel, stretched and
+// flipped, in Tiled's order (by their y), between the layers below and above
+// their object layer; a cell blocks where the object's tile says so at the
+// cell's centre. Other objects, and hidden ones, are skipped with a line.
+TEST_F(ImportTest, TileObjectsAreDrawnWhereTiledShowsThem) {
+    WritePixelTiles(Dir.File("px.bmp"), 16);
+    TiledCase Case;
+    Case.Image = "px.bmp";
+    Case.Kinds = {{3, "2"}};
+    Case.Shapes[5] = {Shape{"rectangle", 0, 0, 8, 16, {}, 0}};  // its left half
+    // Each object at its bottom-left (x, y), width x height.
+    struct Drawn {
+        std::uint32_t Gid;
+        double X, Y, W, H;
+    };
+    const std::vector<Drawn> Objects = {
+        {5, 104, 121, 16, 16},            // drawn over the next, being lower
+        {3, 100, 117, 16, 16},            // across four cells
+        {0x80000004u, 200, 216, 32, 16},  // flipped, twice as wide
+        {6, 296, 316, 16, 16},            // its left half blocks
+        {4, 408, 424, 16, 16},            // blocks where it covers a cell's centre
+    };
+    ObjectLayer Things{"things", {}};
+    for (const Drawn& O : Objects) Things.Shapes.push_back(Shape{"rectangle", O.X, O.Y, O.W, O.H, {}, 0, O.Gid});
+    Things.Shapes.push_back(Shape{"rectangle", 150, 150, 16, 16, {}, 90, 2});          // turned about its bottom-left
+    Things.Shapes.push_back(Shape{"rectangle", 300, 100, 16, 16, {}, 45, 2});          // a diamond, x 300 to 323, y 89 to 112
+    Things.Shapes.push_back(Shape{"rectangle", 10, 10, 30, 30, {}, 0});                // a plain rectangle: no use to the game
+    Things.Shapes.push_back(Shape{"rectangle", 60, 76, 16, 16, {}, 0, 2, "", false});  // hidden
+    Case.ObjectLayers = {Things};
+    Layer Over{"over", std::vector<std::uint32_t>(1600, 0)};
+    Over.Gids[7 * 40 + 7] = 8;  // over the second object's bottom-right cell
+    Case.LayersAbove = {Over};
+    const RunResult Run = ImportBoth(Dir, Case, "objects");
+    EXPECT_EQ(Run.Status, 0);
+    EXPECT_NE(Run.Err.find("wendrake-import: objects.tmj: skipped: object layer \"things\" (1 object): the game has no objects\n"),
+              std::string::npos)
+        << Run.Err;
+    EXPECT_NE(Run.Err.find("wendrake-import: objects.tmj: skipped: object layer \"things\": 1 hidden tile object: the game draws "
+                           "only what Tiled shows\n"),
+              std::string::npos)
+        << Run.Err;
+
+    const GameWorld World(Dir.File("json-objects"));
+    ASSERT_TRUE(World.Loaded);
+    // Every pixel of the top-left of the world: the layer above, else the
+    // objects in Tiled's order, else the ground.
+    std::vector<Drawn> InOrder = Objects;
+    std::stable_sort(InOrder.begin(), InOrder.end(), [](const Drawn& A, const Drawn& B) { return A.Y < B.Y; });
+    for (int Y = 0; Y < 440; Y++) {
+        for (int X = 0; X < 440; X++) {
+            Uint32 Expected = ShownPixel(1, X % 16, Y % 16, 16);
+            for (const Drawn& O : InOrder) {
+                const double U = X + 0.5 - O.X, V = Y + 0.5 - (O.Y - O.H);
+                if (U >= 0 && U < O.W && V >= 0 && V < O.H) {
+                    Expected = ShownPixel(O.Gid, static_cast<int>(U * 16 / O.W), static_cast<int>(V * 16 / O.H), 16);
+                }
+            }
+            if (X / 16 == 7 && Y / 16 == 7) Expected = ShownPixel(8, X % 16, Y % 16, 16);
+            if (X >= 150 && X < 166 && Y >= 150 && Y < 166) continue;  // the turned ones, below
+            if (X >= 296 && X < 328 && Y >= 84 && Y < 116) continue;
+            ASSERT_EQ(World.Pixel(X, Y), Expected) << "world pixel " << X << ", " << Y;
+        }
+    }
+    // Turned a quarter clockwise, its top-left corner lands right of its
+    // anchor and its bottom-left stays there.
+    EXPECT_EQ(World.Pixel(164, 151), ShownPixel(2, 1, 1, 16));
+    EXPECT_EQ(World.Pixel(151, 151), ShownPixel(2, 1, 14, 16));
+    EXPECT_EQ(World.Pixel(151, 164), ShownPixel(2, 14, 14, 16));
+    // The diamond's cells are composites, but for one its corners reach
+    // only: no pixel of it there, so that cell keeps the ground's own.
+    EXPECT_NE(World.Cell(19, 6).TileIndex, 0);
+    EXPECT_EQ(World.Cell(20, 5).TileIndex, 0);
+    EXPECT_EQ(World.Pixel(311, 100), ShownPixel(2, 8, 8, 16)) << "the diamond's middle";
+    // What blocks: the cells whose centres the object's blocking part covers.
+    const struct {
+        int X, Y, Kind;
+    } Cells[] = {{18, 19, TileKindBlocking}, {19, 19, TileKindOrdinary}, {18, 18, TileKindOrdinary}, {25, 25, TileKindBlocking}, {26, 25, TileKindOrdinary}, {25, 26, TileKindOrdinary}, {6, 6, TileKindOrdinary}, {7, 7, TileKindOrdinary}};
+    for (const auto& C : Cells) EXPECT_EQ(World.Cell(C.X, C.Y).TileKind, C.Kind) << "cell " << C.X << ", " << C.Y;
+}
+
+// The island example drawn twice as large: its water blocks cell by cell as
+// it does tile by tile, and the player, begun at the map's start object by
+// --crop-to-start, walks east along the beach onto the pier to its end.
+// Without the crop the start lies too far in, and the importer says so, with
+// the fix, and its exit status.
+class IslandPlayTest : public GameStateTest {
+protected:
+    TempDir Dir;
+};
+
+TEST_F(IslandPlayTest, AtScaleTwoThePlayerWalksOntoThePier) {
+    const std::string Example = WENDRAKE_SOURCE_DIR "/examples/island/";
+    for (const char* Name : {"island.tmx", "beach.tsx", "beach.png"}) fs::copy_file(Example + Name, Dir.File(Name));
+    const RunResult Stuck = RunImport(Dir.Path(), "island.tmx -o stuck --scale 2");
+    EXPECT_EQ(Stuck.Status, ImportCannotMove) << Stuck.Err;
+    EXPECT_EQ(LastLine(Stuck.Out),
+              "wendrake-import: the player cannot move: its 64 x 75 box begins at world (320, 240) (in Tiled: tile (10, 7)) on "
+              "blocking ground, short of the start object, which lies too far in to be honoured; with --crop-to-start, the player "
+              "begins at the start object and 100 % of the walkable ground is reachable\n");
+
+    const RunResult Run = RunImport(Dir.Path(), "island.tmx -o world --scale 2 --crop-to-start");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(LastLine(Run.Out), "wendrake-import: checked the world as wendrake-check does: 0 errors, 0 warnings\n");
+
+    ScopedChdir InWorld(Dir.File("world"));
+    GSourceRecord Record;
+    std::string Why;
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read("Maps/source.json"), Record, Why)) << Why;
+    // The map tile under the middle of the player's box, and its layer.
+    Wendrake App;
+    auto Under = [&](long long& x, long long& y, std::string& layer) {
+        const float WorldX = App.Player.X + theCamera.OffsetX() + GWorldLayout::PlayerFrameWidth / 2.0f;
+        const float WorldY = App.Player.Y + theCamera.OffsetY() + GWorldLayout::PlayerFrameHeight / 2.0f;
+        return Record.Place(static_cast<long long>(WorldX) / TileSize, static_cast<long long>(WorldY) / TileSize, x, y, layer);
+    };
+    GClock::Set(1000);
+    ASSERT_TRUE(App.Init());
+    App.RunFrame();
+    long long X = 0, Y = 0;
+    std::string Layer;
+    ASSERT_TRUE(Under(X, Y, Layer));
+    EXPECT_EQ(Layer, "island") << "the start is on the beach, map tile " << X << ", " << Y;
+    // Right for four seconds, at 60 frames a second.
+    App.KeyPressed(SDLK_RIGHT, KMOD_NONE, 0);
+    for (int Frame = 0; Frame < 240; Frame++) {
+        GClock::Advance(Frame % 3 == 0 ? 17 : 16);
+        App.RunFrame();
+    }
+    ASSERT_TRUE(Under(X, Y, Layer));
+    EXPECT_EQ(Layer, "piers") << "map tile " << X << ", " << Y;
+    EXPECT_GE(X, 34) << "at the pier's far end (it reaches map column 36), not stopped at its foot";
+    EXPECT_TRUE(Y >= 15 && Y <= 19) << Y;
+    App.Cleanup();
+}
+
+// The fix is tried, at each larger scale, on maps of up to 400 x 400 tiles;
+// a larger one is said not to be. Here a wall with a gap two tiles high keeps
+// the player's box on its side of the map, until the map is drawn three times
+// as large.
+TEST_F(ImportTest, TheFixIsTriedOnMapsOfUpTo400Tiles) {
+    for (const int Width : {400, 401}) {
+        SCOPED_TRACE(Width);
+        TiledCase Case;
+        Case.Width = Width;
+        Case.Height = 30;
+        for (int I = 0; I < Width * 30; I++) Case.Ground.push_back(I % Width == 30 && I / Width != 14 && I / Width != 15 ? 4u : 2u);
+        Case.Kinds = {{3, "2"}};
+        const std::string Name = "w" + std::to_string(Width);
+        Dir.Write(Name + ".tmj", AsJson(Case));
+        const RunResult Run = RunImport(Dir.Path(), Name + ".tmj -o " + Name + " --no-sprite");
+        EXPECT_EQ(Run.Status, 0) << Run.Err;
+        const std::string Fix = Width <= 400 ? "at --scale 3, 100 % of the walkable ground is reachable, through the gap"
+                                             : "other scales are tried on maps of up to 400 x 400 tiles only";
+        EXPECT_EQ(LastLine(Run.Out),
+                  "wendrake-import: the player reaches only 7 % of the walkable ground: its 64 x 75 box does not fit "
+                  "through 1 gap; " +
+                      Fix + "\n");
+    }
+}
+
+// Around a smaller map the world continues its edge tiles, blocking; where an
+// edge cell draws nothing, the dark cell is drawn beyond it instead.
+TEST_F(ImportTest, TheFillContinuesTheMapsEdgeAndIsDarkBeyondAnEmptyCell) {
+    TiledCase Case;
+    Case.Width = 39;
+    Case.Ground.assign(39 * 40, 2);
+    Case.Ground[5 * 39 + 38] = 0;  // empty, at the map's right edge
+    ImportBoth(Dir, Case, "edge");
+    const std::string Folder = Dir.File("json-edge");
+    EXPECT_EQ(WorldCell(Folder, 39, 6), "1:2") << "the edge tile continued";
+    EXPECT_EQ(WorldCell(Folder, 39, 5), "8:2") << "the dark cell, after the tileset's 8";
+    SDL_Surface* Tileset = LoadTileset(Folder);
+    ASSERT_NE(Tileset, nullptr);
+    EXPECT_EQ(PixelAt(Tileset, 0, 2 * 16), 0x181818u);
+    SDL_FreeSurface(Tileset);
+}
+
+// "Below 90 %" is below it: a world whose player reaches exactly 90 % of the
+// walkable ground plays without a word; a hair less is said. The 38 x 38
+// cells inside the closed ring, less a block of 400 along the left and top
+// and a walled-in pocket of 10 x 10 cells in the bottom-right corner: 1000
+// walkable, 900 of them reached.
+TEST_F(ImportTest, AWorldReachingNinetyPercentPlays) {
+    for (const bool Less : {false, true}) {
+        TiledCase Case;
+        Case.Kinds = {{3, "2"}};
+        Case.Ground.assign(1600, 2);
+        auto Block = [&](int x, int y) { Case.Ground[static_cast<size_t>(y * 40 + x)] = 4; };
+        for (int Y = 1; Y < 39; Y++) {
+            for (int X = 1; X <= 10; X++) Block(X, Y);
+        }
+        for (int X = 11; X <= 30; X++) Block(X, 1);
+        for (int I = 27; I <= 38; I++) {  // the pocket's wall
+            Block(I, 27);
+            Block(I, 38);
+            Block(27, I);
+            Block(38, I);
+        }
+        if (Less) Block(20, 6);  // a rock in the open: one walkable cell fewer, and one reached fewer
+        const std::string Name = Less ? "less" : "exact";
+        Dir.Write(Name + ".tmj", AsJson(Case));
+        const RunResult Run = RunImport(Dir.Path(), Name + ".tmj -o " + Name + " --no-sprite");
+        EXPECT_EQ(Run.Status, 0) << Run.Err;
+        if (Less) {
+            EXPECT_EQ(LastLine(Run.Out).rfind("wendrake-import: the player reaches only 89 % of the walkable ground", 0), 0u) << Run.Out;
+        } else {
+            EXPECT_EQ(LastLine(Run.Out).rfind("wendrake-import: checked the world as wendrake-check does: ", 0), 0u) << Run.Out;
+            EXPECT_NE(Run.Out.find("100 of the world's 1000 walkable tiles (10.0 %)"), std::string::npos) << Run.Out;
+        }
+    }
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ TEST(LauncherProcess, EachWayAStartEndsBeforePlay) {
                     "/Maps/test.area:1:1: error: cannot open the tileset "
                     "\"./Maps/none.bmp\"";
          }},
+        {"a folder that is not there", [](const TempDir& D) { return D.File("mistyped"); }, {}, 2, [](const std::string& W) { return "wendrake: " + W + ": no such folder"; }},
         {"a plain file is not a folder", [](const TempDir& D) { return D.Write("world.area", "x\n"); }, {}, 2, [](const std::string& W) { return "wendrake: " + W + " is not a folder: give the folder that holds a world's Maps/ and Resource/"; }},
         {"an area file that is a folder",
          [](const TempDir& D) {
@@ -168,8 +169,8 @@ TEST(LauncherProcess, EachWayAStartEndsBeforePlay) {
 }
 
 // DISPLAY naming no X server: the launcher asks for the X driver, the game
-// cannot open it, and the launcher says "no display", never falling back to
-// a driver that draws in the terminal.
+// cannot open it, and the launcher says "no display", naming the display it
+// tried, never falling back to a driver that draws in the terminal.
 TEST(LauncherProcess, ADisplayThatIsNotThereIsNoDisplay) {
     TempDir Dir, Tmp;
     WriteWorld(Dir, true);
@@ -180,7 +181,7 @@ TEST(LauncherProcess, ADisplayThatIsNotThereIsNoDisplay) {
                       LimitMs * 3);
     EXPECT_EQ(R.Status, 1) << R.Err;
     EXPECT_EQ(R.Out, "");
-    EXPECT_EQ(R.Err.rfind("wendrake: the game could not start: no display (SDL: ", 0), 0u) << R.Err;
+    EXPECT_EQ(R.Err.rfind("wendrake: the game could not start: no display at DISPLAY=:2999 (SDL: ", 0), 0u) << R.Err;
 }
 
 // As root, whom no folder's mode stops, the launcher runs without the two
@@ -270,6 +271,38 @@ TEST(LauncherProcess, OnSigtermTheLauncherWaitsForTheGameAndOnlyThenRemovesTheBo
     EXPECT_EQ(WEXITSTATUS(Status), 0);
     EXPECT_FALSE(fs::exists(Folder));
     EXPECT_EQ(kill(Game, 0), -1);  // and the game is gone
+}
+
+// Each stop signal to the launcher (a desktop's SIGTERM, Ctrl+C, a closed
+// terminal's SIGHUP) quits the game through its own quit path, however many
+// come and whenever: here they come without pause until the launcher ends,
+// through the game's quitting and after it, and each run ends with status 0,
+// nothing said.
+TEST(LauncherProcess, EveryStopSignalReachesTheGameUntilItHasEndedAndItQuitsWith0) {
+    TempDir Dir, Tmp;
+    WriteWorld(Dir, false);
+    for (int Sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(Sig));
+        GProcess::Launch L = LauncherLaunch(Tmp.Path(), {}, {Dir.Path()});
+        L.Stderr = Dir.File("err.txt");
+        const pid_t Pid = GProcess::Start(L);
+        ASSERT_GT(Pid, 0);
+        const pid_t Game = WaitForGame(Pid);
+        ASSERT_GT(Game, 0) << "the game did not start";
+        // SIGHUP too is the game's own from here (SDL takes only the other two).
+        ASSERT_TRUE(GProcess::WaitUntilCatches(Game, Sig, LimitMs)) << "the game never took the signal over";
+        int Status = -1;
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
+        while (waitpid(Pid, &Status, WNOHANG) != Pid) {
+            ASSERT_LT(std::chrono::steady_clock::now(), Deadline) << "the launcher did not end";
+            kill(Pid, Sig);
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        ASSERT_TRUE(WIFEXITED(Status)) << "ended by signal " << (WIFSIGNALED(Status) ? WTERMSIG(Status) : 0);
+        EXPECT_EQ(WEXITSTATUS(Status), 0);
+        EXPECT_EQ(GFiles::Read(Dir.File("err.txt")), "");
+    }
+    EXPECT_TRUE(fs::is_empty(Tmp.Path())) << "a folder the launcher lent the sheet from is left";
 }
 
 TEST(LauncherProcess, AGameEndedByASignalGives128PlusThatSignal) {

@@ -227,6 +227,7 @@ TEST(WendrakeRender, TakesAWorldFolderOrItsAreaFile) {
         {"a folder without a world", "'" + Dir.Path() + "' -o d.png",
          "wendrake-render: " + Dir.Path() + ": no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file",
          2, ""},
+        {"a mistyped world folder", "'" + World.Path() + "x' -o e.png", "wendrake-render: " + World.Path() + "x: no such folder", 2, ""},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Name);

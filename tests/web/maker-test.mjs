@@ -117,7 +117,8 @@ async function main() {
   const deskImport = desktop('wendrake-import', ['island.tmx', '-o', deskWorld], good);
   const deskCheck = desktop('wendrake-check', [], deskWorld);
   const summary = /(\d+) errors?, (\d+) warnings?/.exec(deskCheck.said);
-  const importWarnings = (deskImport.said.match(/: warning: /g) || []).length;
+  // The importer's own warnings (its check of the world, which ends its output, is the checker's).
+  const importWarnings = (deskImport.said.match(/^wendrake-import: .*?: warning: /gm) || []).length;
   expect(seen.state === 'imported', 'the page imports it', `state ${seen.state}: ${seen.status}`);
   expect(summary && seen.errors === Number(summary[1]) && seen.warnings === Number(summary[2]) + importWarnings,
     `the counts are the desktop tools' (${seen.errors} errors, ${seen.warnings} warnings)`, `desktop: ${deskCheck.said}`);
@@ -207,7 +208,7 @@ async function main() {
   console.log('maker: what it refuses');
   const bad = join(maps, 'bad');
   const noTileset = await give(page, good, ['island.tmx', 'beach.png']);
-  expect(noTileset.state === 'refused' && noTileset.errors === 1 && noTileset.findings[0].text === 'island.tmx names beach.tsx: add it',
+  expect(noTileset.state === 'refused' && noTileset.errors === 1 && noTileset.findings[0].text === 'island.tmx names beach.tsx: No such file or directory',
     'a map without its tileset is refused, naming it', JSON.stringify(noTileset));
   for (const [name, what] of [['wide.tmx', 'a map of 32-pixel tiles'], ['cut.tmx', 'a truncated map'], ['bomb.tmx', 'a zip bomb in a layer']]) {
     const r = await give(page, bad, [name, 'beach.tsx', 'beach.png']);

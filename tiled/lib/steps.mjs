@@ -7,6 +7,10 @@ import { lines, run } from "./tools.mjs";
 // (Tiled waits for it; the importer takes well under a second for most maps).
 const ToolSeconds = 300;
 
+// The importer's status when it wrote the world but the player cannot move
+// from its start; its last line says why and what would help most.
+const WrittenButStuck = 3;
+
 function couldNotRun(report, result) {
     report.line(
         "error",
@@ -18,8 +22,9 @@ function couldNotRun(report, result) {
 // Imports `map` into `world` with the importer at `importer`; `force`
 // replaces the world the folder holds. Its warnings go to the Issues panel,
 // its skipped parts and notes to the Console, and a refusal as an error: the
-// importer's own lines, each as it printed it. `shown` and `target`: see
-// mapFile. True when the world was written.
+// importer's own lines, each as it printed it; a world written where the
+// player cannot move gives the importer's last line (why, and the fix) as an
+// error. `shown` and `target`: see mapFile. True when the world was written.
 export function importInto(report, importer, map, shown, world, force, copies, target) {
     const options = importOptions(map);
     for (const problem of options.problems) report.line("error", "wendrake: " + problem);
@@ -39,17 +44,21 @@ export function importInto(report, importer, map, shown, world, force, copies, t
         couldNotRun(report, result);
         return false;
     }
+    const written = result.status === 0 || result.status === WrittenButStuck;
     const said = "wendrake-import: " + source.name + ": ";
     for (const text of lines(result.err)) {
         if (text.startsWith(said + "warning: ")) report.line("warning", text);
         else if (text.startsWith(said + "skipped: ")) report.line("note", text);
-        else if (result.status !== 0) report.line("error", text);
+        else if (!written) report.line("error", text);
         else report.line("note", text);
         // A usage error is one line, then the importer's help.
         if (result.status === 2) break;
     }
-    for (const text of lines(result.out)) report.line("note", text);
-    return result.status === 0;
+    const out = lines(result.out);
+    out.forEach((text, at) => {
+        report.line(result.status === WrittenButStuck && at === out.length - 1 ? "error" : "note", text);
+    });
+    return written;
 }
 
 // A finding as the Issues panel lists it: first where it is in the Tiled map

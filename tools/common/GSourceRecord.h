@@ -14,16 +14,23 @@
 //    "width": 40, "height": 30, "layers": ["sea", "beach", "collision"],
 //    "cells": ["0011", ...]}
 //
-// "size" is the world's maps a side; "left" and "top" the world tile of the
-// map's tile (0, 0); "cells" one string of "width" marks for each of
-// "height" rows: the index in "layers" of the layer whose tile or shape
-// decided the cell ('0' to '9', 'a' to 'z', 'A' to 'Z'), '.' for none (an
-// empty cell) and '?' for a layer past the 62nd.
+// "size" is the world's maps a side; "left" and "top" the world tile where
+// the map begins; "width" and "height" the world tiles it covers; "cells"
+// one string of "width" marks for each of "height" rows, one a world tile:
+// the index in "layers" of the layer whose tile or shape decided the tile
+// ('0' to '9', 'a' to 'z', 'A' to 'Z'), '.' for none (an empty cell) and '?'
+// for a layer past the 62nd. A map whose tiles are larger than the game's
+// (or drawn larger, at a scale) adds "tile-cells", the world tiles a side of
+// one of its tiles; one left out from the start for the player's start adds
+// "crop-left" and "crop-top", the map's tiles before its first one there. A
+// record without them is of a map of the game's tiles, whole.
 struct GSourceRecord {
-    std::string Map;              ///< the Tiled map's file name, without its folder
-    int Size = 0;                 ///< maps a side of the world it was written for
-    long long Left = 0, Top = 0;  ///< world tile of the map's tile (0, 0)
-    long long Width = 0, Height = 0;
+    std::string Map;                      ///< the Tiled map's file name, without its folder
+    int Size = 0;                         ///< maps a side of the world it was written for
+    long long Left = 0, Top = 0;          ///< world tile of the map's first tile's top-left
+    long long Width = 0, Height = 0;      ///< world tiles the map covers
+    long long TileCells = 1;              ///< world tiles a side of one of the map's tiles
+    long long CropLeft = 0, CropTop = 0;  ///< the map's tiles before the first one in the world
     std::vector<std::string> Layers;
     std::string Cells;  ///< Width x Height marks, row-major
 
@@ -38,8 +45,8 @@ struct GSourceRecord {
     // writes it (the importer's own, or one edited by hand).
     static bool Parse(const std::string& text, GSourceRecord& record, std::string& why);
 
-    // Where world tile (x, y) lies in the map; false outside it. `layer` is
-    // empty where the record names none.
+    // Where world tile (x, y) lies in the map, in the map's own tiles; false
+    // outside it. `layer` is empty where the record names none.
     bool Place(long long x, long long y, long long& mapX, long long& mapY, std::string& layer) const;
 };
 

@@ -14,8 +14,10 @@
 // loader reads the area exactly as the game started there would; Shown()
 // turns a path as the game names it back into one the user can open from
 // where the tool was started. What is plainly no world is refused before
-// anything is read: a path through a file ("not a folder"), a folder with no
-// area file, an area file that is a folder.
+// anything is read: a path through a file ("not a folder"), a folder that
+// is not there ("no such folder": any missing path but an area file, one named
+// .area or in a world's Maps/ folder), a folder with no area file, an area
+// file that is a folder.
 class GWorldFolder {
 public:
     // `operand` as given; empty for none.

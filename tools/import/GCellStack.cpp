@@ -26,7 +26,7 @@ GCellStack::Decision GCellStack::Decide(std::vector<GDrawnTile> stack, bool bloc
     }
     const bool Blocks = blocked || (D.Decided && D.Decider.Word == GTileWord::Blocking);
     D.Tile.TileKind = Blocks ? TileKindBlocking : TileKindOrdinary;
-    if (stack.size() == 1 && stack[0].Flips == 0 && stack[0].Alpha == 255) {
+    if (stack.size() == 1 && stack[0].Flips == 0 && stack[0].Alpha == 255 && !stack[0].Piece) {
         D.What = Outcome::OwnCell;
         D.Tile.TileIndex = static_cast<int>(stack[0].Cell);
         return D;

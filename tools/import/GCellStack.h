@@ -26,6 +26,7 @@ struct GDrawnTile {
     GTileWord Word = GTileWord::None;
     std::uint32_t Gid = 0;  ///< its global tile id, flags removed
     int Layer = -1;         ///< the drawn layer it is in, counted from the bottom
+    bool Piece = false;     ///< a tile object's piece of this cell (GTileObjects): never drawn as a cell of its own
 };
 
 // The stacking rule, in one place: a tile of kind 0 is one the game does not
@@ -34,8 +35,8 @@ struct GDrawnTile {
 // tile that says anything about blocking decides whether the cell blocks; a
 // stack where none does is walkable; a "collision" layer or a collision
 // object blocks the cell whatever its tiles say. A single opaque unflipped
-// tile is drawn from its own cell, anything else from a composite of the
-// stack.
+// tile is drawn from its own cell, anything else (a tile object's piece too)
+// from a composite of the stack.
 class GCellStack {
 public:
     enum class Outcome {

@@ -58,11 +58,18 @@ void GImportReport::Notes(const GPlacement& placement, long long fillGid, std::v
         out.push_back("made " + GWords::Plural(Composites, "composite cell", "composite cells") +
                       " for the stacked, flipped or see-through tiles of " + GWords::Plural(CompositeCells, "cell", "cells"));
     }
+    if (placement.TileCells != 1 || placement.Scale != 1) {
+        const std::string Cells = std::to_string(placement.TileCells), Scale = std::to_string(placement.Scale);
+        const std::string Tiles = "each of the map's " + std::to_string(placement.TilePixels) + " x " +
+                                  std::to_string(placement.TilePixels) + " pixel tiles is " + Cells + " x " + Cells +
+                                  " of the game's cells";
+        out.push_back(placement.Scale == 1 ? Tiles : "drew each map pixel as " + Scale + " x " + Scale + " (--scale " + Scale + "): " + Tiles);
+    }
     if (placement.Padded()) {
-        out.push_back("placed the " + std::to_string(placement.Width) + " x " + std::to_string(placement.Height) +
+        out.push_back("placed the " + std::to_string(placement.Columns()) + " x " + std::to_string(placement.Rows()) +
                       " tile map at world tile " + GImportWords::At(placement.Left, placement.Top) + " of " +
                       std::to_string(placement.Size) + " x " + std::to_string(placement.Size) + " maps; the rest is blocking " +
-                      (fillGid != 0 ? "tile " + std::to_string(fillGid) : std::string("dark cells")));
+                      (fillGid != 0 ? "tile " + std::to_string(fillGid) : std::string("and continues the map's edges")));
     }
     if (RingClosed > 0) {
         std::string Empties;

@@ -8,6 +8,11 @@ std::string GSkippedLines::Objects(const std::string& layer, int objects) {
            "): the game has no objects";
 }
 
+std::string GSkippedLines::HiddenTileObjects(const std::string& layer, int objects) {
+    return "object layer " + GWords::Quoted(layer) + ": " + GWords::Plural(objects, "hidden tile object", "hidden tile objects") +
+           ": the game draws only what Tiled shows";
+}
+
 std::string GSkippedLines::ImageLayer(const std::string& layer) {
     return "image layer " + GWords::Quoted(layer) + ": the game draws only tiles";
 }

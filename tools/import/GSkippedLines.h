@@ -9,6 +9,7 @@
 class GSkippedLines {
 public:
     static std::string Objects(const std::string& layer, int objects);
+    static std::string HiddenTileObjects(const std::string& layer, int objects);
     static std::string ImageLayer(const std::string& layer);
     static std::string LayerType(const std::string& layer, const std::string& type);
     static std::string Property(const std::string& owner, const std::string& name);

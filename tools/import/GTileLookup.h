@@ -14,10 +14,16 @@
 // it has one (2 blocking, 1 walkable, 0 nothing: the game does not draw it),
 // else its true or false "collides" (or "solid", "blocked", "collision"),
 // else whether it has collision shapes (a rectangle, ellipse, polygon or
-// line; points aside), which block the whole tile.
+// line; points aside). The kind and the property speak for the whole tile;
+// shapes block the tile's cells (a tile is TileCells x TileCells of the
+// game's cells) whose centres they cover, and where they cover no cell's
+// centre (a small shape, a line), the cells they touch (any of whose pixels'
+// centres they cover), or else all of them: a 16-pixel tile at scale 1 is one
+// cell, which any shape blocks.
 class GTileLookup {
 public:
-    explicit GTileLookup(const std::vector<GTilesetCutter::Set>& sets);
+    // `tileCells`: cells a side of one tile of every set.
+    GTileLookup(const std::vector<GTilesetCutter::Set>& sets, long long tileCells);
 
     // A tile of one of the tilesets.
     struct Tile {
@@ -27,14 +33,19 @@ public:
 
     // The tile `gid` (flags already removed) names; false when no tileset holds it.
     bool Find(std::uint32_t gid, Tile& tile) const;
-    // The game tileset's cell drawn for it: its own, or its animation's first
+    // The tile of its tileset drawn for it: itself, or its animation's first
     // frame (`animated`); false when that frame is not in the tileset.
-    static bool DrawnCell(const Tile& tile, std::uint32_t& cell, bool& animated);
+    static bool ShownTile(const Tile& tile, long long& local, bool& animated);
+    // The game tileset's cell drawn for its cell (subX, subY): ShownTile's.
+    static bool DrawnCell(const Tile& tile, std::uint32_t& cell, bool& animated, long long subX = 0, long long subY = 0);
     // Its kind: TileKindEmpty, TileKindOrdinary or TileKindBlocking.
     int Kind(const Tile& tile) const;
-    // What it says about blocking.
-    GTileWord Word(const Tile& tile) const;
-    // It blocks by collision shapes that leave part of it uncovered.
+    // What it says about blocking in its cell (subX, subY), counted in
+    // cells from its top-left as drawn unflipped.
+    GTileWord Word(const Tile& tile, long long subX = 0, long long subY = 0) const;
+    // What it says is said by its collision shapes, cell by cell.
+    bool ByShapes(const Tile& tile) const;
+    // It blocks by collision shapes that leave part of the cells they block uncovered.
     bool PartlyCovered(const Tile& tile) const;
 
 private:
@@ -42,11 +53,13 @@ private:
         int Kind = TileKindOrdinary;
         GTileWord Word = GTileWord::None;
         bool Partly = false;
+        std::vector<char> Cells;  ///< by shapes: per cell, row-major, whether it blocks; empty when Word speaks for all
     };
     const Own& Of(const Tile& tile) const;
 
     const std::vector<GTilesetCutter::Set>& Sets;  ///< in firstgid order
-    std::vector<std::vector<Own>> Tiles;           ///< per set, per tile
+    long long TileCells = 1;
+    std::vector<std::vector<Own>> Tiles;  ///< per set, per tile
 };
 
 #endif

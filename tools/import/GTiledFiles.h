@@ -32,6 +32,12 @@ public:
     // file's folder.
     static std::string Resolve(const std::string& fromFile, const std::string& path);
 
+    // The refusal of a file `namer` names as `written` (resolved: `file`),
+    // which cannot be read for `why`: "island.tmx names beach.tsx: No such
+    // file or directory", with where it was looked for where that differs.
+    static std::string Names(const std::string& namer, const std::string& written, const std::string& file,
+                             const std::string& why);
+
     // Larger files are refused unread: a 2560 x 2560 map of several CSV
     // layers fits easily.
     static constexpr unsigned long long MaxFileBytes = 1ULL << 30;

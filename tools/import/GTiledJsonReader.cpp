@@ -156,6 +156,7 @@ GTiledTileset ReadTileset(const json& object, const std::string& file, long long
     GTiledTileset Tileset = GTiledReader::ReadTilesetGrid(F, TilesetName, file, firstGid);
     const std::string Image = F.Text("image", "");
     if (!Image.empty()) Tileset.Image = GTiledFiles::Resolve(file, Image);
+    Tileset.ImageSource = Image;
     const std::string Transparent = F.Text("transparentcolor", "");
     if (!Transparent.empty()) {
         if (!GTiledValues::ParseColour(Transparent, Tileset.TransparentColour)) {

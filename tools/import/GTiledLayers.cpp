@@ -1,6 +1,7 @@
 // GTiledLayers.cpp -- groups flattened, tile layers kept, start objects found, the rest said to be skipped.
 #include "tools/import/GTiledLayers.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "tools/import/GShapeCells.h"
@@ -89,10 +90,32 @@ bool Is(const std::string& text, const char* word) {
     }
     return I == text.size() && word[I] == '\0';
 }
+
+// `text` in lower case without its spaces, dashes and underscores:
+// "Player-Start", "player_start" and "player start" alike give "playerstart".
+std::string Squeezed(const std::string& text) {
+    std::string Out;
+    for (const char C : text) {
+        if (C == ' ' || C == '-' || C == '_' || C == '\t') continue;
+        Out += static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    }
+    return Out;
+}
+
+bool NamesStart(const std::string& text) {
+    const std::string S = Squeezed(text);
+    for (const char* Word : {"start", "playerstart", "spawn", "spawnpoint", "startingpoint"}) {
+        if (S == Word) return true;
+    }
+    return false;
+}
+
+// A tile id with its flip flags, as an object's "gid" holds it.
+constexpr long long MaxGid = 0xFFFFFFFFLL;
 }  // namespace
 
 bool GTiledLayers::IsStart(const std::string& name, const std::string& type) {
-    return Is(name, "start") || Is(type, "start");
+    return NamesStart(name) || NamesStart(type);
 }
 
 bool GTiledLayers::IsCollisionObjects(const std::string& name) {
@@ -116,10 +139,13 @@ int GTiledLayers::PaintWord(const GTiledFields& object) {
     return -1;
 }
 
-// Its "start" points go to out.Starts (only their position is read). In a
+// Its start objects go to out.Starts (only their position is read). In a
 // layer named for collision, every other object's shape is kept, with the
-// offsets it is drawn at, and so in a layer of paint; elsewhere the game has
-// no use for them, and they get one line.
+// offsets it is drawn at. Elsewhere its visible tile objects are kept to be
+// drawn, in Tiled's order (by their y unless the layer draws them in the
+// file's order), and the other objects, which the game has no use for, get
+// one line; its points are counted for the hint given where no start is. A
+// layer of paint keeps its paint instead (AddPaint).
 void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group, GTiledMap& out) {
     const std::string Name = layer.Name();
     if (IsPaint(Name)) {
@@ -134,13 +160,20 @@ void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group
         Objects.OffsetY = group.OffsetY;
         out.CollisionObjects.push_back(std::move(Objects));
     }
-    int Others = 0;
+    int Others = 0, Hidden = 0;
+    GTiledObjectLayer Drawn;
+    Drawn.Name = Name;
+    Drawn.Above = out.Layers.size();
+    Drawn.Opacity = group.Opacity;
     layer.ForEachObject([&](const GTiledFields& object, const GTiledShape& shape) {
         const std::string ObjectName = object.Text("name", "");
-        if (!IsStart(ObjectName, object.Text("type", object.Text("class", "")))) {
-            if (!Collision) {
-                Others++;
-            } else if (shape.What == GTiledShape::Type::Polyline) {
+        const bool Tile = object.Has("gid");
+        if (IsStart(ObjectName, object.Text("type", object.Text("class", "")))) {
+            AddStart(object, group, Name, out);
+            return;
+        }
+        if (Collision) {
+            if (shape.What == GTiledShape::Type::Polyline) {
                 out.CollisionObjects.back().Lines++;
             } else if (shape.What == GTiledShape::Type::Point || !GShapeCells::HasInside(shape)) {
                 out.CollisionObjects.back().Points++;
@@ -149,9 +182,35 @@ void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group
             }
             return;
         }
-        AddStart(object, Name, out);
+        const long long Gid = Tile ? object.Whole("gid") : 0;
+        if (Gid < 0 || Gid > MaxGid) object.Fail(std::to_string(Gid) + " is not a tile id");
+        if (Gid == 0) {
+            Others++;
+            if (shape.What == GTiledShape::Type::Point && out.OtherPoints++ == 0) {
+                out.FirstPoint = GTiledPoint{ObjectName, Name, shape.X + group.OffsetX, shape.Y + group.OffsetY};
+            }
+            return;
+        }
+        if (!group.Visible || !object.Flag("visible", true)) {
+            Hidden++;
+            return;
+        }
+        GTiledTileObject One;
+        One.Gid = static_cast<std::uint32_t>(Gid);
+        One.X = object.Number("x", 0) + group.OffsetX;
+        One.Y = object.Number("y", 0) + group.OffsetY;
+        One.Width = object.Number("width", 0);
+        One.Height = object.Number("height", 0);
+        One.Rotation = object.Number("rotation", 0);
+        Drawn.Objects.push_back(One);
     });
+    if (layer.Fields().Text("draworder", "topdown") != "index") {
+        std::stable_sort(Drawn.Objects.begin(), Drawn.Objects.end(),
+                         [](const GTiledTileObject& A, const GTiledTileObject& B) { return A.Y < B.Y; });
+    }
+    if (!Drawn.Objects.empty()) out.ObjectLayers.push_back(std::move(Drawn));
     if (Others > 0) out.Skipped.push_back(GSkippedLines::Objects(Name, Others));
+    if (Hidden > 0) out.Skipped.push_back(GSkippedLines::HiddenTileObjects(Name, Hidden));
     if (Collision) {
         const GTiledCollisionObjects& Objects = out.CollisionObjects.back();
         if (Objects.Lines > 0 || Objects.Points > 0) {
@@ -168,7 +227,7 @@ void GTiledLayers::AddPaint(const GTiledLayerSource& layer, const Group& group, 
     Paint.OffsetY = group.OffsetY;
     layer.ForEachObject([&](const GTiledFields& object, const GTiledShape& shape) {
         if (IsStart(object.Text("name", ""), object.Text("type", object.Text("class", "")))) {
-            AddStart(object, Paint.Name, out);
+            AddStart(object, group, Paint.Name, out);
             return;
         }
         const int Word = PaintWord(object);
@@ -182,11 +241,13 @@ void GTiledLayers::AddPaint(const GTiledLayerSource& layer, const Group& group, 
     out.Paint.push_back(std::move(Paint));
 }
 
-// A start object's place (only its position is read).
-void GTiledLayers::AddStart(const GTiledFields& object, const std::string& layer, GTiledMap& out) {
+// A start object's place (only its position is read), where Tiled shows it.
+void GTiledLayers::AddStart(const GTiledFields& object, const Group& group, const std::string& layer, GTiledMap& out) {
     GTiledStart Start;
     Start.Layer = layer;
-    Start.X = object.Number("x", 0);
-    Start.Y = object.Number("y", 0);
+    // Moved by its layer's and groups' offsets.
+    Start.X = object.Number("x", 0) + group.OffsetX;
+    // A tile object stands on its y; the box's top-left is its top.
+    Start.Y = object.Number("y", 0) + group.OffsetY - (object.Has("gid") ? object.Number("height", 0) : 0);
     out.Starts.push_back(Start);
 }

@@ -11,8 +11,9 @@
 // Group layers pass their visibility, opacity and offset on to the layers in
 // them and are flattened away; tile layers go to map.Layers in drawing order,
 // start objects to map.Starts, the shapes of object layers named for
-// collision to map.CollisionObjects, those of paint layers to map.Paint, and
-// everything the game has no use for
+// collision to map.CollisionObjects, those of paint layers to map.Paint,
+// other layers' tile objects to map.ObjectLayers, and everything the game
+// has no use for
 // gets its line in map.Skipped. Groups nest at most GTiledLimits::MaxGroupDepth
 // deep, and the decoded layers hold at most GTiledLimits::MaxDecodedCells cells.
 class GTiledLayers {
@@ -21,7 +22,9 @@ public:
     // a source of its top layers) holds, into `out`.
     static void Walk(const GTiledLayerSource& map, GTiledMap& out);
 
-    // An object named or typed (Tiled's "class") "start", in any case.
+    // An object named or typed (Tiled's "class") as the player's start:
+    // "start", "player start", "spawn", "spawn point" or "starting point", in
+    // any case, with spaces, dashes, underscores or nothing between the words.
     static bool IsStart(const std::string& name, const std::string& type);
     // An object layer whose shapes block: named "collision", "collisions" or "walls", in any case.
     static bool IsCollisionObjects(const std::string& name);
@@ -47,7 +50,7 @@ private:
                               long long& cells);
     static void AddObjects(const GTiledLayerSource& layer, const Group& group, GTiledMap& out);
     static void AddPaint(const GTiledLayerSource& layer, const Group& group, GTiledMap& out);
-    static void AddStart(const GTiledFields& object, const std::string& layer, GTiledMap& out);
+    static void AddStart(const GTiledFields& object, const Group& group, const std::string& layer, GTiledMap& out);
 };
 
 #endif

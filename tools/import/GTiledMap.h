@@ -74,9 +74,11 @@ struct GTiledTileset {
     long long FirstGid = 1;
     long long TileWidth = 0, TileHeight = 0;
     long long Margin = 0, Spacing = 0;
-    long long Columns = 0;    ///< 0 when the file does not say: worked out from the image
-    long long TileCount = 0;  ///< 0 when the file does not say: worked out from the image
-    std::string Image;        ///< image path, resolved against the file that names it; empty for an image collection
+    long long Columns = 0;        ///< 0 when the file does not say: worked out from the image
+    long long TileCount = 0;      ///< 0 when the file does not say: worked out from the image
+    std::string Image;            ///< image path, resolved against the file that names it; empty for an image collection
+    std::string ImageSource;      ///< the image path as File writes it, for messages
+    std::string ObjectAlignment;  ///< where its tile objects are anchored ("bottomleft", "center", ...); empty: Tiled's default
     bool HasTransparentColour = false;
     std::uint32_t TransparentColour = 0;                   ///< 0xRRGGBB drawn as see-through in Tiled
     std::map<long long, std::string> Kinds;                ///< tile id in this tileset -> its "kind" property, as written
@@ -96,11 +98,38 @@ struct GTiledLayer {
     std::vector<std::uint32_t> Gids;  ///< Width x Height once Decoded
 };
 
-// An object named or typed "start" (usually a point): where the player's box
-// is to have its top-left corner when the game begins.
+// An object named, typed or classed as a start ("start", "player start",
+// "spawn", ...; GTiledLayers::IsStart), usually a point: where the player's
+// box is to have its top-left corner when the game begins.
 struct GTiledStart {
     std::string Layer;    ///< the object layer it is in
     double X = 0, Y = 0;  ///< map pixels
+};
+
+// A point object that is not a start, for a hint where the map has none.
+struct GTiledPoint {
+    std::string Name;
+    std::string Layer;
+    double X = 0, Y = 0;  ///< map pixels
+};
+
+// A tile object: one tile drawn anywhere, at any size, flipped or turned, as
+// Tiled shows it over the layers below its object layer.
+struct GTiledTileObject {
+    std::uint32_t Gid = 0;         ///< its global tile id with the flip flags
+    double X = 0, Y = 0;           ///< map pixels: its anchor (its tileset's object alignment)
+    double Width = 0, Height = 0;  ///< map pixels; 0 for the tile's own size
+    double Rotation = 0;           ///< degrees, clockwise about (X, Y)
+};
+
+// An object layer's visible tile objects, in the order Tiled draws them, and
+// where it lies among the tile layers. The layer's and its groups' offsets are
+// in X and Y already.
+struct GTiledObjectLayer {
+    std::string Name;
+    size_t Above = 0;      ///< tile layers of GTiledMap::Layers drawn below it
+    double Opacity = 1.0;  ///< 0 to 1, its groups' included
+    std::vector<GTiledTileObject> Objects;
 };
 
 // The map: its grid in tiles, its tile size in pixels, its tile layers (group
@@ -117,6 +146,9 @@ struct GTiledMap {
     std::vector<GTiledTileset> Tilesets;
     std::vector<GTiledStart> Starts;
     std::vector<GTiledCollisionObjects> CollisionObjects;  ///< in drawing order
+    std::vector<GTiledObjectLayer> ObjectLayers;           ///< the visible object layers holding tile objects, in drawing order
+    long long OtherPoints = 0;                             ///< point objects that are not starts (outside collision layers)
+    GTiledPoint FirstPoint;                                ///< the first of them
     std::vector<GTiledPaint> Paint;                        ///< in drawing order: a later layer decides where they overlap
     std::vector<std::string> Skipped;                      ///< "object layer \"things\" (3 objects): the game has no objects", ...
 

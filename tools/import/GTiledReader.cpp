@@ -1,6 +1,7 @@
 // GTiledReader.cpp -- the choice between the JSON and the TMX parser.
 #include "tools/import/GTiledReader.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "tools/import/GTiledJsonReader.h"
@@ -12,6 +13,7 @@ namespace {
 
 enum class FileFormat { Json,
                         Xml,
+                        Empty,
                         Unknown };
 
 // Tiled writes JSON starting with '{' and XML starting with '<'; a byte-order
@@ -20,10 +22,20 @@ FileFormat Sniff(const std::string& text) {
     size_t At = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) At = 3;
     while (At < text.size() && std::isspace(static_cast<unsigned char>(text[At]))) At++;
-    if (At == text.size()) return FileFormat::Unknown;
+    if (At == text.size()) return FileFormat::Empty;
     if (text[At] == '{') return FileFormat::Json;
     if (text[At] == '<') return FileFormat::Xml;
     return FileFormat::Unknown;
+}
+
+// The first bytes of a file that is no map, quoted, for the map maker to see
+// what it is (an export to another format, a compressed file): what follows
+// the first line break, or more than 16 bytes, is left out.
+std::string Opening(const std::string& text) {
+    size_t At = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (At < text.size() && std::isspace(static_cast<unsigned char>(text[At]))) At++;
+    const size_t End = std::min({text.size(), At + 16, text.find_first_of("\r\n", At)});
+    return "\"" + text.substr(At, End - At) + (End < text.size() && text.find_first_of("\r\n", At) != End ? "..." : "") + "\"";
 }
 
 }  // namespace
@@ -35,9 +47,11 @@ GTiledMap GTiledReader::ReadMap(const std::string& file, const GTiledFiles& file
     switch (Sniff(Text)) {
     case FileFormat::Json: GTiledLimits::CheckJson(Text, file); return GTiledJsonReader::ReadMap(Text, file, files);
     case FileFormat::Xml: GTiledLimits::CheckXml(Text, file); return GTiledTmxReader::ReadMap(Text, file, files);
+    case FileFormat::Empty: throw GToolError(file, "not a Tiled map: the file is empty");
     default: break;
     }
-    throw GToolError(file, "not a Tiled map: neither JSON (.tmj) nor TMX (.tmx)");
+    throw GToolError(file, "not a Tiled map: neither JSON (.tmj) nor TMX (.tmx); it begins " + Opening(Text) +
+                               ": save the map from Tiled as .tmx or .tmj");
 }
 
 GTiledTileset GTiledReader::ReadTilesetFile(const std::string& file, long long firstGid,
@@ -50,6 +64,7 @@ GTiledTileset GTiledReader::TilesetFromText(const std::string& text, const std::
     switch (Sniff(text)) {
     case FileFormat::Json: GTiledLimits::CheckJson(text, file); return GTiledJsonReader::ReadTilesetFile(text, file, firstGid, skipped);
     case FileFormat::Xml: GTiledLimits::CheckXml(text, file); return GTiledTmxReader::ReadTilesetFile(text, file, firstGid, skipped);
+    case FileFormat::Empty: throw GToolError(file, "not a Tiled tileset: the file is empty");
     default: break;
     }
     throw GToolError(file, "not a Tiled tileset: neither JSON (.tsj) nor TSX (.tsx)");
@@ -75,9 +90,9 @@ GTiledTileset GTiledReader::ReadTilesetEntry(const GTiledFields& entry, GTiledMa
     const std::string Source = entry.Text("source", "");
     if (Source.empty()) return embedded(FirstGid);
     const std::string File = GTiledFiles::Resolve(map.File, Source);
-    // Named as what it is to the map maker, who may not know the file.
+    // Named as the map names it, so that the map maker finds what to mend.
     std::string Why;
-    if (!files.Readable(File, Why)) throw GToolError(File, "cannot read the map's tileset: " + Why);
+    if (!files.Readable(File, Why)) throw GToolError("", GTiledFiles::Names(map.File, Source, File, Why));
     const std::string Text = files.Read(File);
     GTiledLimits::CountTilesetFile(map, File, Text.size());
     return TilesetFromText(Text, File, FirstGid, map.Skipped);
@@ -112,5 +127,6 @@ GTiledTileset GTiledReader::ReadTilesetGrid(const GTiledFields& fields, const st
     Tileset.Spacing = fields.Whole("spacing", 0);
     Tileset.Columns = fields.Whole("columns", 0);
     Tileset.TileCount = fields.Whole("tilecount", 0);
+    Tileset.ObjectAlignment = fields.Text("objectalignment", "");
     return Tileset;
 }

@@ -150,6 +150,7 @@ GTiledTileset ReadTileset(const XMLElement* element, const std::string& file, lo
         const std::string Source = Attributes(Image, file, Whose + ": image").Text("source", "");
         if (Source.empty()) A.Fail("the image has no \"source\"");
         Tileset.Image = GTiledFiles::Resolve(file, Source);
+        Tileset.ImageSource = Source;
         const char* Transparent = Image->Attribute("trans");
         if (Transparent != nullptr) {
             if (!GTiledValues::ParseColour(Transparent, Tileset.TransparentColour)) {

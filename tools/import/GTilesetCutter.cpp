@@ -31,7 +31,7 @@ SurfacePtr LoadImage(const GTiledFiles& files, const GTiledTileset& tileset) {
     const std::string& File = tileset.Image;
     const std::string Whose = "the image of tileset " + GWords::Quoted(tileset.Name);
     std::string Why;
-    if (!files.Readable(File, Why)) throw GToolError(File, "cannot read " + Whose + ": " + Why);
+    if (!files.Readable(File, Why)) throw GToolError("", GTiledFiles::Names(tileset.File, tileset.ImageSource, File, Why));
     return SurfacePtr(GTilesetImage::Decode(files.Read(File), File, Whose));
 }
 
@@ -54,11 +54,11 @@ std::vector<GTilesetCutter::Set> CheckTilesets(const GTiledMap& map) {
     for (const GTiledTileset& Source : map.Tilesets) {
         const std::string Name = "tileset " + GWords::Quoted(Source.Name);
         if (Source.FirstGid < 1) throw GToolError(Source.File, Name + ": firstgid must be 1 or more");
-        if (Source.TileWidth != TileSize || Source.TileHeight != TileSize) {
+        if (Source.TileWidth != map.TileWidth || Source.TileHeight != map.TileHeight) {
+            const std::string Map = std::to_string(map.TileWidth) + " x " + std::to_string(map.TileHeight);
             throw GToolError(Source.File, Name + " has " + std::to_string(Source.TileWidth) + " x " +
-                                              std::to_string(Source.TileHeight) +
-                                              " pixel tiles; the game's tiles are " + GImportWords::GameTiles() +
-                                              ": make it from an image of " + GImportWords::GameTiles() + " tiles");
+                                              std::to_string(Source.TileHeight) + " pixel tiles; the map's tiles are " + Map +
+                                              ": make it from an image of " + Map + " tiles");
         }
         if (Source.Image.empty()) {
             throw GToolError(Source.File, Name + " is a collection of images; the game needs one tileset image: make it Based on Tileset Image");
@@ -83,13 +83,22 @@ std::vector<GTilesetCutter::Set> CheckTilesets(const GTiledMap& map) {
 
 }  // namespace
 
+long long GTilesetCutter::Set::CellOf(long long local, long long subX, long long subY) const {
+    if (TileCells == 1) return FirstCell + local;
+    const long long Across = Columns * TileCells;  // cells a row of the tileset's image holds
+    return FirstCell + ((local / Columns) * TileCells + subY) * Across + (local % Columns) * TileCells + subX;
+}
+
 // One image is decoded at a time and freed once its tiles are cut (a
 // tileset that names the same file as the one before it uses the same
 // decoded image), so that forty tilesets on one large image take the memory
 // of one.
-std::vector<GTilesetCutter::Set> GTilesetCutter::Cut(const GTiledMap& map, const GTiledFiles& files,
+std::vector<GTilesetCutter::Set> GTilesetCutter::Cut(const GTiledMap& map, int scale, const GTiledFiles& files,
                                                      std::vector<std::uint32_t>& cells) {
     std::vector<Set> Sets = CheckTilesets(map);
+    // Tiles are square (the map's, GPlacement::ScaleOf) and whole cells at `scale`.
+    const long long Side = map.TileWidth;
+    const long long K = Side * scale / TileSize;
     SurfacePtr Image;
     std::string ImageFile;
     long long Total = 0;
@@ -104,9 +113,9 @@ std::vector<GTilesetCutter::Set> GTilesetCutter::Cut(const GTiledMap& map, const
         // Every number is from the file, each at most GTiledValues::MaxWhole
         // and margin and spacing not negative (CheckTilesets), so none of
         // these sums and products can overflow.
-        const long long Step = TileSize + Source.Spacing;
-        const long long FitColumns = Image->w >= Source.Margin + TileSize ? (Image->w - Source.Margin - TileSize) / Step + 1 : 0;
-        const long long FitRows = Image->h >= Source.Margin + TileSize ? (Image->h - Source.Margin - TileSize) / Step + 1 : 0;
+        const long long Step = Side + Source.Spacing;
+        const long long FitColumns = Image->w >= Source.Margin + Side ? (Image->w - Source.Margin - Side) / Step + 1 : 0;
+        const long long FitRows = Image->h >= Source.Margin + Side ? (Image->h - Source.Margin - Side) / Step + 1 : 0;
         One.Columns = Source.Columns > 0 ? Source.Columns : FitColumns;
         One.Count = Source.TileCount > 0 ? Source.TileCount : One.Columns * FitRows;
         const long long Rows = One.Columns > 0 ? (One.Count + One.Columns - 1) / One.Columns : 0;
@@ -122,10 +131,14 @@ std::vector<GTilesetCutter::Set> GTilesetCutter::Cut(const GTiledMap& map, const
                                                std::to_string(One.Columns) + " columns)");
         }
         One.FirstCell = Total;
-        Total += One.Count;
+        One.TileCells = K;
+        // Rows and Columns are at most the image's pixels, K at most
+        // GPlacement::MaxTilePixels: no product here overflows.
+        One.Cells = K == 1 ? One.Count : Rows * One.Columns * K * K;
+        Total += One.Cells;
         if (Total > MaxCells) {
-            throw GToolError(Source.File, "the tilesets hold more than " + std::to_string(MaxCells) +
-                                              " tiles, the most the game's tileset can hold");
+            throw GToolError(Source.File, "the tilesets hold more than " + std::to_string(MaxCells) + (K == 1 ? " tiles" : " cells") +
+                                              ", the most the game's tileset can hold");
         }
 
         cells.resize(static_cast<size_t>(Total) * CellPixels, 0);
@@ -134,9 +147,18 @@ std::vector<GTilesetCutter::Set> GTilesetCutter::Cut(const GTiledMap& map, const
             // Inside the image: the checks above hold every tile within it.
             const int SrcX = static_cast<int>(Source.Margin + (T % One.Columns) * Step);
             const int SrcY = static_cast<int>(Source.Margin + (T / One.Columns) * Step);
-            std::uint32_t* Cell = &cells[static_cast<size_t>(One.FirstCell + T) * CellPixels];
-            for (int Y = 0; Y < TileSize; Y++) {
-                for (int X = 0; X < TileSize; X++) Cell[Y * TileSize + X] = PixelRgba(Image.get(), SrcX + X, SrcY + Y, Source);
+            for (long long SubY = 0; SubY < K; SubY++) {
+                for (long long SubX = 0; SubX < K; SubX++) {
+                    std::uint32_t* Cell = &cells[static_cast<size_t>(One.CellOf(T, SubX, SubY)) * CellPixels];
+                    // Nearest neighbour: world pixel P of the tile shows its pixel P / scale.
+                    for (int Y = 0; Y < TileSize; Y++) {
+                        const int FromY = SrcY + static_cast<int>((SubY * TileSize + Y) / scale);
+                        for (int X = 0; X < TileSize; X++) {
+                            const int FromX = SrcX + static_cast<int>((SubX * TileSize + X) / scale);
+                            Cell[Y * TileSize + X] = PixelRgba(Image.get(), FromX, FromY, Source);
+                        }
+                    }
+                }
             }
         }
         if (SDL_MUSTLOCK(Image.get())) SDL_UnlockSurface(Image.get());

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/import/GPlacement.h"
 #include "tools/common/GSourceRecord.h"
+#include "world/GTile.h"
 
 // File names are relative to the folder the game runs in ("Maps/0-1.map");
 // the area file names them as the game resolves them ("./Maps/0-1.map").
@@ -28,6 +30,8 @@ struct GWorld {
     std::vector<std::string> Skipped;          ///< what the map holds that the game has no use for, one line each
     std::vector<std::string> Notes;            ///< how the map was placed and stacked, for the user to know
     GSourceRecord Source;                      ///< where each cell came from in the map (Maps/source.json)
+    std::vector<GTile> Cells;                  ///< every cell of the world, Size x 40 a side, row-major
+    GPlacement Placement;                      ///< where the map lies in the world, and at what scale
 };
 
 #endif

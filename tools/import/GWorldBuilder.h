@@ -22,11 +22,17 @@ class GWorldBuilder {
 public:
     struct Options {
         // The global tile id of the map's own tile that fills the world around
-        // a map smaller than it; 0 for a plain dark cell added to the tileset.
+        // a map smaller than it; 0 to continue the map's edges outward.
         long long FillGid = 0;
         // Keep the world's outermost ring of cells as drawn; otherwise every
         // one blocks, so that the player cannot leave the world.
         bool OpenEdges = false;
+        // World pixels a side of one map pixel (1 to GPlacement::MaxScale);
+        // 0 for the smallest at which the map's tiles are whole cells.
+        int Scale = 0;
+        // Leave out the map's tiles before its start object where the map
+        // cannot be moved far enough to honour it.
+        bool CropToStart = false;
     };
 
     // The world of `map`, its tileset images read through `files`.

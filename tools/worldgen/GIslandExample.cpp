@@ -143,18 +143,24 @@ std::string Tsj() {
 }
 
 const char* const LayerNames[] = {"sea", "island", "piers", "rocks"};
+// The start object: a point where the player's box is to begin, on the beach
+// by the east pier (where the game's own start box lies too, so that the map
+// imports at its own scale as it would without it).
+constexpr int StartX = 320, StartY = 240;  // map pixels
 
 std::string Tmx(const Layers& l) {
     const std::vector<int>* Of[] = {&l.SeaLayer, &l.Island, &l.Piers, &l.Rocks};
     std::string Text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"40\" height=\"40\" "
-        "tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"5\" nextobjectid=\"1\">\n"
+        "tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"6\" nextobjectid=\"2\">\n"
         " <tileset firstgid=\"1\" source=\"beach.tsx\"/>\n";
     for (int L = 0; L < 4; L++) {
         Text += " <layer id=\"" + std::to_string(L + 1) + "\" name=\"" + LayerNames[L] +
                 "\" width=\"40\" height=\"40\">\n  <data encoding=\"csv\">\n" + Csv(*Of[L], "\n", "") + "</data>\n </layer>\n";
     }
+    Text += " <objectgroup id=\"5\" name=\"objects\">\n  <object id=\"1\" name=\"start\" x=\"" + std::to_string(StartX) +
+            "\" y=\"" + std::to_string(StartY) + "\">\n   <point/>\n  </object>\n </objectgroup>\n";
     return Text + "</map>\n";
 }
 
@@ -162,14 +168,19 @@ std::string Tmj(const Layers& l) {
     const std::vector<int>* Of[] = {&l.SeaLayer, &l.Island, &l.Piers, &l.Rocks};
     std::string Text =
         "{\"type\": \"map\", \"version\": \"1.10\", \"orientation\": \"orthogonal\", \"renderorder\": \"right-down\",\n"
-        " \"width\": 40, \"height\": 40, \"tilewidth\": 16, \"tileheight\": 16, \"infinite\": false, \"nextlayerid\": 5, "
-        "\"nextobjectid\": 1,\n \"tilesets\": [{\"firstgid\": 1, \"source\": \"beach.tsj\"}],\n \"layers\": [\n";
+        " \"width\": 40, \"height\": 40, \"tilewidth\": 16, \"tileheight\": 16, \"infinite\": false, \"nextlayerid\": 6, "
+        "\"nextobjectid\": 2,\n \"tilesets\": [{\"firstgid\": 1, \"source\": \"beach.tsj\"}],\n \"layers\": [\n";
     for (int L = 0; L < 4; L++) {
         Text += "  {\"id\": " + std::to_string(L + 1) + ", \"name\": \"" + LayerNames[L] +
                 "\", \"type\": \"tilelayer\", \"x\": 0, \"y\": 0, \"width\": 40, \"height\": 40, \"opacity\": 1, \"visible\": true,\n"
                 "   \"data\": [\n" +
-                Csv(*Of[L], "\n", "    ") + "   ]}" + (L < 3 ? ",\n" : "\n");
+                Csv(*Of[L], "\n", "    ") + "   ]},\n";
     }
+    Text +=
+        "  {\"id\": 5, \"name\": \"objects\", \"type\": \"objectgroup\", \"draworder\": \"topdown\", \"x\": 0, \"y\": 0, "
+        "\"opacity\": 1, \"visible\": true,\n   \"objects\": [{\"id\": 1, \"name\": \"start\", \"type\": \"\", \"x\": " +
+        std::to_string(StartX) + ", \"y\": " + std::to_string(StartY) +
+        ", \"width\": 0, \"height\": 0, \"rotation\": 0, \"visible\": true, \"point\": true}]}\n";
     return Text + " ]}\n";
 }
 

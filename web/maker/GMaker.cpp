@@ -63,16 +63,15 @@ bool GMaker::WriteShippedSprite() {
     return GFiles::MakeParents(ShippedSprite) && GFiles::Write(ShippedSprite, Bmp);
 }
 
-int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out,
-                   const std::vector<std::string>& words) {
+int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out, int scale) {
     if (sprite.empty() && !WriteShippedSprite()) {
         std::fprintf(stderr, "the game's sprite sheet could not be unpacked\n");
         return 1;
     }
     const InFolder Here(folder);
-    std::vector<std::string> Line = {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite};
-    Line.insert(Line.end(), words.begin(), words.end());
-    return RunMain(WendrakeImportMain, Line);
+    std::vector<std::string> Words = {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite};
+    if (scale > 0) Words.insert(Words.end(), {"--scale", std::to_string(scale)});
+    return RunMain(WendrakeImportMain, Words);
 }
 
 std::string GMaker::Check(const std::string& folder) {
@@ -167,20 +166,9 @@ int GMaker::Render(const std::string& folder, const std::string& image, bool rea
 // The calls the worker makes (web/maker-worker.js), by these names.
 extern "C" {
 
-// `words`: the importer's own options, one a line ("--scale\n2"), or none.
-EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out, const char* words) {
-    std::vector<std::string> Words;
-    std::string Word;
-    for (const char* C = words; *C != '\0'; C++) {
-        if (*C != '\n') {
-            Word += *C;
-            continue;
-        }
-        Words.push_back(Word);
-        Word.clear();
-    }
-    if (!Word.empty()) Words.push_back(Word);
-    return GMaker::Import(folder, map, sprite, out, Words);
+// `scale` 0 (or left out by the caller) for the importer's own choice.
+EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out, int scale) {
+    return GMaker::Import(folder, map, sprite, out, scale);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder) {

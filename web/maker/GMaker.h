@@ -16,13 +16,13 @@ class GBoxReach;
 
 class GMaker {
 public:
-    // wendrake-import MAP -o OUT --sprite SPRITE WORDS... (the game's own
-    // sprite sheet where `sprite` is empty; `words` the importer's own
-    // options, such as "--scale", "2") in `folder`, where the page put the
-    // files it was given, so that the importer names them as it would in a
-    // folder on the desktop; its exit status.
+    // wendrake-import MAP -o OUT --sprite SPRITE (the game's own sprite sheet
+    // where `sprite` is empty) [--scale SCALE, where it is 1 or more] in
+    // `folder`, where the page put the files it was given, so that the
+    // importer names them as it would in a folder on the desktop; its exit
+    // status (3: written, but the player cannot move from its start).
     static int Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out,
-                      const std::vector<std::string>& words = {});
+                      int scale = 0);
 
     // The checker's findings on the world in `folder`, as JSON: counts of
     // errors and warnings, then each finding with its file, line, column,
