@@ -68,8 +68,11 @@ function item(f, choose) {
   return li;
 }
 
-// Whether a finding says the world will not play: the player cannot move.
-export function isVerdict(f) { return f.code === 'start-blocked'; }
+// Whether a finding says the world will not play, the importer's verdict
+// (the player cannot move, or reaches too little) or the checker's blocked
+// start box; and whether it is that the player cannot move.
+export function isVerdict(f) { return f.verdict === true || f.code === 'start-blocked'; }
+export function cannotMove(f) { return f.code === 'cannot-move' || f.code === 'start-blocked'; }
 
 // `found` shown in `list`: the verdict first, then errors, then the rest
 // (each kind in the order found); a click (or Enter) on one with a world

@@ -26,27 +26,28 @@ function decode(text) {
   return entries;
 }
 
-// Saved: `entries` for the map `name`, made on files of hash `hash` with the
-// importer's `words`, on a world `side` tiles a side; none kept where there are none.
+// Saved: `entries` for the map `name`, made on files of hash `hash` imported
+// `as` ("0" as the map needs, "2 crop" at --scale 2 cropped to its start), on
+// a world `side` tiles a side; none kept where there are none.
 // False where the browser would not keep them (no storage, or full).
-export function savePaint(name, hash, words, side, entries) {
+export function savePaint(name, hash, as, side, entries) {
   try {
     if (!entries.length) { localStorage.removeItem(Prefix + name); return true; }
-    localStorage.setItem(Prefix + name, JSON.stringify({ hash, words, side, savedAt: Date.now(), paint: encode(entries) }));
+    localStorage.setItem(Prefix + name, JSON.stringify({ hash, as: String(as), side, savedAt: Date.now(), paint: encode(entries) }));
     return true;
   } catch {
     return false;
   }
 }
 
-// What was saved for the map `name` on the same files: { entries, words,
-// side, savedAt }, or null.
+// What was saved for the map `name` on the same files: { entries, as, side,
+// savedAt }, or null.
 export function savedPaint(name, hash) {
   try {
     const kept = JSON.parse(localStorage.getItem(Prefix + name) || 'null');
     if (!kept || kept.hash !== hash) return null;
     const entries = decode(kept.paint);
-    return entries && entries.length ? { entries, words: kept.words || [], side: kept.side, savedAt: kept.savedAt } : null;
+    return entries && entries.length ? { entries, as: kept.as || '0', side: kept.side, savedAt: kept.savedAt } : null;
   } catch {
     return null;
   }

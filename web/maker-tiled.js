@@ -37,11 +37,13 @@ export function paintRects(entries, side) {
 const num = (v) => String(Number(v.toFixed(6)));
 
 // The rectangles in the map's own pixels: `map` is where the map lies in the
-// world ({ left, top } in world tiles) and how many map pixels a world tile is
-// ({ cellWidth, cellHeight }).
+// world ({ left, top }: the world tile of its first kept tile), how many map
+// pixels a world tile is ({ cellWidth, cellHeight }), and the map pixel of
+// that first tile ({ originX, originY }: beyond 0 where the map was cropped
+// to its start).
 function objects(rects, map, firstId) {
-  return rects.map((r, i) => ({ id: firstId + i, name: r.paint, x: (r.x - map.left) * map.cellWidth,
-    y: (r.y - map.top) * map.cellHeight, width: r.w * map.cellWidth, height: r.h * map.cellHeight }));
+  return rects.map((r, i) => ({ id: firstId + i, name: r.paint, x: (r.x - map.left) * map.cellWidth + (map.originX || 0),
+    y: (r.y - map.top) * map.cellHeight + (map.originY || 0), width: r.w * map.cellWidth, height: r.h * map.cellHeight }));
 }
 
 const escapeXml = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/"/g, '&quot;');
@@ -144,6 +146,98 @@ export function mapWithPaint(path, text, entries, side, map) {
   if (!entries.length) return text;
   const rects = paintRects(entries, side);
   return /\.tmx$/i.test(path) ? tmxWithPaint(text, rects, map) : tmjWithPaint(text, rects, map);
+}
+
+// ---- the scale and the crop, as map properties the Tiled extension passes on
+
+// The map properties that give the importer --scale and --crop-to-start (tiled/lib/source.mjs).
+export const ScaleProperty = 'wendrake-import.scale';
+export const CropProperty = 'wendrake-import.crop-to-start';
+
+// Where a TMX map's own <properties> would go: after its start tag and any
+// <editorsettings>; and the block, where there is one.
+function tmxProperties(text) {
+  const start = /<map\b[^>]*>/.exec(text);
+  if (!start) throw new Error('the map has no <map> element');
+  let at = start.index + start[0].length;
+  const settings = /^\s*<editorsettings\b[\s\S]*?<\/editorsettings>/.exec(text.slice(at));
+  if (settings) at += settings[0].length;
+  const block = /^\s*<properties>([\s\S]*?)<\/properties>/.exec(text.slice(at));
+  return { at, block: block ? { from: at, to: at + block[0].length, inner: block[1] } : null };
+}
+const tmxProperty = (name) => new RegExp('<property\\s[^>]*name="' + name.replace(/[.-]/g, '\\$&') + '"[^>]*/>');
+
+// The value of the map's own property `name` as its text holds it, or null.
+export function propertyOf(path, text, name) {
+  if (/\.tmx$/i.test(path)) {
+    const { block } = tmxProperties(text);
+    const p = block && tmxProperty(name).exec(block.inner);
+    const v = p && /\svalue="([^"]*)"/.exec(p[0]);
+    return v ? v[1] : null;
+  }
+  const parsed = JSON.parse(text.replace(/^\uFEFF/, ''));
+  const p = Array.isArray(parsed.properties) && parsed.properties.find((q) => q && q.name === name);
+  return p ? String(p.value) : null;
+}
+
+// The scale a map's properties ask the importer for (1 to 4), 0 for none.
+export function scaleOf(path, text) {
+  const n = Number(propertyOf(path, text, ScaleProperty));
+  return Number.isInteger(n) && n >= 1 && n <= 4 ? n : 0;
+}
+// Whether they ask it to crop the map to its start.
+export function cropOf(path, text) { return propertyOf(path, text, CropProperty) === 'true'; }
+
+// The map's text with its own property `name` set (type "int" or "bool").
+export function withProperty(path, text, name, type, value) {
+  if (/\.tmx$/i.test(path)) {
+    const { at, block } = tmxProperties(text);
+    const element = `<property name="${name}" type="${type}" value="${value}"/>`;
+    if (!block) return text.slice(0, at) + `\n <properties>\n  ${element}\n </properties>` + text.slice(at);
+    const inner = tmxProperty(name).test(block.inner) ? block.inner.replace(tmxProperty(name), element) : `\n  ${element}` + block.inner;
+    return text.slice(0, block.from) + text.slice(block.from, block.to).replace(block.inner, inner) + text.slice(block.to);
+  }
+  const parsed = JSON.parse(text.replace(/^\uFEFF/, '')), members = topMembers(text);
+  const property = { name, type, value };
+  if (!members.properties || !Array.isArray(parsed.properties)) {
+    const open = text.indexOf('{');
+    return text.slice(0, open + 1) + '"properties":' + JSON.stringify([property]) + ',' + text.slice(open + 1);
+  }
+  const list = parsed.properties.filter((q) => !(q && q.name === name)).concat([property]);
+  const [from, to] = members.properties;
+  return text.slice(0, from) + JSON.stringify(list) + text.slice(to);
+}
+
+// The importer's own scale for tiles of `tilePixels`: the smallest that makes whole 16-pixel cells.
+export function defaultScale(tilePixels) {
+  for (let n = 1; n <= 4; n++) if ((tilePixels * n) % 16 === 0) return n;
+  return 1;
+}
+
+// The map for Tiled: its paint in it, and the scale and crop it was imported
+// at as its properties where they are not what it asks for already, so that
+// the Tiled extension imports it alike. `chosen` is { scale (0: as the map
+// needs), crop }.
+export function mapForTiled(path, text, entries, side, map, chosen) {
+  let out = text;
+  const asked = scaleOf(path, text);
+  // "As the map needs" with a property that asks otherwise: the property says the importer's own.
+  const scale = chosen.scale || (asked ? defaultScale(map.tilePixels) : 0);
+  if (scale && scale !== asked) out = withProperty(path, out, ScaleProperty, 'int', scale);
+  if (chosen.crop !== cropOf(path, text) && (chosen.crop || propertyOf(path, text, CropProperty) !== null)) {
+    out = withProperty(path, out, CropProperty, 'bool', chosen.crop);
+  }
+  return mapWithPaint(path, out, entries, side, map);
+}
+
+// The map's tiles, pixels a side (its tilewidth).
+export function tilePixelsOf(path, text) {
+  if (/\.tmx$/i.test(path)) {
+    const m = /<map\b[^>]*\stilewidth="(\d+)"/.exec(text);
+    return m ? Number(m[1]) : 16;
+  }
+  const w = JSON.parse(text.replace(/^\uFEFF/, '')).tilewidth;
+  return Number.isInteger(w) && w > 0 ? w : 16;
 }
 
 // NAME-tiled.zip: every file given, as given, but the map with the paint in

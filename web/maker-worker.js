@@ -1,13 +1,13 @@
 // maker-worker.js -- the maker page's worker: runs the importer and the checker (wendrake-maker.js, WebAssembly) off the page's thread, on the files the page hands it, and draws the checked world for the view the page shows.
 //
 // Messages from the page:
-//   { type: 'import', files: [{ path, bytes }], map, sprite, words }
+//   { type: 'import', files: [{ path, bytes }], map, sprite, scale, crop }
 //       writes the files under /in (paths as given: "island.tmx",
 //       "tiles/beach.png"), imports `map` with wendrake-import in /in (with
-//       `sprite` as its sprite sheet where given, and the importer's own
-//       options `words`, ["--scale", "2"]) into /world, checks it, and keeps
-//       it as the import that edits are counted against
-//   { type: 'edit', id, map, text, words }
+//       `sprite` as its sprite sheet where given, at --scale `scale` where it
+//       is 1 or more, with --crop-to-start where `crop`) into /world, checks
+//       it, and keeps it as the import that edits are counted against
+//   { type: 'edit', id, map, text, scale, crop }
 //       the same map again with `text` in place of its file (the map with
 //       the page's paint in it), imported and checked the same way
 //   { type: 'view', id, left, top, step, width, height, reach }
@@ -23,7 +23,8 @@
 //   { type: 'stage', text }         what it is doing now
 //   { type: 'line', stream, text }  a line the tools printed, as it comes
 //   { type: 'imported', status, check, world: [{ path, bytes }], kinds }
-//       the importer's exit status; the checker's findings (JSON, see
+//       the importer's exit status (3: written, but the player cannot move
+//       from its start); the checker's findings (JSON, see
 //       web/maker/GMaker.h), the world's files and its kinds (a byte a world
 //       tile, 0 empty, 1 ground, 2 blocking) when it wrote one
 //   { type: 'checked', id, status, check, differing }
@@ -76,11 +77,11 @@ function writeFile(FS, path, data) {
 // wendrake-import of /in's `map` into a fresh /world, then the checker; the
 // importer's status and the checker's findings (null where nothing was written).
 var sprite = '';
-function importAndCheck(M, map, words) {
+function importAndCheck(M, message) {
   var FS = M.FS;
   removeTree(FS, '/world');
-  var status = M.ccall('MakerImport', 'number', ['string', 'string', 'string', 'string', 'string'],
-    ['/in', map, sprite, '/world', (words || []).join('\n')]);
+  var status = M.ccall('MakerImport', 'number', ['string', 'string', 'string', 'string', 'number', 'number'],
+    ['/in', message.map, sprite, '/world', message.scale || 0, message.crop ? 1 : 0]);
   if (!FS.analyzePath('/world/Maps').exists) return { status: status || 1, check: null };
   return { status: status, check: M.ccall('MakerCheck', 'string', ['string'], ['/world']) };
 }
@@ -100,7 +101,7 @@ function importFiles(M, message) {
   message.files = null;
   sprite = message.sprite || '';
   post({ type: 'stage', text: 'Importing ' + message.map + '…' });
-  var result = importAndCheck(M, message.map, message.words);
+  var result = importAndCheck(M, message);
   if (!result.check) {
     post({ type: 'imported', status: result.status, check: null, world: [], kinds: null });
     return;
@@ -113,7 +114,7 @@ function importFiles(M, message) {
 
 function edit(M, message) {
   writeFile(M.FS, '/in/' + message.map, message.text);
-  var result = importAndCheck(M, message.map, message.words);
+  var result = importAndCheck(M, message);
   var differing = result.check ? M.ccall('MakerDiffering', 'number', [], []) : -1;
   post({ type: 'checked', id: message.id, status: result.status, check: result.check, differing: differing });
 }

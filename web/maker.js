@@ -17,7 +17,7 @@
 // window.wendrakeMaker holds what a test may want to look at: the last
 // findings and the paint.
 import { chosenFiles, droppedFiles, missingFile, readGiven, sortFiles, worldName } from './maker-files.js';
-import { isVerdict, showFindings } from './maker-findings.js';
+import { cannotMove, showFindings } from './maker-findings.js';
 import { pictureGestures } from './maker-gestures.js';
 import { hashOfFiles } from './maker-hash.js';
 import { Edits } from './maker-history.js';
@@ -26,7 +26,7 @@ import { Picture } from './maker-picture.js';
 import { Player } from './maker-play.js';
 import { siteZip } from './maker-site.js';
 import { savePaint, savedPaint } from './maker-storage.js';
-import { mapWithPaint, tiledZip } from './maker-tiled.js';
+import { cropOf, mapForTiled, scaleOf, tiledZip, tilePixelsOf } from './maker-tiled.js';
 import { View, viewControls } from './maker-view.js';
 import { MakerWorker } from './maker-worker-client.js';
 import { zip } from './maker-zip.js';
@@ -36,14 +36,15 @@ const $ = (id) => document.getElementById(id);
 const ui = {
   status: $('status'), progress: $('progress'), log: $('log'), findings: $('findings'), reach: $('reach'),
   siteMaker: $('site-maker'), restore: $('restore'), restoreText: $('restore-text'), editsLine: $('edits-line'),
-  frame: $('frame'), canvas: $('picture'),
+  frame: $('frame'), canvas: $('picture'), scale: $('scale'), crop: $('crop'),
   actions: Array.from(document.querySelectorAll('#actions [data-action]')),
   undo: document.querySelector('[data-action="undo"]'), redo: document.querySelector('[data-action="redo"]'),
 };
 const shared = window.wendrakeMaker = { findings: [], name: 'world', edits: null };
 
 // What was given, what the import made of it, and the paint on it.
-let given = null;     // { files, texts, map, sprite, hash, words }
+let given = null;     // { files, texts, map, sprite, hash, scale (0: as the map needs) }
+let givenList = null; // the files as given, to import again at another scale
 let imported = null;  // { side, kinds, map: where the Tiled map lies in the world }
 let generation = 0;   // counts imports: answers to an older one are dropped
 let importing = false, lines = [], checks = 0, unsaved = false, offer = null;
@@ -121,10 +122,10 @@ function painted() {
     return;
   }
   ui.editsLine.textContent = edits.size + ' painted; checking…' + keptNote();
-  worker.edit({ map: given.map, text, words: given.words, generation });
+  worker.edit({ map: given.map, text, scale: given.scale, crop: given.crop, generation });
 }
 function mapText() {
-  return mapWithPaint(given.map, given.texts[given.map], edits.entries(), imported.side, imported.map);
+  return mapForTiled(given.map, given.texts[given.map], edits.entries(), imported.side, imported.map, given);
 }
 // The paint in the browser's storage; while an earlier one is offered, both
 // are kept. False where the browser would not keep it.
@@ -132,8 +133,10 @@ let kept = true;
 function keep() {
   let entries = edits.entries();
   if (offer) entries = [...new Map([...offer.entries, ...entries])].sort((a, b) => a[0] - b[0]);
-  return savePaint(shared.name, given.hash, given.words, imported.side, entries);
+  return savePaint(shared.name, given.hash, importedAs(), imported.side, entries);
 }
+// How the map was imported, as the storage keeps it with its paint ("2 crop").
+const importedAs = () => given.scale + (given.crop ? ' crop' : '');
 const keptNote = () => (kept ? '' : ' (the browser would not keep it: download it before you leave)');
 function undoOrRedo(step) {
   if (!imported || importing || edits.stroke) return;
@@ -218,10 +221,22 @@ function importerFindings(said, refused) {
   return found;
 }
 
+// The importer's verdict, the sentence it ends with after its own check of
+// the world where the world plays badly: "the player cannot move" (status 3)
+// or reaches too little of its ground, and what would help most.
+const CheckedLine = /^wendrake-import: checked the world as wendrake-check does: /;
+function verdictOf(said, status) {
+  const checked = said.findIndex((line) => CheckedLine.test(line));
+  const sentence = checked >= 0 ? said.slice(checked + 1).find((line) => /^wendrake-import: /.test(line)) : null;
+  if (!sentence) return [];
+  return [{ severity: 'warning', code: status === 3 ? 'cannot-move' : 'plays-badly', verdict: true, source: 'import',
+    text: sentence.replace(/^wendrake-import: /, '') }];
+}
+
 // The findings of a check, shown; whether the game would start.
-function showChecked(said, checkText) {
+function showChecked(said, status, checkText) {
   const check = JSON.parse(checkText);
-  let found = importerFindings(said, false);
+  let found = verdictOf(said, status).concat(importerFindings(said, false));
   if (check.failed) found.push({ severity: 'error', text: 'the checker could not run: ' + check.failed });
   found = found.concat(check.findings);
   shared.findings = showFindings(ui.findings, found, pointAt, (paint) => paints.choose(paint));
@@ -231,20 +246,24 @@ function showChecked(said, checkText) {
   body.dataset.checks = String(++checks);
   return { check, errors, warnings: found.length - errors };
 }
-const stuck = () => shared.findings.some(isVerdict);
+const stuck = () => shared.findings.some(cannotMove);
 function pointAt(f) {
   view.frame(f.world.x, f.world.y, TilePixels);
   picture.point(f.world);
 }
 
 // Where the Tiled map lies in the world, in world tiles, and the map's
-// pixels to a world tile, from the importer's record (Maps/source.json).
+// pixels to a world tile, from the importer's record (Maps/source.json): a
+// map tile is "tile-cells" world tiles a side, and a map cropped to its start
+// begins "crop-left" and "crop-top" tiles in.
 function mapPlace(world) {
   const bytes = world.get('Maps/source.json');
   if (!bytes) return null;
   const record = JSON.parse(new TextDecoder().decode(bytes));
-  return { left: record.left, top: record.top, width: record.width, height: record.height, cellWidth: TilePixels,
-    cellHeight: TilePixels };
+  const tilePixels = tilePixelsOf(given.map, given.texts[given.map]), cells = record['tile-cells'] || 1;
+  return { left: record.left, top: record.top, width: record.width, height: record.height, tilePixels,
+    cellWidth: tilePixels / cells, cellHeight: tilePixels / cells,
+    originX: (record['crop-left'] || 0) * tilePixels, originY: (record['crop-top'] || 0) * tilePixels };
 }
 
 function done(message) {
@@ -258,7 +277,7 @@ function done(message) {
     return;
   }
   const world = new Map(message.world.map((f) => [f.path, f.bytes]));
-  const { check, errors, warnings } = showChecked(said, message.check);
+  const { check, errors, warnings } = showChecked(said, message.status, message.check);
   imported = { side: check.side, kinds: message.kinds, map: mapPlace(world) };
   body.dataset.edits = '0';
   ui.editsLine.textContent = '';
@@ -282,7 +301,7 @@ function checked(message, asked) {
     say('The map with its paint could not be imported: ' + (said[said.length - 1] || 'status ' + message.status), false);
     return;
   }
-  const { errors, warnings } = showChecked(said, message.check);
+  const { errors, warnings } = showChecked(said, message.status, message.check);
   body.dataset.edits = String(message.differing);
   ui.editsLine.textContent = message.differing + ' tile' + (message.differing === 1 ? '' : 's') + ' painted' + keptNote();
   say((errors ? errors + ' error' + (errors === 1 ? '' : 's') + ', ' : '') + warnings + ' warning' + (warnings === 1 ? '' : 's') +
@@ -294,7 +313,7 @@ function checked(message, asked) {
 // Paint kept from before on the same files, offered back.
 function offerKept() {
   offer = savedPaint(shared.name, given.hash);
-  if (offer && (offer.side !== imported.side || offer.words.join(' ') !== given.words.join(' '))) offer = null;
+  if (offer && (offer.side !== imported.side || offer.as !== importedAs())) offer = null;
   ui.restore.hidden = !offer;
   if (offer) {
     ui.restoreText.textContent = 'This map was painted here before (' + offer.entries.length + ' tile' +
@@ -319,10 +338,13 @@ function refuse(found) {
 
 // ---- importing -------------------------------------------------------------
 
-async function importGiven(list) {
+// `list` imported; at the scale chosen where `again` (the same files at
+// another scale), else at the one the map asks for in its properties.
+async function importGiven(list, again) {
   if (importing) return;
-  if (unsaved && edits.size && !window.confirm('Import other files? The paint on this map has not been downloaded ' +
-    '(it stays kept in this browser, and comes back when the same files are given again).')) return;
+  if (unsaved && edits.size && !window.confirm((again ? 'Import the map again at another scale?' : 'Import other files?') +
+    ' The paint on this map has not been downloaded (it stays kept in this browser, and comes back when the same files are ' +
+    'given again at the same scale).')) return false;
   player.stop();
   const sorted = sortFiles(list);
   ui.log.textContent = '';
@@ -342,13 +364,41 @@ async function importGiven(list) {
     const { files, texts } = await readGiven(list);
     // The map's own text, byte-order mark and all, to write its paint into.
     texts[sorted.map] = new TextDecoder('utf-8', { ignoreBOM: true }).decode(files.find((f) => f.path === sorted.map).bytes);
-    given = { files, texts, map: sorted.map, sprite: sorted.sprite, words: [], hash: await hashOfFiles(files) };
+    if (!again) asked(sorted.map, texts[sorted.map]);
+    givenList = list;
+    given = { files, texts, map: sorted.map, sprite: sorted.sprite, scale: Number(ui.scale.value), crop: ui.crop.checked,
+      hash: await hashOfFiles(files) };
     const copies = files.map((f) => ({ path: f.path, bytes: f.bytes.slice().buffer }));
-    worker.import({ files: copies, map: sorted.map, sprite: sorted.sprite, words: given.words }, copies.map((f) => f.bytes));
+    worker.import({ files: copies, map: sorted.map, sprite: sorted.sprite, scale: given.scale, crop: given.crop },
+      copies.map((f) => f.bytes));
   } catch (error) {
     importing = false;
     refuse([{ severity: 'error', text: 'the files could not be read: ' + (error && error.message || error) }]);
   }
+}
+
+// The scale and crop a map's properties ask for (as the Tiled extension
+// reads them) chosen for it, "as the map needs" and no crop where they ask
+// for none.
+function asked(path, text) {
+  let scale = 0, crop = false;
+  try {
+    scale = scaleOf(path, text);
+    crop = cropOf(path, text);
+  } catch {
+    // the importer says what is wrong with the map
+  }
+  ui.scale.value = String(scale);
+  ui.crop.checked = crop;
+}
+for (const choice of [ui.scale, ui.crop]) {
+  choice.addEventListener('change', async () => {
+    if (!givenList || importing) return;
+    if ((await importGiven(givenList, true)) === false && given) {
+      ui.scale.value = String(given.scale);
+      ui.crop.checked = given.crop;
+    }
+  });
 }
 
 for (const id of ['files', 'folder']) {
@@ -377,8 +427,10 @@ $('back').addEventListener('click', () => {
 });
 
 async function play() {
-  const verdict = shared.findings.find(isVerdict);
-  if (verdict && !window.confirm('The player cannot move in this world (' + verdict.text + '). Play it all the same?')) return;
+  const verdict = shared.findings.find(cannotMove);
+  const said = verdict && (verdict.code === 'cannot-move' ? verdict.text.charAt(0).toUpperCase() + verdict.text.slice(1)
+    : 'The player cannot move in this world (' + verdict.text + ')');
+  if (verdict && !window.confirm(said + '. Play it all the same?')) return;
   const files = await worker.world();
   await player.play(new Map(files.map((f) => [f.path, f.bytes])));
 }
@@ -397,7 +449,8 @@ const takeAway = {
     download(await zip(files.map((f) => ({ path: folder + f.path, bytes: f.bytes }))), shared.name + '-world.zip');
   },
   async 'download-tiled'() {
-    download(await tiledZip(shared.name, given.files, given.map, edits.size ? mapText() : null), shared.name + '-tiled.zip');
+    const text = mapText();
+    download(await tiledZip(shared.name, given.files, given.map, text === given.texts[given.map] ? null : text), shared.name + '-tiled.zip');
   },
   async 'download-site'() {
     download(await siteZip(shared.name, await worker.world(), ui.siteMaker.checked), shared.name + '-site.zip');

@@ -203,6 +203,7 @@ export async function paintChecks(ctx) {
   }
   await stuckChecks(ctx);
   await reloadChecks(ctx, 49);
+  await scaleChecks(ctx);
   await touchChecks(ctx);
 }
 
@@ -258,9 +259,10 @@ async function stuckChecks(ctx) {
   page.off('dialog', onDialog);
   const state = await page.evaluate(() => document.body.dataset.state);
   const back = await checkedAfter(page, () => page.click('[data-action="undo"]'));
-  expect(first.code === 'start-blocked' && first.verdict && /cannot move/.test(first.status) && /^confirm: The player cannot move/.test(asked || '') &&
-    state === 'imported' && !back.codes.includes('start-blocked'),
-  'blocks under the start box: "the player cannot move" comes first, and Play asks before playing (declined: it does not play)',
+  expect(first.code === 'cannot-move' && first.verdict && stuck.codes.includes('start-blocked') && /cannot move/.test(first.status) &&
+    /^confirm: The player cannot move: its 64 x 75 box/.test(asked || '') && state === 'imported' && !back.codes.includes('start-blocked') &&
+    !back.codes.includes('cannot-move'),
+  'blocks under the start box: the importer\'s "the player cannot move" comes first, and Play asks before playing (declined: it does not play)',
   `${JSON.stringify(stuck)} ${JSON.stringify(first)} ${asked} ${state}`);
 }
 
@@ -283,6 +285,65 @@ async function reloadChecks(ctx, edits) {
   expect(one.edits === edits + 1 && asked && offered && back.edits === edits + 1,
     `leaving with paint not downloaded asks first; after a reload the same files are offered their ${edits + 1} painted tiles back, and get them`,
     `${JSON.stringify(one)} asked ${asked} offered ${offered} ${JSON.stringify(back)}`);
+}
+
+// The importer's --scale and --crop-to-start from the page: at scale 2 the
+// island's start lies too far in, and the importer's verdict says so first
+// and names the crop; cropped, it plays. Paint on it goes into the map for
+// Tiled with the scale and the crop as its properties (for the Tiled
+// extension), and that map imported on the desktop with the same options is
+// the page's world, byte for byte, its cells the plain import's but where painted.
+async function scaleChecks(ctx) {
+  const { page, expect, desktop, downloaded, out } = ctx;
+  const accept = (dialog) => dialog.accept();
+  page.on('dialog', accept);
+  const imported = async (act) => {
+    const before = await page.evaluate(() => window.seenStates.length);
+    await act();
+    await page.waitForFunction((n) => window.seenStates.slice(n).some((s) => s === 'imported' || s === 'refused'), Wait, before);
+    return page.evaluate(() => ({ first: window.wendrakeMaker.findings[0] }));
+  };
+  const scaled = await imported(() => page.select('#scale', '2'));
+  const cropped = await imported(() => page.click('#crop'));
+  expect(scaled.first && scaled.first.code === 'cannot-move' && /--crop-to-start/.test(scaled.first.text) &&
+    (!cropped.first || !/^(cannot-move|plays-badly)$/.test(cropped.first.code)),
+  'at --scale 2 the importer\'s verdict comes first and names the crop; cropped to its start, the island plays',
+  JSON.stringify({ scaled, cropped }));
+  await page.evaluate(() => document.getElementById('frame').scrollIntoView());
+  await shading(page, false);
+  await choosePaint(page, 'blocks');
+  const stroke = await mouseStroke(page, range(30, 40).map((c) => [c, 40]));
+  const painted = await page.evaluate(() => window.wendrakeMaker.edits.entries());
+  const tiledZip = unzip(await downloaded(page, '[data-action="download-tiled"]', 'island-tiled.zip'));
+  const worldZip = unzip(await downloaded(page, '[data-action="download-world"]', 'island-world.zip'));
+  const folder = join(out, 'island-scaled-tiled');
+  rmSync(folder, { recursive: true, force: true });
+  writeTree(tiledZip, folder);
+  const given = join(folder, 'island-tiled'), map = readFileSync(join(given, 'island.tmx'), 'utf8');
+  const desk = join(out, 'island-scaled-desktop'), plain = join(out, 'island-scaled-plain');
+  rmSync(desk, { recursive: true, force: true });
+  rmSync(plain, { recursive: true, force: true });
+  const run = desktop('wendrake-import', ['island.tmx', '-o', desk, '--scale', '2', '--crop-to-start'], given);
+  desktop('wendrake-import', ['island.tmx', '-o', plain, '--scale', '2', '--crop-to-start'], Island);
+  const mine = new Map([...worldZip].map(([n, b]) => [n.replace(/^island-world\//, ''), b])), theirs = filesUnder(desk);
+  const differ = [...new Set([...mine.keys(), ...theirs.keys()])].filter((n) => !mine.has(n) || !theirs.has(n) || !mine.get(n).equals(theirs.get(n)));
+  // The world's cells, world tile -> "index:kind", over its 2 x 2 maps.
+  const cells = (files) => {
+    const all = new Map();
+    for (const [name, bytes] of files) {
+      const m = /^Maps\/(\d+)-(\d+)\.map$/.exec(name);
+      if (!m) continue;
+      bytes.toString('utf8').split(/\s+/).filter(Boolean).forEach((c, i) => all.set((Number(m[1]) * 40 + Math.floor(i / 40)) * 80 + Number(m[2]) * 40 + i % 40, c));
+    }
+    return all;
+  };
+  const after = cells(mine), before = cells(filesUnder(plain)), paintedAt = new Map(painted);
+  const wrong = [...before].filter(([t, c]) => after.get(t) !== (paintedAt.has(t) ? c.split(':')[0] + ':2' : c));
+  expect(stroke.edits > 0 && stroke.edits === painted.length && run.status === 0 && differ.length === 0 && after.size === 6400 && wrong.length === 0 &&
+    /<property name="wendrake-import.scale" type="int" value="2"\/>/.test(map) && /<property name="wendrake-import.crop-to-start" type="bool" value="true"\/>/.test(map),
+  `paint at --scale 2 cropped (${painted.length} cells): the map for Tiled carries the scale and the crop, and imports with them on the desktop to the page's world, byte for byte, its cells the plain import's but where painted`,
+  `${JSON.stringify(stroke)} ${run.said} differ: ${differ.join(', ')} wrong: ${wrong.slice(0, 4).join('; ')} ${map.slice(0, 500)}`);
+  page.off('dialog', accept);
 }
 
 // A phone: one finger paints, and neither scrolls nor zooms the page; two fingers pinch the picture's zoom.

@@ -119,9 +119,14 @@ async function main() {
   const summary = /(\d+) errors?, (\d+) warnings?/.exec(deskCheck.said);
   // The importer's own warnings (its check of the world, which ends its output, is the checker's).
   const importWarnings = (deskImport.said.match(/^wendrake-import: .*?: warning: /gm) || []).length;
+  // And its verdict, the sentence after its check where the world plays badly, which the page shows first.
+  const verdict = deskImport.said.split('\n').slice(deskImport.said.split('\n').findIndex((l) => /: checked the world as /.test(l)) + 1)
+    .find((l) => l.startsWith('wendrake-import: '));
   expect(seen.state === 'imported', 'the page imports it', `state ${seen.state}: ${seen.status}`);
-  expect(summary && seen.errors === Number(summary[1]) && seen.warnings === Number(summary[2]) + importWarnings,
+  expect(summary && seen.errors === Number(summary[1]) && seen.warnings === Number(summary[2]) + importWarnings + (verdict ? 1 : 0),
     `the counts are the desktop tools' (${seen.errors} errors, ${seen.warnings} warnings)`, `desktop: ${deskCheck.said}`);
+  expect(verdict && seen.findings[0].code === 'plays-badly' && 'wendrake-import: ' + seen.findings[0].text === verdict,
+    'the importer\'s verdict on a world that plays badly, and what would help, comes first', JSON.stringify(seen.findings[0]));
   const placed = seen.findings.filter((f) => f.world && f.tiled);
   const { ground, deco } = islandLayers(Good.w, Good.h);
   const layerAt = (x, y) => (deco[y * Good.w + x] ? 'deco' : ground[y * Good.w + x] ? 'ground' : null);

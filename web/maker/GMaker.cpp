@@ -63,7 +63,8 @@ bool GMaker::WriteShippedSprite() {
     return GFiles::MakeParents(ShippedSprite) && GFiles::Write(ShippedSprite, Bmp);
 }
 
-int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out, int scale) {
+int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out, int scale,
+                   bool crop) {
     if (sprite.empty() && !WriteShippedSprite()) {
         std::fprintf(stderr, "the game's sprite sheet could not be unpacked\n");
         return 1;
@@ -71,6 +72,7 @@ int GMaker::Import(const std::string& folder, const std::string& map, const std:
     const InFolder Here(folder);
     std::vector<std::string> Words = {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite};
     if (scale > 0) Words.insert(Words.end(), {"--scale", std::to_string(scale)});
+    if (crop) Words.push_back("--crop-to-start");
     return RunMain(WendrakeImportMain, Words);
 }
 
@@ -166,9 +168,10 @@ int GMaker::Render(const std::string& folder, const std::string& image, bool rea
 // The calls the worker makes (web/maker-worker.js), by these names.
 extern "C" {
 
-// `scale` 0 (or left out by the caller) for the importer's own choice.
-EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out, int scale) {
-    return GMaker::Import(folder, map, sprite, out, scale);
+// `scale` 0 (or left out by the caller) for the importer's own choice;
+// `crop` non-zero for --crop-to-start.
+EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out, int scale, int crop) {
+    return GMaker::Import(folder, map, sprite, out, scale, crop != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder) {
