@@ -80,8 +80,10 @@ var sprite = '';
 function importAndCheck(M, message) {
   var FS = M.FS;
   removeTree(FS, '/world');
-  var status = M.ccall('MakerImport', 'number', ['string', 'string', 'string', 'string', 'number', 'number'],
-    ['/in', message.map, sprite, '/world', message.scale || 0, message.crop ? 1 : 0]);
+  // After a stroke, the importer tries no other scale for a fix: the
+  // import's own verdict named it already, and the stroke is to be seen at once.
+  var status = M.ccall('MakerImport', 'number', ['string', 'string', 'string', 'string', 'number', 'number', 'number'],
+    ['/in', message.map, sprite, '/world', message.scale || 0, message.crop ? 1 : 0, message.type === 'edit' ? 1 : 0]);
   if (!FS.analyzePath('/world/Maps').exists) return { status: status || 1, check: null };
   return { status: status, check: M.ccall('MakerCheck', 'string', ['string'], ['/world']) };
 }

@@ -1925,7 +1925,7 @@ TEST_F(ImportTest, CommandLine) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
     const std::string Usage =
         "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--scale N] [--crop-to-start]\n"
-        "                       [--fill GID] [--open-edges]\n";
+        "                       [--fill GID] [--open-edges] [--no-fix]\n";
     // A usage error: what is wrong, the usage line and where the rest is, not the whole help.
     const std::string Try = Usage + "try 'wendrake-import --help' for more\n";
     struct Row {
@@ -2234,6 +2234,12 @@ TEST_F(ImportTest, AStartTooFarInIsHonouredByCroppingToIt) {
     EXPECT_EQ(LastLine(Deep.Out),
               "wendrake-import: the player reaches only 84 % of the walkable ground; with --crop-to-start, the player begins at the "
               "start object and 100 % of the walkable ground is reachable\n");
+
+    // --no-fix: the same world and what is wrong, without the imports tried for a fix.
+    const RunResult Quick = ImportBoth(Dir, Case, "quick", "--no-sprite --no-fix");
+    EXPECT_EQ(Quick.Status, 0);
+    EXPECT_EQ(LastLine(Quick.Out), "wendrake-import: the player reaches only 84 % of the walkable ground\n");
+    EXPECT_EQ(WorldFiles(Dir.File("json-quick")), WorldFiles(Dir.File("json-deep")));
 
     const RunResult Cropped = ImportBoth(Dir, Case, "cropped", "--no-sprite --crop-to-start");
     EXPECT_EQ(Cropped.Status, 0);

@@ -64,7 +64,7 @@ bool GMaker::WriteShippedSprite() {
 }
 
 int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out, int scale,
-                   bool crop) {
+                   bool crop, bool quick) {
     if (sprite.empty() && !WriteShippedSprite()) {
         std::fprintf(stderr, "the game's sprite sheet could not be unpacked\n");
         return 1;
@@ -73,6 +73,7 @@ int GMaker::Import(const std::string& folder, const std::string& map, const std:
     std::vector<std::string> Words = {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite};
     if (scale > 0) Words.insert(Words.end(), {"--scale", std::to_string(scale)});
     if (crop) Words.push_back("--crop-to-start");
+    if (quick) Words.push_back("--no-fix");
     return RunMain(WendrakeImportMain, Words);
 }
 
@@ -169,9 +170,10 @@ int GMaker::Render(const std::string& folder, const std::string& image, bool rea
 extern "C" {
 
 // `scale` 0 (or left out by the caller) for the importer's own choice;
-// `crop` non-zero for --crop-to-start.
-EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out, int scale, int crop) {
-    return GMaker::Import(folder, map, sprite, out, scale, crop != 0);
+// `crop` non-zero for --crop-to-start, `quick` for --no-fix.
+EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out, int scale, int crop,
+                                     int quick) {
+    return GMaker::Import(folder, map, sprite, out, scale, crop != 0, quick != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder) {

@@ -18,12 +18,14 @@ class GMaker {
 public:
     // wendrake-import MAP -o OUT --sprite SPRITE (the game's own sprite sheet
     // where `sprite` is empty) [--scale SCALE, where it is 1 or more]
-    // [--crop-to-start, where `crop`] in `folder`, where the page put the
-    // files it was given, so that the importer names them as it would in a
-    // folder on the desktop; its exit status (3: written, but the player
-    // cannot move from its start).
+    // [--crop-to-start, where `crop`] [--no-fix, where `quick`: the import
+    // after a stroke of paint, which says whether the world plays but tries
+    // no other scale] in `folder`, where the page put the files it was
+    // given, so that the importer names them as it would in a folder on the
+    // desktop; its exit status (3: written, but the player cannot move from
+    // its start).
     static int Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out,
-                      int scale = 0, bool crop = false);
+                      int scale = 0, bool crop = false, bool quick = false);
 
     // The checker's findings on the world in `folder`, as JSON: counts of
     // errors and warnings, then each finding with its file, line, column,
