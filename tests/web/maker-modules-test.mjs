@@ -99,8 +99,11 @@ console.log('maker modules: paint written into the map, both formats, imported o
       const want = expected.has(i) ? cell.split(':')[0] + ':' + expected.get(i) : cell;
       return cells[i] === want ? null : `${i % 40},${Math.floor(i / 40)}: ${cell} -> ${cells[i]}`;
     }).filter(Boolean) : ['not imported'];
-    const ids = map.endsWith('.tmx') ? /nextlayerid="6" nextobjectid="4"/.test(painted) && /<objectgroup id="5" name="wendrake paint"/.test(painted)
-      : JSON.parse(painted).nextlayerid === 6 && JSON.parse(painted).nextobjectid === 4 && JSON.parse(painted).layers.at(-1).id === 5;
+    // The new layer takes the map's next layer id, its three rectangles the next object ids.
+    const layer = Number(/"?nextlayerid"?[=:] ?"?(\d+)/.exec(text)[1]), object = Number(/"?nextobjectid"?[=:] ?"?(\d+)/.exec(text)[1]);
+    const ids = map.endsWith('.tmx')
+      ? painted.includes(`nextlayerid="${layer + 1}" nextobjectid="${object + 3}"`) && painted.includes(`<objectgroup id="${layer}" name="wendrake paint"`)
+      : JSON.parse(painted).nextlayerid === layer + 1 && JSON.parse(painted).nextobjectid === object + 3 && JSON.parse(painted).layers.at(-1).id === layer;
     expect(wrong.length === 0 && ids && painted.startsWith(text.slice(0, 40)),
       `${map}: the paint goes in as a layer of its own with the next ids, and the desktop importer gives exactly the painted kinds`,
       wrong.slice(0, 5).join('; ') + ' ids ' + ids);
