@@ -77,10 +77,11 @@ site_files() {
     "$bin/cmake/wendrake.js" "$bin/cmake/wendrake.wasm" "$bin/icons/icon-192.png" "$bin/icons/icon-512.png"
 }
 # The maker page's files, which sites have apart from the offline copy: the
-# game page's first visit never fetches them. sw.template.js is web/sw.js as
+# game page's first visit never fetches them. Its modules are web/maker*.js
+# (web/maker-site.js lists them too, for the sites the maker makes). sw.template.js is web/sw.js as
 # it stands, for the sites the maker makes.
 maker_files() {
-  echo "$root/web/maker.html" "$root/web/maker.js" "$root/web/maker-worker.js" \
+  echo "$root/web/maker.html" "$root"/web/maker*.js \
     "$bin/cmake/wendrake-maker.js" "$bin/cmake/wendrake-maker.wasm" "$bin/sw.template.js"
 }
 

@@ -12,9 +12,12 @@
 # ./web.sh build refuses (tests/web/site-build-test.sh) and scripts/serve.py's
 # limits (tests/web/serve-test.py), serves the sites on a free port of
 # 127.0.0.1, installs puppeteer-core with npm ci (package-lock.json pins it)
-# and runs tests/web/browser-test.mjs; then the maker page on the maps of
-# tests/web/makermaps.mjs (tests/web/maker-test.mjs, against the desktop
-# wendrake-import and wendrake-check), and the importer's own error tables
+# and runs tests/web/browser-test.mjs; then the maker page's modules that
+# need no browser, under Node.js (tests/web/maker-modules-test.mjs), and the
+# maker page on the maps of tests/web/makermaps.mjs and on the island
+# example, painted (tests/web/maker-test.mjs and maker-paint.mjs, against
+# the desktop wendrake-import and wendrake-check, and Tiled itself run
+# headless on the map the page gives back for Tiled), and the importer's own error tables
 # (ImportTest in build/wendrake_tests) against the importer built for Node.js.
 # Worlds, sites and canvas shots stay in build/web-test/. Where Chromium cannot start it says SKIPPED and why, and
 # exits 0.
@@ -86,6 +89,9 @@ case "$status" in
     exit 1 ;;
 esac
 
+echo "browser test: the maker page's modules, under Node.js"
+node tests/web/maker-modules-test.mjs "$build" "$out/maker-modules" 2>"$out/maker-modules.err" ||
+  { cat "$out/maker-modules.err" >&2; echo "browser test: the maker page's modules failed"; exit 1; }
 echo "browser test: the maker page"
 node tests/web/makermaps.mjs "$out/maker-maps"
 node tests/web/maker-test.mjs "${WS_URL}game/" "$out/maker-maps" "$build" "$out/maker" 2>"$out/maker.err" || status=$?

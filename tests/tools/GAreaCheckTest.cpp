@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/GBoxReach.h"
 #include "entity/GEntity.h"
 #include "tests/support/GameFixture.h"
 #include "tools/common/GSourceRecord.h"
@@ -184,6 +185,52 @@ TEST_F(GAreaCheckTest, EveryProblemIsFoundOnceInTheRightPlace) {
                 EXPECT_EQ(Coded[1].TileY, E.SecondY);
             }
         }
+    }
+}
+
+// Loaded hands over the world the checker loaded and the walk it made, while
+// they are still there: the tiles as read, the walk from the start box; no
+// walk where the start box is blocked.
+TEST_F(GAreaCheckTest, HandsOverTheLoadedWorldAndTheWalkBeforeLettingGo) {
+    struct Row {
+        const char* Name;
+        bool StartBlocked;
+    };
+    for (const Row& R : {Row{"open", false}, Row{"the start box blocked", true}}) {
+        SCOPED_TRACE(R.Name);
+        TempDir Dir;
+        Dir.WriteTileset("Maps/tiles.bmp", 4, 4, {});
+        Dir.Write("Maps/m.map", WalledMap([&](std::vector<GTile>& t) {
+                      t[16 * 40 + 21] = GTile{3, R.StartBlocked ? TileKindBlocking : TileKindOrdinary};
+                  }));
+        Dir.Write("Maps/test.area", "Maps/tiles.bmp\n1\nMaps/m.map\n");
+        ScopedChdir Here(Dir.Path());
+        GAreaCheck Check;
+        int Calls = 0, Index = -1, Side = 0;
+        bool Walked = false, TouchesStart = false;
+        Check.Loaded = [&](GArea& area, const GBoxReach* reach) {
+            Calls++;
+            Index = area.GetTile(21 * TileSize, 16 * TileSize)->TileIndex;
+            Walked = reach != nullptr;
+            if (reach != nullptr) {
+                Side = reach->Side();
+                TouchesStart = reach->Touches(21, 16);
+            }
+        };
+        Check.Run("Maps/test.area");
+        EXPECT_EQ(Calls, 1);
+        EXPECT_EQ(Index, 3);
+        EXPECT_EQ(Walked, !R.StartBlocked);
+        if (!R.StartBlocked) {
+            EXPECT_EQ(Side, 40);
+            EXPECT_TRUE(TouchesStart);
+        }
+        // The same checker again, on an area without maps: no walk of its own, and none left from before.
+        Dir.Write("Maps/none.area", "Maps/tiles.bmp\n0\n");
+        Walked = true;
+        Check.Loaded = [&](GArea&, const GBoxReach* reach) { Walked = reach != nullptr; };
+        Check.Run("Maps/none.area");
+        EXPECT_FALSE(Walked);
     }
 }
 

@@ -102,11 +102,11 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
         const char* Name;
         int Size, Columns, Rows;  ///< maps a side; the tileset's cells
         std::function<GTile(int, int)> Cell;
-        bool Collision;  ///< whether kinds need a "collision" layer
+        bool Paint;  ///< whether kinds need the paint layer
     };
     const std::vector<Row> Rows = {
         {"kinds by tile property", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 8 == 3 || I % 8 == 6 ? 2 : 1}; }, false},
-        {"kinds by collision layer", 2, 4, 2,
+        {"kinds by paint", 2, 4, 2,
          [](int Id, int I) { return GTile{(I + Id) % 8, (I * 7 + Id) % 5 == 0 ? 2 : 1}; }, true},
         {"empty cells", 1, 4, 2, [](int, int I) { return I % 9 == 0 ? GTile{0, 0} : GTile{I % 3, I % 11 == 0 ? 2 : 1}; }, true},
         {"blocking empty cells as the importer writes them", 2, 4, 2,
@@ -125,8 +125,58 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
             const std::string File = Name + "-" + Format + "." + Format;
             RoundTrip(Dir, Name, File, Name + "-" + Format);
             ExpectSameWorld(Load(Dir.File(Name + "-" + Format)), Original);
-            EXPECT_EQ(GFiles::Read(Dir.File(File)).find("collision") != std::string::npos, R.Collision);
+            const std::string Text = GFiles::Read(Dir.File(File));
+            EXPECT_EQ(Text.find("wendrake paint") != std::string::npos, R.Paint);
+            // The start's layer follows the ground's, and the paint's where there is paint.
+            const std::string StartId = R.Paint ? "3" : "2";
+            EXPECT_NE(Text.find(std::string(Format) == "tmx" ? "<objectgroup id=\"" + StartId + "\" name=\"start\">"
+                                                             : "\"id\": " + StartId + ",\n      \"name\": \"start\""),
+                      std::string::npos);
         }
+    }
+}
+
+// The cells that block though their tile does not become few rectangles of
+// paint: each row's runs, carried down while the rows below repeat them, and
+// not where they do not (a run of the same start but another width); the ids
+// follow on from the start object's, and the next id after them.
+TEST_F(ExportTest, BlockingCellsOfWalkableTilesBecomeRectanglesOfPaint) {
+    // Tile 1 is walkable but for a 5 x 3 block (rows 10 to 12, columns 5 to
+    // 9), a shorter run below it (row 13, columns 5 and 6) and one beside (row
+    // 14, columns 7 to 9); tile 2 blocks everywhere, by its property.
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) {
+        const int Col = I % 40, Row = I / 40;
+        if (Row == 0) return GTile{2, 2};
+        const bool Blocks = (Row >= 10 && Row <= 12 && Col >= 5 && Col <= 9) || (Row == 13 && Col >= 5 && Col <= 6) ||
+                            (Row == 14 && Col >= 7 && Col <= 9);
+        return GTile{1, Blocks ? 2 : 1};
+    });
+    const Loaded Original = Load(Dir.File("w"));
+    for (const char* File : {"w.tmj", "w.tmx"}) {
+        SCOPED_TRACE(File);
+        ASSERT_EQ(RunTo("wendrake-export", Dir.Path(), std::string("w -o ") + File).Status, 0);
+        const std::string Text = GFiles::Read(Dir.File(File));
+        const bool Json = GFiles::HasExtension(File, ".tmj");
+        const std::vector<std::string> Rects =
+            Json ? std::vector<std::string>{"\"x\": 80, \"y\": 160, \"width\": 80, \"height\": 48", "\"x\": 80, \"y\": 208, \"width\": 32, \"height\": 16",
+                                            "\"x\": 112, \"y\": 224, \"width\": 48, \"height\": 16"}
+                 : std::vector<std::string>{"x=\"80\" y=\"160\" width=\"80\" height=\"48\"", "x=\"80\" y=\"208\" width=\"32\" height=\"16\"",
+                                            "x=\"112\" y=\"224\" width=\"48\" height=\"16\""};
+        for (size_t I = 0; I < Rects.size(); I++) {
+            const std::string Id = Json ? "{\"id\": " + std::to_string(I + 2) + ", \"name\": \"blocks\", \"type\": \"blocks\", " + Rects[I]
+                                        : "<object id=\"" + std::to_string(I + 2) + "\" name=\"blocks\" type=\"blocks\" " + Rects[I];
+            EXPECT_NE(Text.find(Id), std::string::npos) << Id << "\n"
+                                                        << Text.substr(Text.find("wendrake paint"), 900);
+        }
+        EXPECT_EQ(Text.find(Json ? "{\"id\": 5," : "<object id=\"5\""), std::string::npos) << "three rectangles, no more";
+        EXPECT_NE(Text.find(Json ? "\"nextobjectid\": 5," : "nextobjectid=\"5\""), std::string::npos);
+        // The layers: ground 1, paint 2, start 3.
+        EXPECT_NE(Text.find(Json ? "\"nextlayerid\": 4," : "nextlayerid=\"4\""), std::string::npos);
+        EXPECT_NE(Text.find(Json ? "\"id\": 3,\n      \"name\": \"start\"" : "<objectgroup id=\"3\" name=\"start\">"), std::string::npos);
+        EXPECT_NE(Text.find(Json ? "\"id\": 2,\n      \"name\": \"wendrake paint\"" : "<objectgroup id=\"2\" name=\"wendrake paint\""), std::string::npos);
+        const std::string Back = std::string("back-") + File;
+        ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), std::string(File) + " -o " + Back + " --no-sprite --open-edges").Status, 0);
+        ExpectSameWorld(Load(Dir.File(Back)), Original);
     }
 }
 
@@ -206,7 +256,7 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     const std::string JsonText = GFiles::Read(Dir.File("w.tmj"));
     EXPECT_NE(TmxText.find("<image source=\"w-tmx-tiles.png\""), std::string::npos);
     EXPECT_NE(JsonText.find("\"image\": \"w-tiles.png\""), std::string::npos);
-    // Tile 3 blocks wherever it is used; the others are in the collision layer.
+    // Tile 3 blocks wherever it is used; the others' blocking cells are paint.
     EXPECT_NE(TmxText.find("  <tile id=\"3\">\n   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n"
                            "   <objectgroup draworder=\"index\" id=\"2\">\n    <object id=\"1\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>\n"
                            "   </objectgroup>\n  </tile>\n"),
@@ -313,13 +363,13 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
               "./Maps/b.map:1:21: warning: empty tile (kind 0) with index 6: Tiled gets an empty cell, which importing gives back "
               "as 0:0 (2 empty tiles with an index in this map)\n"
               "./Maps/b.map:3:6: warning: tile index -4 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
-              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n"
               "./Maps/b.map:3:11: warning: tile index 12 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
-              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n"
               "./Maps/b.map:3:1: warning: tile index 99 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
-              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n");
     // The world imported back: what the game read, with those losses.
     ASSERT_TRUE(ImportWrote(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite --open-edges").Status));

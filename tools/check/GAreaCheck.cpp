@@ -63,10 +63,15 @@ void GAreaCheck::WarnAtTile(const GLoadTrace& trace, int col, int row, GFindingC
     if (trace.AtTile(col, row, Place)) Found.Add(Place, GFinding::Warning, code, message);
 }
 
+GAreaCheck::GAreaCheck() = default;
+GAreaCheck::~GAreaCheck() = default;
+
 void GAreaCheck::Run(const std::string& areaFile) {
+    Walked.reset();
     GLoadTrace Trace(areaFile, true);
     Trace.Load(Area);
     CheckArea(Trace);
+    if (Loaded) Loaded(Area, Walked.get());
     Area.Cleanup();  // the findings are all made; the area was the checker's own
     CheckSpriteSheet();
     PlaceInTiled();
@@ -353,8 +358,12 @@ void GAreaCheck::CheckStartBoxes(const GLoadTrace& trace) {
 // where the box stands flat against the world's side and the next step is
 // refused.
 void GAreaCheck::CheckReach(const GLoadTrace& trace) {
-    GBoxReach Reach(PlayerWidth, PlayerHeight);
-    if (Area.GetSize() <= 0 || !Reach.Run(StartX, StartY, Area)) return;  // a blocked start box is reported on its own
+    Walked = std::make_unique<GBoxReach>(PlayerWidth, PlayerHeight);
+    GBoxReach& Reach = *Walked;
+    if (Area.GetSize() <= 0 || !Reach.Run(StartX, StartY, Area)) {
+        Walked.reset();
+        return;  // a blocked start box is reported on its own
+    }
     const int Side = Reach.Side();
 
     // Each edge, walked in reading order. A finding is about a map file's

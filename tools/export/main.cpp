@@ -106,7 +106,7 @@ void WarnAboutCells(const GLoadTrace& trace, const GLoadTrace::MapFile& map, con
         found.Add(trace.InMap(map, Where.At, Where.Cell), GFinding::Warning, GFindingCode::IndexOutside,
                   "tile index " + std::to_string(Index) + " is outside the tileset's " + std::to_string(TilesetCells) +
                       " cells: the game draws nothing there, and Tiled gets an empty cell (blocking ones stay "
-                      "blocking in the \"collision\" layer), which importing gives back with index 0 (" +
+                      "blocking by the \"wendrake paint\" layer), which importing gives back with index 0 (" +
                       GWords::Plural(Where.Tiles, "tile", "tiles") + " of this map)");
     }
 }
@@ -203,7 +203,7 @@ int Export(const GLoadTrace& trace, const std::string& output, const std::string
     }
 
     // Kinds: a tile property where every drawn cell of an index has the same
-    // kind; the blocking cells of the other indices in a "collision" layer.
+    // kind; the blocking cells of the other indices as paint ("blocks" rectangles).
     GTiledExport Map;
     Map.Side = Side;
     const fs::path Out = GFileSystem::Path(output);
@@ -219,19 +219,14 @@ int Export(const GLoadTrace& trace, const std::string& output, const std::string
         if (KindsOfIndex[static_cast<size_t>(Index)] == 2) Map.BlockingTiles.push_back(Index);
     }
     Map.Ground.assign(World.size(), 0);
-    std::vector<std::uint32_t> Collision(World.size(), 0);
-    bool NeedsCollision = false;
+    Map.Blocks.assign(World.size(), 0);
     for (size_t I = 0; I < World.size(); I++) {
         const GTile& T = *World[I];
         const bool Drawable = T.Drawn(TilesetCells);
         if (Drawable) Map.Ground[I] = static_cast<std::uint32_t>(T.TileIndex) + 1;
         const bool ByProperty = Drawable && KindsOfIndex[static_cast<size_t>(T.TileIndex)] == 2;
-        if (T.Blocks() && !ByProperty) {
-            Collision[I] = Drawable ? Map.Ground[I] : 1;
-            NeedsCollision = true;
-        }
+        if (T.Blocks() && !ByProperty) Map.Blocks[I] = 1;
     }
-    if (NeedsCollision) Map.Collision = std::move(Collision);
 
     const fs::path Opened = GFileSystem::Path(outputFile);
     const fs::path Folder = Opened.has_parent_path() ? Opened.parent_path() : fs::path(".");

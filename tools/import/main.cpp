@@ -37,7 +37,7 @@ constexpr int CannotMove = 3;
 const std::string Help =
     std::string(
         "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--scale N] [--crop-to-start]\n"
-        "                       [--fill GID] [--open-edges]\n") +
+        "                       [--fill GID] [--open-edges] [--no-fix]\n") +
     "Reads a Tiled map (.tmj/.json or .tmx) and writes the world the game plays into FOLDER:\n"
     "FOLDER/" +
     GWorldLayout::AreaName + ", one FOLDER/" + GWorldLayout::MapsFolder + "/ROW-COLUMN.map per " +
@@ -58,6 +58,8 @@ const std::string Help =
     "                       (default: the map's outermost tiles continued outward)\n"
     "  --open-edges         keep the world's outermost ring of cells as drawn (by default every one\n"
     "                       blocks, so that the player cannot leave the world)\n"
+    "  --no-fix             where the player cannot move or reaches too little, say so without trying\n"
+    "                       other scales and the crop for what would help (a quick import)\n"
     "  -h, --help           this text\n"
     "  --version            the version\n"
     "Exit status: 0 when the world was written, 1 when it was refused, 2 on a usage error, 3 when the world\n"
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
     bool OpenEdges = false;
     long long Scale = 0;
     bool CropToStart = false;
+    bool NoFix = false;
     GCommandLine Line(Me, Help);
     Line.Text("output", 'o', &Folder);
     Line.Flag("force", 0, &Force);
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
     Line.Flag("open-edges", 0, &OpenEdges);
     Line.Number("scale", 0, 1, GPlacement::MaxScale, &Scale);
     Line.Flag("crop-to-start", 0, &CropToStart);
+    Line.Flag("no-fix", 0, &NoFix);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();
     if (NoSprite && !Sprite.empty()) return Line.UsageError("--sprite and --no-sprite do not go together");
@@ -237,7 +241,7 @@ int main(int argc, char** argv) {
         // what was written, then, where the player cannot move or reaches
         // too little, what would help most. The verdict reads the map's
         // files again from here, before the check enters the folder.
-        const GImportVerdict::Verdict Verdict = GImportVerdict::Of(Map, Options, World);
+        const GImportVerdict::Verdict Verdict = GImportVerdict::Of(Map, Options, World, GTiledFiles::Disk(), !NoFix);
         CheckWritten(Folder, NoSprite);
         if (!Verdict.Sentence.empty()) Say(stdout, Verdict.Sentence);
         return Verdict.CannotMove ? CannotMove : 0;
