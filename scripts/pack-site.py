@@ -31,6 +31,7 @@ Usage:
       SITE_FOLDER is touched.
 Exit status 0, or 1 with the reason on stderr.
 """
+import concurrent.futures
 import gzip
 import hashlib
 import json
@@ -254,9 +255,12 @@ def site(folder, template, files, apart=(), no_maker=False):
               .replace("/*@APART@*/ {}", json.dumps(apart_hashes, indent=2, sort_keys=True)))
     contents["sw.js"] = worker.encode("utf-8")
     contents.update(kept_apart)
-    for name, data in list(contents.items()):
-        if name.endswith(Compressible):
-            contents.update(compressed(name, data))
+    # brotli at its best takes seconds on the maker's WebAssembly: the files
+    # are compressed side by side.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for variants in pool.map(lambda item: compressed(*item),
+                                 [(n, d) for n, d in contents.items() if n.endswith(Compressible)]):
+            contents.update(variants)
     # Every file is written in full before the first takes its place.
     staged = []
     try:
@@ -324,8 +328,7 @@ def bundle(entry, out):
             source = load(target, os.path.relpath(target, root))
             for wanted in (n.split(":")[0] for n in names):
                 if wanted not in order[source][3]:
-                    raise Refusal(f"bundle: {name} imports {wanted}, which {order[source][0]} does not export"
-                                  " (one name an export)")
+                    raise Refusal(f"bundle: {name} imports {wanted}, which {order[source][0]} does not export")
             imports.append((names, source))
             # Blank lines in its place keep the module's own count of lines.
             return "\n" * match.group(0).count("\n")

@@ -17,7 +17,8 @@ and a new one beyond them closes the one that has waited longest without a
 request. A request the server cannot take (a NUL byte in its path, say) gets
 a plain 400.
 With WENDRAKE_SERVE_COUNT=FILE set, it adds a line to FILE for every
-connection: the bytes it sent there (bench/web.sh counts a visit's transfer so).
+answer, once it is sent: its bytes, headers included (bench/web.sh counts a
+visit's transfer so).
 """
 import asyncio
 import email.utils
@@ -129,7 +130,6 @@ class Server:
 
     async def serve(self, reader, writer):
         me = object()
-        sent = 0
         if len(self.waiting) >= MaxConnections:
             oldest = next(iter(self.waiting))
             self.waiting.pop(oldest).transport.abort()
@@ -142,8 +142,10 @@ class Server:
                     return
                 finally:
                     self.waiting.pop(me, None)
-                keep, count = await self.respond(head, writer)
-                sent += count
+                keep, sent = await self.respond(head, writer)
+                if self.count_file:
+                    with open(self.count_file, "a") as f:
+                        f.write(f"{sent}\n")
                 if not keep:
                     return
         except (ConnectionError, asyncio.TimeoutError, OSError):
@@ -151,9 +153,6 @@ class Server:
         finally:
             self.waiting.pop(me, None)
             writer.close()
-            if self.count_file:
-                with open(self.count_file, "a") as f:
-                    f.write(f"{sent}\n")
 
     async def respond(self, head, writer):
         """Answers one request; (whether the connection stays open, bytes sent)."""

@@ -36,7 +36,8 @@
 //             "main" where it runs on the page's own thread.
 // Every change of state also fires a "wendrake-state" event on the document,
 // at the moment it happens. window.wendrake.frames counts the frames drawn, a
-// function set as window.wendrake.onFrame is called after each one,
+// function set as window.wendrake.onFrame is called after each one with the
+// count and when it was drawn (milliseconds on the drawing thread's clock),
 // window.wendrake.firstFrame holds the first frame's RGBA bytes once the state
 // is "running", and window.wendrake.pixels() gives a promise of the canvas's
 // RGBA bytes now (a canvas handed to a worker cannot be read on the page).
@@ -135,10 +136,10 @@ function wirePage() {
 
 // Each frame: the count, the gamepads (read on the page, where the Gamepad
 // API is), and with the first one the page turns "running".
-function frameShown(c, frames, first) {
+function frameShown(c, frames, first, at) {
   c.page.frames = frames;
   if (document.visibilityState !== 'hidden') c.gamepads = pollGamepads(c.controls.keys, c.gamepads || new Set());
-  if (c.page.onFrame) c.page.onFrame(frames);
+  if (c.page.onFrame) c.page.onFrame(frames, at);
   if (frames > 1) return;
   c.page.firstFrame = first;
   c.body.dataset.firstFrameMs = performance.now().toFixed(1);
@@ -192,7 +193,7 @@ function start(c, options) {
     screen.loading('Starting…');
     session.game = c.runner.start({
       files: world, owned: !options.files, wasm,
-      onFrame: ours((frames, first) => frameShown(c, frames, first)),
+      onFrame: ours((frames, first, at) => frameShown(c, frames, first, at)),
       onExit: ours((code, opened) => exited(c, code, opened)),
       onAbort: ours((what) => screen.broken(`It stopped with: ${what}`)),
       onFailed: ours((why) => screen.broken(why)),

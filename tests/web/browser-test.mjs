@@ -550,7 +550,7 @@ async function embedFocus(context) {
   expect(scrolled > 0, 'embedded: the host page\'s arrow keys scroll the host page', `scrollY ${scrolled}`);
   await host.evaluate(() => window.scrollTo(0, 0));
   await sleep(200);
-  await (await frame.$('#click')).click();
+  await frame.click(before.click ? '#click' : '#canvas');
   const after = await frame.evaluate(() => ({
     focused: document.activeElement === document.getElementById('canvas') && document.hasFocus(),
     click: document.getElementById('click').classList.contains('shown'),
@@ -575,7 +575,8 @@ async function offlineAndInstallable(browser, sitesDir) {
   // The browser's own profile: Chromium installs nothing from an incognito one.
   const context = browser.defaultBrowserContext();
   const folder = `offline-${form}`, siteUrl = new URL(`../${folder}/`, url).href;
-  const apart = Object.keys(JSON.parse(/const Apart = (\{[^}]*\});/.exec(readFileSync(join(sitesDir, folder, 'sw.js'), 'utf8'))[1]));
+  const listed = /const Apart = (\{[^}]*\});/.exec(readFileSync(join(sitesDir, folder, 'sw.js'), 'utf8'));
+  const apart = Object.keys(JSON.parse(listed ? listed[1] : '{}'));
   const kept = (page) => page.evaluate(async (names) => {
     const held = await Promise.all(names.map(async (n) => !!(await caches.match(n))));
     return names.filter((_, i) => held[i]);

@@ -35,7 +35,11 @@ export async function watchStates(page) {
     window.seenStates = [];
     document.addEventListener('wendrake-state', (event) => {
       window.seenStates.push(event.detail);
-      if (event.detail === 'running') window.firstFrame = window.wendrake.firstFrame;
+      if (event.detail !== 'running') return;
+      // A page whose game draws on the page's own thread may keep no copy.
+      const canvas = document.getElementById('canvas');
+      window.firstFrame = window.wendrake.firstFrame ||
+        canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.slice();
     });
   });
 }
@@ -51,7 +55,9 @@ export async function withoutWorkerCanvas(page) {
 // (window.wendrake.pixels()), whichever thread draws.
 export async function canvasPixels(page, first = false) {
   const text = await page.evaluate(async (wantFirst) => {
-    const data = wantFirst ? window.firstFrame : await window.wendrake.pixels();
+    const canvas = document.getElementById('canvas');
+    const data = wantFirst ? window.firstFrame : window.wendrake.pixels ? await window.wendrake.pixels()
+      : canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let s = '';
     for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return btoa(s);

@@ -49,7 +49,7 @@ function inWorker(canvas, scriptUrl) {
       asked.delete(m.id);
       if (answer) answer(m.data);
     } else if (current && m.run === current.run) {
-      if (m.type === 'frame') current.onFrame(m.frames, m.first);
+      if (m.type === 'frame') current.onFrame(m.frames, m.first, m.at);
       else if (m.type === 'exit') current.onExit(m.status, m.opened);
       else if (m.type === 'abort') current.onAbort(m.what);
       else if (m.type === 'failed') current.onFailed(m.why);
@@ -114,7 +114,8 @@ function here(canvas) {
       if (stopped) return;
       game = runGame({
         WendrakeGame: self.WendrakeGame, wasm: options.wasm, files: options.files, canvas,
-        onFrame: (frames, drawn) => options.onFrame(frames, frames === 1 ? drawn.getImageData(0, 0, Width, Height).data : undefined),
+        onFrame: (frames, drawn) => options.onFrame(frames, frames === 1 ? drawn.getImageData(0, 0, Width, Height).data : undefined,
+          performance.now()),
         onExit: options.onExit, onAbort: options.onAbort,
       });
       game.started.catch((error) => options.onAbort(String(error && error.message || error)));
@@ -133,7 +134,8 @@ function here(canvas) {
 // The runner for `canvas`: { form ("worker" or "main"), start(options),
 // pixels() }. start takes { files (a Map of world paths to bytes), owned (the
 // page's own files: they may move to the worker), wasm (a compiled module, or
-// null), onFrame(frames, first: the first frame's RGBA bytes), onExit(status,
+// null), onFrame(frames, first: the first frame's RGBA bytes, at: when it was
+// drawn, milliseconds on the drawing thread's clock), onExit(status,
 // opened), onAbort(what), onFailed(why) } and returns { key(name, pressed),
 // stop() }; pixels() gives a promise of the canvas's RGBA bytes now.
 export function gameRunner(canvas, scriptUrl) {

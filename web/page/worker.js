@@ -6,7 +6,8 @@ import { Height, Width } from './fit.js';
 // the worker's answers about this game carry; files: [path, ArrayBuffer]
 // pairs; wasm: the compiled module, or null; canvas: the OffscreenCanvas, in
 // the first start only), "key" (sym, pressed), "stop", "pixels" (id). To the
-// page: "frame" (run, frames; with the first frame, first: its RGBA bytes),
+// page: "frame" (run, frames, at: when it was drawn, milliseconds on the
+// worker's clock; with the first frame, first: its RGBA bytes),
 // "exit" (run, status, opened), "abort" (run, what: its runtime stopped it),
 // "failed" (run, why: the game could not be loaded), "pixels" (id, data: the
 // canvas's RGBA bytes now).
@@ -34,9 +35,10 @@ export function serveAsWorker(scope) {
     game = runGame({
       WendrakeGame: scope.WendrakeGame, wasm: m.wasm, canvas, files: new Map(m.files.map(([n, b]) => [n, new Uint8Array(b)])),
       onFrame(frames) {
-        if (frames > 1) { tell({ type: 'frame', run, frames }); return; }
+        const at = performance.now();
+        if (frames > 1) { tell({ type: 'frame', run, frames, at }); return; }
         const first = pixels();
-        tell({ type: 'frame', run, frames, first }, [first.buffer]);
+        tell({ type: 'frame', run, frames, at, first }, [first.buffer]);
       },
       onExit: (status, opened) => tell({ type: 'exit', run, status, opened }),
       onAbort: (what) => tell({ type: 'abort', run, what }),
