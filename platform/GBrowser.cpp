@@ -17,7 +17,7 @@ namespace {
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
     await new Promise(function(resolve) {
         var next = typeof requestAnimationFrame == 'function' ? requestAnimationFrame
-            : function(call) { setTimeout(call, 1000 / 60); };
+                                                              : function(call) { setTimeout(call, 1000 / 60); };
         next(function() { if (!Module['stopped']) resolve(); });
     });
 });

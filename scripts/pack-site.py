@@ -330,15 +330,22 @@ def bundle(entry, out):
                 if wanted not in order[source][3]:
                     raise Refusal(f"bundle: {name} imports {wanted}, which {order[source][0]} does not export")
             imports.append((names, source))
-            # Blank lines in its place keep the module's own count of lines.
-            return "\n" * match.group(0).count("\n")
+            return ""
 
+        for line in text.split("\n"):
+            if line.count("`") % 2:
+                raise Refusal(f"bundle: {name}: a template string spans lines, which the bundle's layout would change: "
+                              f"{line.strip()}")
         body = ImportLine.sub(take_import, text)
+        # The sources' comments and layout are for those who read them there:
+        # the site's copy goes without whole-line comments, blank lines and
+        # indentation (no string of the page's spans lines).
+        body = "\n".join(line.strip() for line in body.split("\n") if line.strip() and not line.lstrip().startswith("//"))
         exports = [m.group(2) for m in ExportDecl.finditer(body)]
         body = ExportDecl.sub(lambda m: m.group(0)[len("export"):].lstrip(), body)
-        for number, line in enumerate(body.split("\n"), 1):
+        for line in body.split("\n"):
             if Leftover.search(line):
-                raise Refusal(f"bundle: {name}:{number}: an import or export of a form it cannot bundle: {line.strip()}")
+                raise Refusal(f"bundle: {name}: an import or export of a form it cannot bundle: {line.strip()}")
         visiting.pop()
         index = len(order)
         order.append((name, imports, body, exports))

@@ -192,7 +192,7 @@ function report(figures) {
   const { visits, slow, frames } = figures;
   const seconds = (v) => `median ${f(v.median / 1000, 2)} s, worst ${f(v.worst / 1000, 2)} s`;
   console.log(`browser: ${figures.browser}`);
-  console.log(`first frame after opening the page, loopback: median ${f(visits.median, 1)} ms, worst ${f(visits.worst, 1)} ms over ${visits.all.length} first visits (goal < 1000 ms: ${goal(visits.worst < 1000)})`);
+  console.log(`first frame after opening the page, loopback: median ${f(visits.median, 1)} ms, worst ${f(visits.worst, 1)} ms over ${visits.all.length} first visits (goal < 1000 ms: ${goal(visits.worst < 1000)}); on the page's thread median ${f(figures.main_visits.median, 1)} ms${figures.before_visits ? `; the page before median ${f(figures.before_visits.median, 1)} ms` : ''}`);
   console.log(`transfer of a first visit, offline copy included: ${f(median(visits.bytes) / 1000, 1)} kB from serve.py (it compresses), ${f(median(figures.plain_visits.bytes) / 1000, 1)} kB from a host that does not (goal <= 400 kB: ${goal(Math.max(...figures.plain_visits.bytes) <= 400000)})`);
   console.log(`first frame on a slow link (${SlowLink.latency} ms round trip, ${SlowLink.downloadThroughput * 8 / 1e6} Mbit/s), ${slow.game.all.length} first visits each:`);
   console.log(`  game, serve.py: ${seconds(slow.game)} (goal <= 1.3 s: ${goal(slow.game.median <= 1300)}); the game on the page's thread ${seconds(slow['game-main'])}`);
@@ -219,6 +219,8 @@ try {
   const browserCdp = await browser.target().createCDPSession();
   const figures = { browser: await browser.version(), frames: Frames, repetitions: Repetitions, loads: Loads, throttle: Throttle };
   figures.visits = await firstVisits(browser, 'game');
+  figures.main_visits = await firstVisits(browser, 'game-main', { loads: Math.ceil(Loads / 2) });
+  if (hasBefore) figures.before_visits = await firstVisits(browser, 'before', { loads: Math.ceil(Loads / 2) });
   figures.plain_visits = await firstVisits(browser, 'plain', { loads: 3 });
   // The slow link's kinds take turns, in random order, one visit each a round.
   const kinds = ['game', 'game-main', 'plain', 'link', ...(hasBefore ? ['before'] : [])];
