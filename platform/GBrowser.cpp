@@ -48,38 +48,29 @@ bool IsCanvasOrder(const SDL_PixelFormat* F) {
 
 // The memory-only driver makes its 32-bit display 0x00RRGGBB and never looks
 // at the format again: nothing but the game and this class reads the pixels.
-// Rewriting the format before anything is converted to it makes every image
-// SDL_DisplayFormat converts, and so every blit, land in the canvas's order.
+// Giving the display the format of a surface SDL makes in the canvas's order
+// (SDL works out its shifts and losses) before anything is converted to it
+// makes every image SDL_DisplayFormat converts, and so every blit, land in
+// that order. The display's memory stays as the driver made it, all zero:
+// pixels nothing ever covers are black with an alpha of 0, which the page's
+// opaque canvas shows as black, as on the desktop (and a browser whose
+// canvas keeps its alpha shows the page's black behind it).
 void GBrowser::DisplayOpened(SDL_Surface* display) {
     if (display == nullptr || display->format->BytesPerPixel != 4) return;
-    SDL_PixelFormat* F = display->format;
-    F->Rmask = RedMask;
-    F->Gmask = GreenMask;
-    F->Bmask = BlueMask;
-    F->Amask = AlphaMask;
-    F->Rshift = 0;
-    F->Gshift = 8;
-    F->Bshift = 16;
-    F->Ashift = 24;
-    F->Rloss = F->Gloss = F->Bloss = F->Aloss = 0;
-    F->alpha = SDL_ALPHA_OPAQUE;
-    SDL_FillRect(display, nullptr, SDL_MapRGB(F, 0, 0, 0));
+    SDL_Surface* Probe = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, RedMask, GreenMask, BlueMask, AlphaMask);
+    if (Probe == nullptr) return;
+    *display->format = *Probe->format;  // a 32-bit format has no palette to share
+    SDL_FreeSurface(Probe);
 }
 
 // SDL_DisplayFormat gives a surface of the display's format, and SDL marks a
 // surface whose format has an alpha mask as alpha-blended. The game's images
-// are opaque (black is see-through through the colour key alone), so the
-// mark comes off and every pixel's alpha byte is made opaque, whatever the
-// conversion wrote there.
+// are opaque (black is see-through through the colour key alone): the mark
+// comes off, so that their blits copy, keyed, as on the desktop. The
+// conversion already wrote every pixel's alpha opaque (SDL gives a source
+// without alpha its opaque alpha).
 void GBrowser::ImageConverted(SDL_Surface* image) {
-    if (image == nullptr || !IsCanvasOrder(image->format)) return;
-    SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
-    if (SDL_LockSurface(image) != 0) return;
-    for (int Y = 0; Y < image->h; Y++) {
-        Uint32* Row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + Y * image->pitch);
-        for (int X = 0; X < image->w; X++) Row[X] |= AlphaMask;
-    }
-    SDL_UnlockSurface(image);
+    if (image != nullptr && IsCanvasOrder(image->format)) SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
 }
 
 void GBrowser::FrameShown() {

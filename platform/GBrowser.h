@@ -23,14 +23,13 @@ class GBrowser {
 public:
 #ifdef __EMSCRIPTEN__
     // Call right after SDL_SetVideoMode, before any image is converted to the
-    // display's format: gives the 32-bit display the canvas's byte order with
-    // an opaque alpha byte, and fills it with opaque black (what a desktop
-    // window shows where nothing was drawn).
+    // display's format: gives the 32-bit display the canvas's byte order, an
+    // alpha byte the last.
     static void DisplayOpened(SDL_Surface* display);
     // Call on each image right after SDL_DisplayFormat: in the canvas's byte
     // order the display format carries alpha, which would make SDL blend the
     // image's blits (and ignore its colour key) instead of copying them; the
-    // image is made a plain opaque one again, alpha byte 255 in every pixel.
+    // image is made a plain opaque one again.
     static void ImageConverted(SDL_Surface* image);
     // Call right after SDL_Flip. Gives the page the display's pixels, RGBA
     // (onFrameShown, if the page set one), then yields until the browser's

@@ -174,6 +174,19 @@ async function playTheGame(browser) {
   }));
   expect(back.focused && !back.click, 'a click on it gives the canvas the focus back', JSON.stringify(back));
   await notScrolled(page, 'at the end');
+
+  // Played again (as the maker page does with each import), a new game
+  // starts on the same canvas (in a worker, the one the canvas went to), and
+  // the picture is the new game's: the stopped one, left in the far corner,
+  // shows nothing of its own.
+  await page.evaluate(() => WendrakePage.playOnPage());
+  await page.waitForFunction(() => document.body.dataset.state === 'running' && window.wendrake.frames > 30, Wait);
+  let again = 0;
+  for (let i = 0; i < 5; i++) {
+    await sleep(150);
+    if (shotcheck(`played again, shot ${i + 1}`, await shot(page, `again-${i}`), 'start')) again++;
+  }
+  expect(again === 5, 'played again, the picture is the new game\'s', `${again} of 5 shots show the new game`);
   await page.close();
 }
 
