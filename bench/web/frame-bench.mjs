@@ -83,6 +83,7 @@ async function walkWhile(page, done) {
 // too); the page's frame count over the wall-clock time the rate. Chromium
 // throttles only a page's main thread, never its workers.
 async function measure(browser, browserCdp, which, viewport, throttle) {
+  console.error(`  measuring ${which}, ${viewport.width} x ${viewport.height}, CPU ${throttle} x`);
   const { context, page, url } = await newTab(browser, which, viewport);
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
@@ -102,15 +103,18 @@ async function measure(browser, browserCdp, which, viewport, throttle) {
   const run = page.evaluate((frames) => new Promise((resolve) => {
     const gaps = [];
     let last = null, t0 = null;
+    // A page whose frames stop is measured on what it drew in a minute.
+    const give = (now) => {
+      window.wendrake.onFrame = null;
+      resolve({ frames: gaps.length, ms: now - t0, gaps, stopped: gaps.length < frames });
+    };
+    const stall = setTimeout(() => give(last === null ? 0 : last), 60000);
     window.wendrake.onFrame = (count, at) => {
       const now = typeof at === 'number' ? at : performance.now();
       if (last === null) { t0 = last = now; return; }
       gaps.push(now - last);
       last = now;
-      if (gaps.length >= frames) {
-        window.wendrake.onFrame = null;
-        resolve({ frames: gaps.length, ms: now - t0, gaps });
-      }
+      if (gaps.length >= frames) { clearTimeout(stall); give(now); }
     };
   }), Frames);
   await walkWhile(page, run);
@@ -119,6 +123,7 @@ async function measure(browser, browserCdp, which, viewport, throttle) {
   const cpuAfter = await rendererSeconds(browserCdp);
   const form = await page.evaluate(() => document.body.dataset.form || 'main');
   await context.close();
+  if (result.stopped) console.log(`note: ${which} (${viewport.width} x ${viewport.height}, ${throttle} x) drew only ${result.frames} frames in a minute`);
   return {
     task: 1000 * (after.TaskDuration - before.TaskDuration) / result.frames,
     cpu: 1000 * (cpuAfter - cpuBefore) / result.frames,
@@ -141,6 +146,7 @@ const served = () => {
 // navigation's start); on the loopback also the bytes the server sent for the
 // visit, up to the offline copy being complete (its own fetches included).
 async function firstVisits(browser, which, { slow = false, loads = Loads } = {}) {
+  console.error(`  first visits of ${which}${slow ? ' on the slow link' : ''}`);
   const times = [], bytes = [];
   for (let i = 0; i < loads; i++) {
     const { context, page, url } = await newTab(browser, which, Viewports.desktop);
@@ -159,6 +165,23 @@ async function firstVisits(browser, which, { slow = false, loads = Loads } = {})
   return { median: median(times), worst: Math.max(...times), all: times, ...(bytes.length ? { bytes } : {}) };
 }
 
+// A measurement that hangs (Chromium here sometimes stops answering for a
+// tab) is given up after three minutes and made again, once.
+async function measureOnce(browser, browserCdp, which, viewport, throttle) {
+  for (let attempt = 1; ; attempt++) {
+    let timer;
+    const hung = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('no answer in 3 minutes')), 180000); });
+    try {
+      return await Promise.race([measure(browser, browserCdp, which, viewport, throttle), hung]);
+    } catch (error) {
+      console.log(`note: measuring ${which} (${viewport.width} x ${viewport.height}, ${throttle} x) failed: ${error.message.split('\n')[0]}`);
+      if (attempt === 2) throw error;
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+}
+
 async function frameCosts(browser, browserCdp) {
   const pages = ['game', 'game-main', 'present', ...(hasBefore ? ['before'] : [])];
   const runs = {};
@@ -169,7 +192,7 @@ async function frameCosts(browser, browserCdp) {
       for (const which of [...pages, ...(key === 'desktop-1x' ? ['floor'] : [])]) runs[key][which] = [];
       for (let r = 0; r < Repetitions; r++) {
         for (const which of Object.keys(runs[key]).sort(() => Math.random() - 0.5)) {
-          runs[key][which].push(await measure(browser, browserCdp, which, Viewports[view], throttle));
+          runs[key][which].push(await measureOnce(browser, browserCdp, which, Viewports[view], throttle));
         }
       }
     }
