@@ -70,10 +70,11 @@ checker() {
 bytes() { local total=0 f; for f in "$@"; do total=$((total + $(stat -c %s -- "$f"))); done; echo "$total"; }
 kb() { awk -v b="$1" 'BEGIN { printf "%.0f kB", b / 1000 }'; }
 
-# The files of every site, beside the world: the page, the game, the offline
-# copy's manifest and icons (sw.js is made from web/sw.js).
+# The files of every site, beside the world: the page (page.js bundled into
+# the build's working folder), the game, the offline copy's manifest and
+# icons (sw.js is made from web/sw.js).
 site_files() {
-  echo "$root/web/index.html" "$bin/page.js" "$root/web/manifest.webmanifest" \
+  echo "$root/web/index.html" "$pack_tmp/page.js" "$root/web/manifest.webmanifest" \
     "$bin/cmake/wendrake.js" "$bin/cmake/wendrake.wasm" "$bin/icons/icon-192.png" "$bin/icons/icon-512.png"
 }
 # The maker page's files, which sites have apart from the offline copy: the
@@ -134,7 +135,7 @@ build_site() {
   printf '%s\n' "$said" | grep -a ': warning: ' | sed 's/^/web.sh: note: /' >&2 || true
 
   python3 "$root/scripts/pack-site.py" pack "$tmp/world" "$tmp/world.data" || exit 1
-  python3 "$root/scripts/pack-site.py" bundle "$root/web/page.js" "$bin/page.js" || exit 1
+  python3 "$root/scripts/pack-site.py" bundle "$root/web/page.js" "$tmp/page.js" || exit 1
   mkdir -p "$bin/icons"
   cp -- "$root/packaging/icons/hicolor/192x192/apps/wendrake.png" "$bin/icons/icon-192.png"
   cp -- "$root/packaging/icons/hicolor/512x512/apps/wendrake.png" "$bin/icons/icon-512.png"
