@@ -58,8 +58,10 @@ scripts/test-windows.sh
 # The game in the browser: built with Emscripten from a small generated world,
 # served on the loopback, played in headless Chromium with real key and touch
 # events and a stand-in gamepad, in windows of many sizes and offline, its
-# first frame compared with the desktop's; what ./web.sh build refuses and the
-# web server's limits (SKIPPED where Chromium cannot start).
+# first frame compared with the desktop's, once in a worker drawing on the
+# canvas and once on the page's own thread; hostile world.data files; what
+# ./web.sh build refuses and the web server's limits (SKIPPED where Chromium
+# cannot start).
 scripts/test-web.sh
 
 # The benchmarks are built, not run: ./bench.sh runs them.

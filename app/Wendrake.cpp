@@ -69,6 +69,7 @@ bool Wendrake::Init() {
 
     Display = SDL_SetVideoMode(GCamera::DisplayWidth, GCamera::DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (Display == nullptr) return false;
+    GBrowser::DisplayOpened(Display);  // in a browser, the canvas's byte order; nothing on the desktop
 
     if (!theArea.Load(GWorldLayout::AreaFile)) return false;
 
