@@ -48,11 +48,20 @@ scripts/test-tiled.sh
 # appstreamcli on what it holds, then the game played from its unpacked files.
 scripts/test-package.sh
 
+# The Windows zip (./package.sh --windows): one folder of 64-bit programs
+# that need no DLL but Windows' own; then under Wine, in a fresh prefix and
+# Xvfb, the window scenario on a small world given as a folder, the shipped
+# world from the unzipped folder, Ctrl+C, the tools' files and words against
+# Linux's and the bad-input table's statuses (SKIPPED where Wine cannot run).
+scripts/test-windows.sh
+
 # The game in the browser: built with Emscripten from a small generated world,
 # served on the loopback, played in headless Chromium with real key and touch
 # events and a stand-in gamepad, in windows of many sizes and offline, its
-# first frame compared with the desktop's; what ./web.sh build refuses and the
-# web server's limits (SKIPPED where Chromium cannot start).
+# first frame compared with the desktop's, once in a worker drawing on the
+# canvas and once on the page's own thread; hostile world.data files; what
+# ./web.sh build refuses and the web server's limits (SKIPPED where Chromium
+# cannot start).
 scripts/test-web.sh
 
 # The benchmarks are built, not run: ./bench.sh runs them.

@@ -18,7 +18,7 @@
 # node-acorn and dpkg-dev; scripts/setup.sh build for the checker), saying
 # what and why. The first build fetches the sources of SDL 1.2 and of the
 # map tools' libraries through apt and builds them for the browser
-# (scripts/web-sdl.sh, scripts/web-libs.sh), once. WENDRAKE_PORT=N serves on port N
+# (scripts/sdl-from-source.sh, scripts/libs-from-source.sh), once. WENDRAKE_PORT=N serves on port N
 # instead of 8000; WENDRAKE_WERROR=ON builds with warnings as errors.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -34,15 +34,15 @@ fail() { echo "web.sh: $*" >&2; exit 1; }
 if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
 
 # The game for the browser: build-web/cmake/wendrake.js and wendrake.wasm,
-# linked against the classic SDL 1.2 built for it by scripts/web-sdl.sh; the
+# linked against the classic SDL 1.2 built for it by scripts/sdl-from-source.sh; the
 # maker page's wendrake-maker.js and .wasm and the importer for Node.js
 # (wendrake-import.js, node/wendrake-import), on the libraries
-# scripts/web-libs.sh builds.
+# scripts/libs-from-source.sh builds.
 build_game() {
   "$root/scripts/setup.sh" web
   mkdir -p "$bin"
-  WENDRAKE_WEB_SDL="$("$root/scripts/web-sdl.sh" "$bin")" || fail "could not build SDL for the browser"
-  WENDRAKE_WEB_LIBS="$("$root/scripts/web-libs.sh" "$bin")" || fail "could not build the map tools' libraries for the browser"
+  WENDRAKE_WEB_SDL="$("$root/scripts/sdl-from-source.sh" web "$bin")" || fail "could not build SDL for the browser"
+  WENDRAKE_WEB_LIBS="$("$root/scripts/libs-from-source.sh" web "$bin")" || fail "could not build the map tools' libraries for the browser"
   export WENDRAKE_WEB_SDL WENDRAKE_WEB_LIBS
   # The web preset (CMakePresets.json); what CMake says is kept in a log, shown when it fails.
   if ! cmake -S "$root" --preset web -DWENDRAKE_WERROR="${WENDRAKE_WERROR:-OFF}" >"$bin/configure.log" 2>&1; then
@@ -70,23 +70,44 @@ checker() {
 bytes() { local total=0 f; for f in "$@"; do total=$((total + $(stat -c %s -- "$f"))); done; echo "$total"; }
 kb() { awk -v b="$1" 'BEGIN { printf "%.0f kB", b / 1000 }'; }
 
-# The files of every site, beside the world: the page, the game, the offline
-# copy's manifest and icons (sw.js is made from web/sw.js).
+# The files of every site, beside the world: the page (page.js bundled into
+# the build's working folder), the game, the offline copy's manifest and
+# icons (sw.js is made from web/sw.js).
 site_files() {
-  echo "$root/web/index.html" "$root/web/page.js" "$root/web/manifest.webmanifest" \
+  echo "$root/web/index.html" "$pack_tmp/page.js" "$root/web/manifest.webmanifest" \
     "$bin/cmake/wendrake.js" "$bin/cmake/wendrake.wasm" "$bin/icons/icon-192.png" "$bin/icons/icon-512.png"
 }
 # The maker page's files, which sites have apart from the offline copy: the
-# game page's first visit never fetches them. sw.template.js is web/sw.js as
+# game page's first visit never fetches them. Its modules are web/maker*.js
+# (web/maker-site.js lists them too, for the sites the maker makes). sw.template.js is web/sw.js as
 # it stands, for the sites the maker makes.
 maker_files() {
-  echo "$root/web/maker.html" "$root/web/maker.js" "$root/web/maker-worker.js" \
+  echo "$root/web/maker.html" "$root"/web/maker*.js \
     "$bin/cmake/wendrake-maker.js" "$bin/cmake/wendrake-maker.wasm" "$bin/sw.template.js"
 }
 
-# The temporary folder of build_site, removed however it ends.
+# The temporary folder of build_site, removed however it ends. A build
+# killed outright (SIGKILL) cannot remove its own, so each holds a lock on
+# the file "owner" inside it for as long as it runs (and its children with
+# it); the next build removes every build-web/pack.* whose lock it can take.
+# One lock on build-web/pack.lock keeps a new folder from being swept before
+# its owner has locked it.
 pack_tmp=""
 remove_pack_tmp() { if [ -n "$pack_tmp" ]; then rm -rf -- "$pack_tmp"; pack_tmp=""; fi; }
+make_pack_tmp() {
+  local stale owner_fd sweep_fd
+  exec {sweep_fd}>"$bin/pack.lock"
+  flock "$sweep_fd"
+  for stale in "$bin"/pack.??????; do
+    [ -d "$stale" ] && [ ! -L "$stale" ] || continue
+    if flock -n "$stale/owner" true 2>/dev/null; then rm -rf -- "$stale"; fi
+  done
+  pack_tmp="$(mktemp -d "$bin/pack.XXXXXX")"
+  exec {owner_fd}>"$pack_tmp/owner"
+  flock -n "$owner_fd" || fail "could not lock $pack_tmp/owner"
+  flock -u "$sweep_fd"
+  exec {sweep_fd}>&-
+}
 
 # Packs the world in folder $1 and the page into site folder $2, with the
 # checker $3. The world is copied first (its regular files only: a link, a
@@ -99,9 +120,9 @@ build_site() {
   local world="$1" site="$2" check="$3" maker="$4" tmp
   [ -d "$world" ] || fail "no world folder '$world'"
   # The world folder's names are owned by world/GWorldLayout.h.
-  tmp="$(mktemp -d "$bin/pack.XXXXXX")"
-  pack_tmp="$tmp"
   trap remove_pack_tmp EXIT
+  make_pack_tmp
+  tmp="$pack_tmp"
   python3 "$root/scripts/pack-site.py" stage "$world" "$tmp/world" || exit 1
 
   local said status=0
@@ -115,6 +136,7 @@ build_site() {
   printf '%s\n' "$said" | grep -a ': warning: ' | sed 's/^/web.sh: note: /' >&2 || true
 
   python3 "$root/scripts/pack-site.py" pack "$tmp/world" "$tmp/world.data" || exit 1
+  python3 "$root/scripts/pack-site.py" bundle "$root/web/page.js" "$tmp/page.js" || exit 1
   mkdir -p "$bin/icons"
   cp -- "$root/packaging/icons/hicolor/192x192/apps/wendrake.png" "$bin/icons/icon-192.png"
   cp -- "$root/packaging/icons/hicolor/512x512/apps/wendrake.png" "$bin/icons/icon-512.png"
@@ -135,8 +157,15 @@ build_site() {
   data="$(bytes "$site/world.data")"
   page="$(bytes "$site/index.html" "$site/page.js" "$site/sw.js" "$site/manifest.webmanifest" "$site/icon-192.png" \
     "$site/icon-512.png")"
+  # What a host that sends the .br files sends instead (the world and the
+  # icons are compressed already).
+  local br=0 f
+  for f in wendrake.js wendrake.wasm index.html page.js sw.js manifest.webmanifest; do
+    br=$((br + $(stat -c %s -- "$site/$f.br")))
+  done
+  br=$((br + data + $(bytes "$site/icon-192.png" "$site/icon-512.png")))
   echo "site: $site"
-  echo "size: $(kb $((game + data + page))) (game $(kb "$game"), world $(kb "$data"), page $(kb "$page"))"
+  echo "size: $(kb $((game + data + page))) (game $(kb "$game"), world $(kb "$data"), page $(kb "$page")); $(kb "$br") from a host that sends its .br files"
   if [ "$maker" = yes ]; then
     # shellcheck disable=SC2046
     echo "maker: $(kb "$(bytes $(for f in $(maker_files); do echo "$site/$(basename "$f")"; done))") more, fetched only by maker.html"

@@ -64,11 +64,12 @@ void Wendrake::RunFrame(bool render) {
 // The first step that fails ends start-up, leaving what earlier steps did.
 bool Wendrake::Init() {
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) return false;
-    GQuitSignal::Install();  // Ctrl+C and SIGTERM still quit, without SDL's risk of a hang
+    GQuitSignal::Install();  // Ctrl+C, SIGTERM and a hang-up quit, without SDL's risk of a hang
     SetWindowTitleAndIcon();
 
     Display = SDL_SetVideoMode(GCamera::DisplayWidth, GCamera::DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (Display == nullptr) return false;
+    GBrowser::DisplayOpened(Display);  // in a browser, the canvas's byte order; nothing on the desktop
 
     if (!theArea.Load(GWorldLayout::AreaFile)) return false;
 

@@ -89,6 +89,8 @@ put("sprite", "4bit-palette.bmp", bmp(13, 7, 4, palette=grey[:16]))
 put("sprite", "1bit-palette.bmp", bmp(33, 5, 1, palette=[(0, 0, 0), (255, 255, 255)]))
 put("sprite", "16bit-565.bmp", bmp(10, 10, 16, compression=3, masks=[0xF800, 0x07E0, 0x001F]))
 put("sprite", "32bit-bitfields.bmp", bmp(9, 4, 32, compression=3, masks=[0xFF0000, 0xFF00, 0xFF]))
+# Plain 32 bits, every fourth byte set (black pixels among them): the game's own reader's.
+put("sprite", "32bit-fourth-byte.bmp", bmp(9, 4, 32, pixels=bytes(0 if i % 8 < 3 else (i * 37) & 255 for i in range(9 * 4 * 4))))
 put("sprite", "top-down.bmp", bmp(16, 16, 24, top_down=True))
 put("sprite", "rle8.bmp", bmp(8, 8, 8, palette=grey, compression=1, pixels=b"\x04\x01\x00\x01"))
 put("sprite", "truncated.bmp", bmp(64, 75, 24)[:600])
@@ -479,3 +481,39 @@ put("tiled", "tile-objects.tmx", tmx_map(12, 10, [
     '  <object id="2" gid="%d" x="40" y="60" width="32" height="8"/>\n'
     '  <object id="3" class="spawn_point" x="200" y="150"><point/></object>\n'
     '  <object id="4" gid="5" x="0" y="0"/>\n </objectgroup>\n' % (0x80000000 | 3)]))
+# Paint, as the maker page and the exporter write it: "blocks" and
+# "walkable" shapes on an object layer "wendrake paint", overlapping, in a
+# group with an offset, with shapes and names that paint nothing, and a
+# later layer over an earlier one; then runs of one paint after the other.
+put("tiled", "paint.tmx", tmx_map(12, 10, [
+    tmx_layer("sea", 12, 10, stacked), tmx_layer("collision", 12, 10, coll),
+    ' <group name="g" offsetx="4" offsety="-8"><objectgroup id="5" name="wendrake paint" color="#ff4028">\n'
+    '  <object id="1" name="blocks" type="blocks" x="16" y="16" width="48" height="32"/>\n'
+    '  <object id="2" name="walkable" type="walkable" x="32" y="16" width="16" height="96"/>\n'
+    '  <object id="3" type="BLOCKS" x="100" y="20" width="30" height="30" rotation="45"/>\n'
+    '  <object id="4" name="walkable" x="60" y="90"><polygon points="0,0 40,10 10,40 30,-20"/></object>\n'
+    '  <object id="5" name="blocks" x="120" y="100" width="50" height="20"><ellipse/></object>\n'
+    '  <object id="6" name="blocks" x="10" y="150"><polyline points="0,0 100,0"/></object>\n'
+    '  <object id="7" name="walkable" x="80" y="80"><point/></object>\n'
+    '  <object id="8" name="tree" x="0" y="0" width="16" height="16"/>\n'
+    '  <object id="9" name="start" x="40" y="40"><point/></object>\n'
+    ' </objectgroup></group>\n',
+    ' <objectgroup name="Wendrake Paint"><object id="10" name="walkable" x="0" y="0" width="192" height="160"/></objectgroup>\n'],
+    TMX_COLLIDING_TILESET))
+put("tiled", "paint.tmj", json_map(12, 10, [
+    json_layer("sea", 12, 10, stacked), json_layer("collision", 12, 10, coll),
+    '{"type": "group", "name": "g", "offsetx": 4, "offsety": -8, "layers": [{"type": "objectgroup", "name": "wendrake paint", "objects": ['
+    '{"name": "blocks", "x": 16, "y": 16, "width": 48, "height": 32}, {"name": "walkable", "x": 32, "y": 16, "width": 16, "height": 96}, '
+    '{"class": "Blocks", "x": 100, "y": 20, "width": 30, "height": 30, "rotation": 45}, '
+    '{"name": "walkable", "x": 60, "y": 90, "polygon": [{"x": 0, "y": 0}, {"x": 40, "y": 10}, {"x": 10, "y": 40}, {"x": 30, "y": -20}]}, '
+    '{"name": "blocks", "x": 120, "y": 100, "width": 50, "height": 20, "ellipse": true}, '
+    '{"name": "blocks", "x": 10, "y": 150, "polyline": [{"x": 0, "y": 0}, {"x": 100, "y": 0}]}, '
+    '{"name": "walkable", "x": 80, "y": 80, "point": true}, {"name": 7, "x": 0, "y": 0, "width": 16, "height": 16}, '
+    '{"name": "start", "x": 40, "y": 40}]}]}',
+    '{"type": "objectgroup", "name": "WENDRAKE PAINT", "objects": [{"name": "walkable", "x": 0, "y": 0, "width": 192, "height": 160}]}'],
+    JSON_COLLIDING_TILESET))
+put("tiled", "paint-runs.tmj", json_map(12, 10, [
+    json_layer("ground", 12, 10, small),
+    '{"type": "objectgroup", "name": "wendrake paint", "objects": [' + ", ".join(
+        '{"name": "%s", "x": %d, "y": %d, "width": 16, "height": 16}' % ("blocks" if i % 2 else "walkable", (i % 12) * 16, (i // 12 % 10) * 16)
+        for i in range(400)) + ']}']))

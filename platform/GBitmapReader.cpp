@@ -247,8 +247,12 @@ bool GBitmapReader::SdlReadsAlike(SDL_RWops* in) {
         return Uncompressed && (H.InfoSize == 12 || H.InfoSize == 40) && PaletteEnd <= H.FileSize;
     }
     if (H.Depth == 24) return Uncompressed;
-    if (H.Depth == 32) return H.Compression == PlainRows && H.PixelOffset == FileHeaderSize + H.InfoSize;
-    return false;  // 15 and 16 bits: each library widens the colours its own way
+    // 32 bits: the classic library keeps each pixel's fourth byte through
+    // the conversion to the display's format, where the game's colour key
+    // (black) then does not match a black pixel whose fourth byte is not 0;
+    // the compatibility layer drops it. 15 and 16 bits: each library widens
+    // the colours its own way.
+    return false;
 }
 
 SDL_Surface* GBitmapReader::Read(SDL_RWops* in) {

@@ -8,8 +8,10 @@
 // differently: the classic one refuses run-length coded ones, reads the
 // palette of a bitmap with a longer header (108 or 124 bytes) from the wrong
 // place, and the colour masks of 16- and 32-bit ones from the wrong place when
-// the pixels do not follow the header; the compatibility layer refuses masks
-// SDL2 has no name for, and both widen 15- and 16-bit colours their own way.
+// the pixels do not follow the header, and keeps a 32-bit pixel's fourth
+// byte, which the game's colour key then does not match; the compatibility
+// layer refuses masks SDL2 has no name for, and both widen 15- and 16-bit
+// colours their own way.
 // Those kinds are read here instead, to the same pixels on both; the plain
 // kinds, which both read alike, are left to SDL. Every length and offset is
 // checked against the file's size, never taken from the header on trust.

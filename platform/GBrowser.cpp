@@ -1,23 +1,24 @@
-// GBrowser.cpp -- the browser build's frame hand-over, once-a-frame yield and key input (built with Emscripten only; empty on the desktop).
+// GBrowser.cpp -- the browser build's display format, frame hand-over, once-a-frame yield and key input (built with Emscripten only; empty on the desktop).
 #include "platform/GBrowser.h"
 
 #ifdef __EMSCRIPTEN__
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <vector>
-
 namespace {
 
-// Resolves when the browser is about to paint its next frame. Built with
+// Resolves when the browser is about to paint its next frame (in a worker
+// without requestAnimationFrame, after a 60th of a second). Built with
 // ASYNCIFY, the calling C++ stack is saved while the promise is pending and
 // restored afterwards, so the frame loop simply returns from this call. A
-// page that stops the game (the stop() of startGame in web/page.js) sets
-// `stopped`, and the promise then never resolves: the game stays where it is
-// and is let go of.
+// page that stops the game (the stop() of web/page/game.js) sets `stopped`,
+// and the promise then never resolves: the game stays where it is and is let
+// go of.
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
     await new Promise(function(resolve) {
-        requestAnimationFrame(function() { if (!Module['stopped']) resolve(); });
+        var next = typeof requestAnimationFrame == 'function' ? requestAnimationFrame
+                                                              : function(call) { setTimeout(call, 1000 / 60); };
+        next(function() { if (!Module['stopped']) resolve(); });
     });
 });
 
@@ -32,43 +33,52 @@ EM_JS(void, TellPageFrameShown, (const unsigned char* rgba, int w, int h), {
     if (Module['onFrameShown']) Module['onFrameShown'](image);
 });
 
-// The display in the byte order a canvas takes (R, G, B, A), alpha opaque.
-std::vector<Uint32> Rgba;
+// The canvas's byte order in a little-endian 32-bit word: R lowest, A highest.
+constexpr Uint32 RedMask = 0x000000FF;
+constexpr Uint32 GreenMask = 0x0000FF00;
+constexpr Uint32 BlueMask = 0x00FF0000;
+constexpr Uint32 AlphaMask = 0xFF000000;
 
-void CopyDisplayAsRgba(const SDL_Surface* display) {
-    const SDL_PixelFormat* F = display->format;
-    Rgba.resize(static_cast<size_t>(display->w) * display->h);
-    Uint32* Out = Rgba.data();
-    // The memory-only driver's 32-bit display is 0x00RRGGBB: swapping the
-    // outer bytes is all it takes (the usual case, done without the shifts
-    // read from the format).
-    const bool Xrgb = F->Rshift == 16 && F->Gshift == 8 && F->Bshift == 0;
-    for (int Y = 0; Y < display->h; Y++) {
-        const Uint32* Row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(display->pixels) + Y * display->pitch);
-        if (Xrgb) {
-            for (int X = 0; X < display->w; X++) {
-                const Uint32 P = Row[X];
-                *Out++ = ((P >> 16) & 0xFF) | (P & 0xFF00) | ((P & 0xFF) << 16) | 0xFF000000u;
-            }
-            continue;
-        }
-        for (int X = 0; X < display->w; X++) {
-            const Uint32 P = Row[X];
-            // Little-endian memory: R is the lowest byte of the word.
-            *Out++ = ((P >> F->Rshift) & 0xFF) | (((P >> F->Gshift) & 0xFF) << 8) | (((P >> F->Bshift) & 0xFF) << 16) |
-                     0xFF000000u;
-        }
-    }
+bool IsCanvasOrder(const SDL_PixelFormat* F) {
+    return F->BytesPerPixel == 4 && F->Rmask == RedMask && F->Gmask == GreenMask && F->Bmask == BlueMask &&
+           F->Amask == AlphaMask;
 }
 
 }  // namespace
 
+// The memory-only driver makes its 32-bit display 0x00RRGGBB and never looks
+// at the format again: nothing but the game and this class reads the pixels.
+// Giving the display the format of a surface SDL makes in the canvas's order
+// (SDL works out its shifts and losses) before anything is converted to it
+// makes every image SDL_DisplayFormat converts, and so every blit, land in
+// that order. The display's memory stays as the driver made it, all zero:
+// pixels nothing ever covers are black with an alpha of 0, which the page's
+// opaque canvas shows as black, as on the desktop (and a browser whose
+// canvas keeps its alpha shows the page's black behind it).
+void GBrowser::DisplayOpened(SDL_Surface* display) {
+    if (display == nullptr || display->format->BytesPerPixel != 4) return;
+    SDL_Surface* Probe = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, RedMask, GreenMask, BlueMask, AlphaMask);
+    if (Probe == nullptr) return;
+    *display->format = *Probe->format;  // a 32-bit format has no palette to share
+    SDL_FreeSurface(Probe);
+}
+
+// SDL_DisplayFormat gives a surface of the display's format, and SDL marks a
+// surface whose format has an alpha mask as alpha-blended. The game's images
+// are opaque (black is see-through through the colour key alone): the mark
+// comes off, so that their blits copy, keyed, as on the desktop. The
+// conversion already wrote every pixel's alpha opaque (SDL gives a source
+// without alpha its opaque alpha).
+void GBrowser::ImageConverted(SDL_Surface* image) {
+    if (image != nullptr && IsCanvasOrder(image->format)) SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
+}
+
 void GBrowser::FrameShown() {
     const SDL_Surface* Display = SDL_GetVideoSurface();
-    // The game's display is 32 bits a pixel (Wendrake::DisplayBits).
-    if (Display != nullptr && Display->format->BytesPerPixel == 4) {
-        CopyDisplayAsRgba(Display);
-        TellPageFrameShown(reinterpret_cast<const unsigned char*>(Rgba.data()), Display->w, Display->h);
+    // DisplayOpened gave the display the canvas's order; its rows lie end to
+    // end (the memory-only driver's pitch is the width's 4 bytes a pixel).
+    if (Display != nullptr && IsCanvasOrder(Display->format) && Display->pitch == Display->w * 4) {
+        TellPageFrameShown(static_cast<const unsigned char*>(Display->pixels), Display->w, Display->h);
     }
     WaitForAnimationFrame();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/GBitmapReader.h"
+#include "platform/GBrowser.h"
 #include "platform/GFile.h"
 
 namespace {
@@ -82,6 +83,7 @@ SDL_Surface* GSurface::LoadImage(const char* file) {
     if (Loaded == nullptr) return nullptr;
     SDL_Surface* Converted = SDL_DisplayFormat(Loaded);
     SDL_FreeSurface(Loaded);
+    GBrowser::ImageConverted(Converted);  // in a browser, copied as opaque on the canvas's display; nothing on the desktop
     return Converted;
 }
 

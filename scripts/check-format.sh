@@ -9,6 +9,7 @@
 # which `scripts/setup.sh test` installs; the version used is printed on failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh need test-format || { echo "format check: not run: clang-format is missing" >&2; exit 1; }
 
 files=()
 if [ $# -gt 0 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # setup.sh -- check that what building, testing or benchmarking the game needs is there; install what is missing on Debian or Ubuntu, name it elsewhere.
 #
-# Usage: scripts/setup.sh game|build|test|bench|package|web|browser
+# Usage: scripts/setup.sh game|build|test|bench|package|web|browser|windows
+#        scripts/setup.sh need LIST...
 #   game:    scripts/packages/build.txt (the game alone: ./run.sh)
 #   build:   scripts/packages/build*.txt (the game, its tools and manual pages)
 #   test:    those, web.txt and every scripts/packages/test-*.txt (one per test stage)
@@ -9,10 +10,19 @@
 #   package: those of build and package.txt (./package.sh)
 #   web:     web.txt alone (./web.sh: the browser build and its site)
 #   browser: web.txt and test-web.txt (the browser build and headless Chromium: bench/web.sh)
+#   windows: windows.txt alone (./package.sh --windows: the Windows zip)
+#   need:    scripts/packages/LIST.txt for each LIST, checked only: nothing is
+#            installed, and what is missing is named (a test stage's first
+#            step, so that it says which tool it lacks before it starts)
 #
 # Each line of a list is one need, in five columns: CHECK DEBIAN FEDORA ARCH WHY.
 # CHECK says how to see that the need is met, without asking a package manager:
-#   cmd:NAME[|NAME...]  a command on PATH (any one of the names)
+#   cmd:NAME[|NAME...][:ARG[:WORD]]
+#                       a command on PATH (any one of the names), and with ARG
+#                       the tool itself: NAME ARG answers with status 0, or,
+#                       with WORD, with output that holds WORD (its version
+#                       line, say), so that another program of that name is
+#                       not taken for it
 #   pc:MODULE           a pkg-config module
 #   so:SONAME           a shared library the dynamic linker knows (ldconfig -p)
 #   link:CXX:FLAG       the compiler CXX compiles and links a small program with FLAG
@@ -29,6 +39,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 mode="${1:-build}"
 lists=()
+check_only=0
 case "$mode" in
   game) lists+=("$here/packages/build.txt") ;;
   build|test|bench|package)
@@ -42,19 +53,47 @@ case "$mode" in
     esac ;;
   web) lists+=("$here/packages/web.txt") ;;
   browser) lists+=("$here/packages/web.txt" "$here/packages/test-web.txt") ;;
-  *) echo "usage: $0 game|build|test|bench|package|web|browser" >&2; exit 2 ;;
+  windows) lists+=("$here/packages/windows.txt") ;;
+  need)
+    shift
+    [ $# -gt 0 ] || { echo "usage: $0 need LIST..." >&2; exit 2; }
+    for name in "$@"; do
+      [ -f "$here/packages/$name.txt" ] || { echo "setup.sh: no list $here/packages/$name.txt" >&2; exit 2; }
+      lists+=("$here/packages/$name.txt")
+    done
+    check_only=1 ;;
+  *) echo "usage: $0 game|build|test|bench|package|web|browser|windows, or $0 need LIST..." >&2; exit 2 ;;
 esac
 
 probe=""
 trap '[ -z "$probe" ] || rm -rf "$probe"' EXIT
+
+# Whether command $1, run with the one argument $2, answers as the tool does:
+# with status 0, or, where $3 is given, with output (either stream) holding
+# $3. Bounded in time: a program that waits answers nothing. A Qt program
+# (Tiled) is asked on Qt's offscreen platform, which needs no display.
+answers() {
+  local out status=0 bound=()
+  if command -v timeout >/dev/null 2>&1; then bound=(timeout 20); fi
+  out="$(QT_QPA_PLATFORM=offscreen "${bound[@]}" "$1" "$2" </dev/null 2>&1)" || status=$?
+  if [ -n "$3" ]; then [[ "$out" == *"$3"* ]]; else [ "$status" -eq 0 ]; fi
+}
 
 # Whether the need CHECK is met (status 0).
 met() {
   local kind="${1%%:*}" what="${1#*:}" name
   case "$kind" in
     cmd)
+      local names="${what%%:*}" arg="" word=""
+      if [[ "$what" == *:* ]]; then
+        arg="${what#*:}"
+        if [[ "$arg" == *:* ]]; then word="${arg#*:}" arg="${arg%%:*}"; fi
+      fi
       local IFS='|'
-      for name in $what; do command -v "$name" >/dev/null 2>&1 && return 0; done
+      for name in $names; do
+        command -v "$name" >/dev/null 2>&1 || continue
+        if [ -z "$arg" ] || answers "$name" "$arg" "$word"; then return 0; fi
+      done
       return 1 ;;
     pc) command -v pkg-config >/dev/null 2>&1 && pkg-config --exists "$what" ;;
     so)
@@ -89,7 +128,13 @@ met() {
 describe() {
   local kind="${1%%:*}" what="${1#*:}"
   case "$kind" in
-    cmd) echo "the command ${what//|/ or }" ;;
+    cmd)
+      local names="${what%%:*}" arg="" word=""
+      if [[ "$what" == *:* ]]; then
+        arg="${what#*:}"
+        if [[ "$arg" == *:* ]]; then word="${arg#*:}" arg="${arg%%:*}"; fi
+      fi
+      echo "the command ${names//|/ or }${arg:+ answering $arg}${word:+ with $word}" ;;
     pc) echo "pkg-config module $what" ;;
     so) echo "the library $what" ;;
     link) echo "${what%%:*} linking with ${what#*:}" ;;
@@ -116,6 +161,27 @@ for list in "${lists[@]}"; do
 done
 [ ${#checks[@]} -eq 0 ] && exit 0
 
+# Each missing need on a line of its own: what it is, why, and its packages.
+say_missing() {
+  local i known
+  for i in "${!checks[@]}"; do
+    known=""
+    [ "${debian[$i]}" = - ] || known="$known, Debian ${debian[$i]}"
+    [ "${fedora[$i]}" = - ] || known="$known, Fedora ${fedora[$i]}"
+    [ "${arch[$i]}" = - ] || known="$known, Arch ${arch[$i]}"
+    echo "  $(describe "${checks[$i]}"): ${whys[$i]}${known:+ (${known#, })}" >&2
+  done
+}
+
+if [ "$check_only" -eq 1 ]; then
+  shown=()
+  for list in "${lists[@]}"; do shown+=("scripts/${list#"$here/"}"); done
+  echo "wendrake: missing, of what ${shown[*]} lists:" >&2
+  say_missing
+  echo "wendrake: scripts/setup.sh test installs what is missing (on Debian or Ubuntu; elsewhere it names the packages)" >&2
+  exit 1
+fi
+
 # The names of column $1 (an array's name) for every missing need, once each, without "-".
 names_of() {
   local -n column="$1"
@@ -130,13 +196,7 @@ names_of() {
 
 if ! command -v apt-get >/dev/null 2>&1; then
   echo "wendrake: these are missing, and this system has no apt-get to install them with:" >&2
-  for i in "${!checks[@]}"; do
-    known=""
-    [ "${debian[$i]}" = - ] || known="$known, Debian ${debian[$i]}"
-    [ "${fedora[$i]}" = - ] || known="$known, Fedora ${fedora[$i]}"
-    [ "${arch[$i]}" = - ] || known="$known, Arch ${arch[$i]}"
-    echo "  $(describe "${checks[$i]}"): ${whys[$i]}${known:+ (${known#, })}" >&2
-  done
+  say_missing
   echo "wendrake: please install them, for example:" >&2
   echo "  Debian, Ubuntu: sudo apt-get install $(names_of debian)" >&2
   echo "  Fedora:         sudo dnf install $(names_of fedora)" >&2

@@ -10,6 +10,7 @@
 # same pixels on both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh need test-window || { echo "compat process tests: not run: a tool above is missing" >&2; exit 1; }
 
 compat="$(scripts/sdl12-compat.sh build)"
 export LD_LIBRARY_PATH="$compat${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"

@@ -13,6 +13,7 @@
 # Needs scripts/packages/test-package.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh need test-package || { echo "package test: not run: a tool above is missing" >&2; exit 1; }
 export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
 
 failures=0

@@ -9,7 +9,9 @@
 # lines; the others run a copy of it on a small list of needs that no machine
 # meets, once with no apt-get, once with an apt-get that installs nothing
 # (setup.sh must say so and fail), once with one that provides them (it must
-# pass), and once with a malformed line.
+# pass), and once with a malformed line; and on commands that are there but
+# are not the tool (a namesake, one that fails), which must count as missing,
+# also for a stage's own check (setup.sh need), which installs nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tmp="$(mktemp -d)"
@@ -42,11 +44,11 @@ cmd:wendrake-test-missing     deb-cmd    fed-cmd    arch-cmd   a command nobody 
 pc:wendrake-test-missing      deb-mod    -          arch-mod   a module nobody has
 EOF
 
-# Runs setup.sh ($1: the real one or the copy) in mode $2 with PATH $3; sets
-# status, out and err.
+# Runs setup.sh ($1: the real one or the copy) in mode $2 with PATH $3 (and
+# the lists of mode need after it); sets status, out and err.
 run() {
   status=0
-  env PATH="$3" PKG_CONFIG_PATH="$tmp/pc" "$1" "$2" >"$tmp/out" 2>"$tmp/err" || status=$?
+  env PATH="$3" PKG_CONFIG_PATH="$tmp/pc" "$1" "$2" "${@:4}" >"$tmp/out" 2>"$tmp/err" || status=$?
   out="$(cat "$tmp/out")"
   err="$(cat "$tmp/err")"
 }
@@ -90,7 +92,7 @@ for list in scripts/packages/*.txt; do
     case "$check" in ''|'#'*) continue ;; esac
     what="${check#*:}"
     case "$check" in
-      cmd:*) first="command \`${what%%|*}\`" ;;
+      cmd:*) first="command \`${what%%[|:]*}\`" ;;
       pc:*) first="module \`$what\`" ;;
       so:*) first="library \`$what\`" ;;
       link:*) first="\`${what%%:*} ${what#*:}\`" ;;
@@ -135,6 +137,44 @@ apt_case "missing needs, and an apt-get that installs nothing" nothing 1 err \
   "wendrake: deb-mod is installed, but pkg-config module wendrake-test-missing is still missing"
 apt_case "missing needs, and an apt-get that provides them" provide 0 out \
   "  deb-cmd: a command nobody has" "  deb-mod: a module nobody has"
+
+# Commands that are there: the tool, a namesake of it that answers otherwise,
+# and one that answers its question with a failure.
+tools="$tmp/tools"
+mkdir -p "$tools"
+printf '#!/bin/sh\necho "RealTool 1.0"\n' >"$tools/wendrake-test-real"
+printf '#!/bin/sh\necho "a namesake 2.0"\n' >"$tools/wendrake-test-namesake"
+printf '#!/bin/sh\necho "unknown option $1" >&2; exit 1\n' >"$tools/wendrake-test-broken"
+chmod +x "$tools"/*
+cat >"$copy/scripts/packages/test-asked.txt" <<'EOF'
+# CHECK                                                           DEBIAN      FEDORA    ARCH       WHY
+cmd:wendrake-test-real:--version:RealTool                         deb-real    -         -          the tool itself
+cmd:wendrake-test-namesake:--version:RealTool                     deb-name    fed-name  arch-name  the tool, where a namesake is on PATH
+cmd:wendrake-test-broken:--version                                deb-broken  -         -          a tool that answers --version
+cmd:wendrake-test-namesake|wendrake-test-real:--version:RealTool  deb-either  -         -          either name: the one that is the tool
+EOF
+
+case="a stage's own check of commands that are there but are not the tool"
+apt="$(stub_apt nothing)"
+run "$copy/scripts/setup.sh" need "$tools:$apt:$bin" test-asked
+expect_status 1
+expect_line "$err" "wendrake: missing, of what scripts/packages/test-asked.txt lists:"
+expect_line "$err" "  the command wendrake-test-namesake answering --version with RealTool: the tool, where a namesake is on PATH (Debian deb-name, Fedora fed-name, Arch arch-name)"
+expect_line "$err" "  the command wendrake-test-broken answering --version: a tool that answers --version (Debian deb-broken)"
+expect_none "$err" "the tool itself"
+expect_none "$err" "either name"
+[ ! -e "$tmp/apt.log" ] || fail "$case: apt-get was asked: $(cat "$tmp/apt.log")"
+echo "  $case: status $status, the namesake and the failing one named, apt-get not asked"
+
+case="a stage's own check: each list named, and all met"
+run "$copy/scripts/setup.sh" need "$bin" build
+expect_status 1
+expect_line "$err" "  the command wendrake-test-missing: a command nobody has (Debian deb-cmd, Fedora fed-cmd, Arch arch-cmd)"
+sed -i '/namesake:--version:RealTool  \|broken/d' "$copy/scripts/packages/test-asked.txt"
+run "$copy/scripts/setup.sh" need "$tools:$bin" test-asked
+expect_status 0
+[ -z "$out$err" ] || fail "$case: printed: $out$err"
+echo "  $case: status $status where all are met, 1 naming what is missing"
 
 case="a list line without its five columns"
 echo "cmd:sh dash" >>"$copy/scripts/packages/build.txt"

@@ -104,7 +104,7 @@ fi
 # --- 2. Tiled's re-saves ---------------------------------------------------
 # A 2 x 2 world of the test's own: walled all round, open ground of two
 # cells, tileset cell 5 blocking in some places and walkable in others (the
-# exporter gives those a collision layer), and a few empty tiles.
+# exporter gives those "blocks" paint), and a few empty tiles.
 own_world() {
   local dir="$1" r c
   mkdir -p "$dir/Maps" "$dir/Resource"

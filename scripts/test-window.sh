@@ -18,6 +18,9 @@ out="$build/window-test"
 XS_GAME="$build/wendrake"
 source scripts/xsession.sh
 
+# The tools it drives the window with, each asked (a convert that is not
+# ImageMagick's would leave every check without its screenshot).
+scripts/setup.sh need test-window || { echo "window test: not run: a tool above is missing" >&2; exit 1; }
 for f in "$XS_GAME" "$build/games/wendrake" "$build/wendrake-xclose" "$build/wendrake-xicon" "$build/wendrake-shotcheck"; do
   if [ ! -x "$f" ]; then echo "window test: $f is missing; build first" >&2; exit 1; fi
 done
@@ -70,6 +73,10 @@ check_library() {
   esac
 }
 
+# The pictures are checked, and the window closed, with the build's own programs.
+XS_SHOTCHECK="$build/wendrake-shotcheck"
+XS_XCLOSE="$build/wendrake-xclose"
+
 # Starts the game; sets wid to its window's id, or returns 1.
 #
 # A start that ends with status 255 before any window appears is tried again,
@@ -99,30 +106,6 @@ start_game() {
     xs_stop_game
     return 1
   done
-}
-
-# Checks screenshot $2 (named $1) with the picture checker; sets ox, oy to the view origin it found.
-check_shot() {
-  local name="$1" shot="$2" result
-  shift 2
-  if result="$("$build/wendrake-shotcheck" "$play" "$shot" "$@" 2>&1)"; then
-    read -r _ ox oy _ <<<"$result"
-    echo "  $name: $result"
-  else
-    fail "$name: $result (screenshot: $shot)"
-    return 1
-  fi
-}
-
-# Holds key $1 for $2 seconds, takes screenshot $3 while it is still held,
-# holds it $4 seconds more, lets go and waits for the ninja to stop.
-walk() {
-  xs_keydown "$1" || fail "could not press $1"
-  sleep "$2"
-  xs_shot "$wid" "$3" || fail "no screenshot $3"
-  sleep "$4"
-  xs_keyup "$1" || fail "could not let go of $1"
-  sleep 0.8  # braking stops a full-speed walk in about a quarter of a second
 }
 
 # The title and the icon that window managers and task bars show: the icon
@@ -190,42 +173,15 @@ run_window_test() {
   if start_game "$libdir" "$dir/game.log"; then
     check_library "$XS_GAME_PID" "$impl"
     check_title_and_icon "$wid"
-    sleep 0.5  # let a few frames go by
-    xs_shot "$wid" "$dir/start.bmp" || fail "no screenshot after start-up"
-    xs_focus "$wid" || fail "could not give the window the focus"
-    walk Right 0.6 "$dir/right-held.bmp" 0.4
-    xs_shot "$wid" "$dir/right.bmp" || fail "no screenshot after the walk right"
-    walk Down 0.6 "$dir/down-held.bmp" 0.4
-    xs_shot "$wid" "$dir/down.bmp" || fail "no screenshot after the walk down"
-
-    "$build/wendrake-xclose" "$wid" || fail "could not send the close request"
-    xs_wait_exit "$XS_GAME_PID" 5
-    if [ "$XS_STATUS" = 0 ]; then echo "  close button: exit status 0"
-    else fail "close button: the game ended with '$XS_STATUS', not 0, within 5 s"; fi
-
-    # Each walk: the world moves while the key is held, and by the time the
-    # ninja has stopped it has scrolled several tiles from where the walk began
-    # (trees or water may end it early; the shots show where).
-    local way sx sy hx hy
-    if check_shot start "$dir/start.bmp" start; then
-      for way in right down; do
-        sx="$ox" sy="$oy"
-        check_shot "$way, held" "$dir/$way-held.bmp" "$way" "$sx" "$sy" 1 || break
-        hx="$ox" hy="$oy"
-        check_shot "$way, let go" "$dir/$way.bmp" "$way" "$sx" "$sy" || break
-        if [ "$ox" -lt "$hx" ] || [ "$oy" -lt "$hy" ]; then
-          fail "$way: the view went back from ($hx, $hy) to ($ox, $oy) after the key was let go"
-          break
-        fi
-      done
-    fi
+    xs_window_scenario "$wid" "$XS_GAME_PID" "$play" "$dir"
   fi
 
   check_launcher "$libdir" "$dir/launcher.log"
 
-  # Ctrl+C in the terminal the game was started from, and a plain kill.
+  # Ctrl+C in the terminal the game was started from, a plain kill, and the
+  # hang-up of that terminal closing.
   local sig
-  for sig in INT TERM; do
+  for sig in INT TERM HUP; do
     if start_game "$libdir" "$dir/game-$sig.log"; then
       kill -"$sig" "$XS_GAME_PID"
       xs_wait_exit "$XS_GAME_PID" 5

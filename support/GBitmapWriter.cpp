@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/GFile.h"
+
 namespace {
 
 constexpr long long HeaderBytes = 54;
@@ -41,7 +43,7 @@ bool GBitmapWriter::Open(const std::string& file, int width, int height) {
     if (!Fits(width, height)) return Fail("the image is too large for a BMP file");
     Width = width;
     Height = height;
-    FileHandle = std::fopen(file.c_str(), "wb");
+    FileHandle = GFile::OpenForWriting(file.c_str(), "wb");
     if (FileHandle == nullptr) return Fail("cannot write " + file + ": " + std::strerror(errno));
 
     const long long PixelBytes = Stride(Width) * Height;

@@ -10,6 +10,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "platform/GFile.h"
+#endif
+
 GCommandLine::GCommandLine(std::string program, std::string help) : Program(std::move(program)), Help(std::move(help)) {}
 
 void GCommandLine::Flag(const char* name, char letter, bool* value) {
@@ -52,6 +61,45 @@ std::string GCommandLine::UsageOf(const std::string& help) {
 std::string GCommandLine::UsageErrorText(const std::string& program, const std::string& help, const std::string& what) {
     return program + ": " + what + "\n" + UsageOf(help) + "try '" + program + " --help' for more\n";
 }
+#ifdef _WIN32
+
+namespace {
+
+UINT ConsoleCodePage = 0;  // the console's output code page before UseUtf8; 0: not changed
+
+void RestoreConsole() {
+    if (ConsoleCodePage != 0) SetConsoleOutputCP(ConsoleCodePage);
+}
+
+}  // namespace
+
+void GCommandLine::UseUtf8(int& argc, char**& argv) {
+    static std::vector<std::string> Words;
+    static std::vector<char*> Pointers;
+    int Count = 0;
+    wchar_t** Wide = CommandLineToArgvW(GetCommandLineW(), &Count);
+    if (Wide != nullptr) {
+        Words.clear();
+        for (int I = 0; I < Count; I++) Words.push_back(GFile::Narrow(Wide[I]));
+        LocalFree(Wide);
+        Pointers.clear();
+        for (std::string& W : Words) Pointers.push_back(&W[0]);
+        Pointers.push_back(nullptr);
+        argc = Count;
+        argv = Pointers.data();
+    }
+    const UINT Before = GetConsoleOutputCP();
+    if (Before != 0 && Before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+        ConsoleCodePage = Before;
+        std::atexit(RestoreConsole);
+    }
+}
+
+#else
+
+void GCommandLine::UseUtf8(int&, char**&) {}
+
+#endif
 
 int GCommandLine::UsageError(const std::string& what) const {
     std::fputs(UsageErrorText(Program, Help, what).c_str(), stderr);
@@ -72,6 +120,16 @@ bool GCommandLine::Parse(int argc, char** argv, int minOperands, int maxOperands
     }
     ExitStatus = 0;
     return false;
+}
+
+GCommandLine::Request GCommandLine::Read(const std::vector<std::string>& args, int minOperands, int maxOperands,
+                                         std::vector<std::string>& operands) {
+    std::vector<std::string> Words = args;
+    Words.insert(Words.begin(), Program);
+    std::vector<char*> Argv;
+    for (std::string& W : Words) Argv.push_back(&W[0]);
+    Argv.push_back(nullptr);
+    return Read(static_cast<int>(Words.size()), Argv.data(), minOperands, maxOperands, operands);
 }
 
 GCommandLine::Request GCommandLine::Read(int argc, char** argv, int minOperands, int maxOperands,

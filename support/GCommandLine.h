@@ -43,7 +43,18 @@ public:
                    ShowVersion,
                    Refused };
     Request Read(int argc, char** argv, int minOperands, int maxOperands, std::vector<std::string>& operands);
+    // The same on the words after the program's name (a launcher's own
+    // Main, given them as strings).
+    Request Read(const std::vector<std::string>& args, int minOperands, int maxOperands, std::vector<std::string>& operands);
     const std::string& Problem() const { return Why; }
+
+    // The program's own command line in UTF-8, as every path inside is: on
+    // Windows, whose argv is in the ANSI code page (a name outside it would
+    // come as question marks), argc and argv are replaced with the wide
+    // command line's words in UTF-8, and the console, where there is one,
+    // shows UTF-8 until the program ends. Elsewhere nothing changes. Call
+    // first thing in main.
+    static void UseUtf8(int& argc, char**& argv);
 
     // For a usage error found after Parse: prints it as Parse would; returns 2.
     int UsageError(const std::string& what) const;

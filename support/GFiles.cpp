@@ -8,6 +8,11 @@
 #include <filesystem>
 
 #include "platform/GFile.h"
+#include "support/GFileSystem.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 // A FIFO or a device is never opened (GFile), and a file that reports size 0
 // (procfs and the like, some of which never end) is read only so far.
@@ -29,7 +34,7 @@ std::string GFiles::Read(const std::string& path, size_t limit) {
 }
 
 bool GFiles::Write(const std::string& path, const std::string& bytes) {
-    std::FILE* Out = std::fopen(path.c_str(), "wb");
+    std::FILE* Out = GFile::OpenForWriting(path.c_str(), "wb");
     if (Out == nullptr) return false;
     bool Ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), Out) == bytes.size();
     if (std::fclose(Out) != 0) Ok = false;
@@ -46,7 +51,7 @@ bool GFiles::HasExtension(const std::string& path, const std::string& extension)
 }
 
 bool GFiles::MakeParents(const std::string& path) {
-    const std::filesystem::path Parent = std::filesystem::path(path).parent_path();
+    const std::filesystem::path Parent = GFileSystem::Path(path).parent_path();
     if (Parent.empty()) return true;
     std::error_code Error;
     std::filesystem::create_directories(Parent, Error);
@@ -54,6 +59,23 @@ bool GFiles::MakeParents(const std::string& path) {
 }
 
 std::string GFiles::ProgramFolder(std::string& why) {
+#ifdef _WIN32
+    // The path Windows started this program from, in full.
+    std::wstring Self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD Length = GetModuleFileNameW(nullptr, &Self[0], static_cast<DWORD>(Self.size()));
+        if (Length == 0) {
+            why = "GetModuleFileName failed (error " + std::to_string(GetLastError()) + ")";
+            return "";
+        }
+        if (Length < Self.size()) {
+            Self.resize(Length);
+            break;
+        }
+        Self.resize(Self.size() * 2);
+    }
+    return GFileSystem::Text(std::filesystem::path(Self).parent_path());
+#else
     std::error_code Error;
     const std::filesystem::path Self = std::filesystem::read_symlink("/proc/self/exe", Error);
     if (Error) {
@@ -61,4 +83,5 @@ std::string GFiles::ProgramFolder(std::string& why) {
         return "";
     }
     return Self.parent_path().string();
+#endif
 }

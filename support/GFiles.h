@@ -27,8 +27,8 @@ public:
     static bool HasExtension(const std::string& path, const std::string& extension);
 
     // The folder this program's executable lies in, through any symbolic
-    // links to it (from /proc/self/exe); empty, with `why` set, when the
-    // system does not say.
+    // links to it (from /proc/self/exe; on Windows, the path it was started
+    // from); empty, with `why` set, when the system does not say.
     static std::string ProgramFolder(std::string& why);
 };
 

@@ -6,11 +6,18 @@
 #include "app/Wendrake.h"
 #include "view/GCamera.h"
 
+void GHeadless::SetEnvironment(const char* name, const char* value, bool replace) {
+#ifdef _WIN32
+    if (replace || std::getenv(name) == nullptr) _putenv_s(name, value);
+#else
+    setenv(name, value, replace ? 1 : 0);
+#endif
+}
+
 void GHeadless::UseDummyDrivers(bool override) {
-    const int Replace = override ? 1 : 0;
-    setenv("SDL_VIDEODRIVER", "dummy", Replace);
-    setenv("SDL_VIDEO_DRIVER", "dummy", Replace);
-    setenv("SDL_AUDIODRIVER", "dummy", Replace);
+    SetEnvironment("SDL_VIDEODRIVER", "dummy", override);
+    SetEnvironment("SDL_VIDEO_DRIVER", "dummy", override);
+    SetEnvironment("SDL_AUDIODRIVER", "dummy", override);
 }
 
 SDL_Surface* GHeadless::StartVideo() {

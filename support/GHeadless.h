@@ -12,6 +12,10 @@ public:
     // already names is kept: a user's choice for a user's tool.
     static void UseDummyDrivers(bool override = true);
 
+    // setenv(name, value, replace) on every system (Windows' C library has
+    // only _putenv_s, which SDL's getenv there reads).
+    static void SetEnvironment(const char* name, const char* value, bool replace);
+
     // Start SDL's video and set the game's video mode (GCamera::DisplayWidth x
     // DisplayHeight x Wendrake::DisplayBits) on the driver the environment
     // names: SDL_DisplayFormat, and so every image load, needs a mode. The

@@ -1,11 +1,6 @@
 // GStagedFolder.cpp -- all-or-nothing writing of a world's files, or a map's and its tileset image.
 #include "support/GStagedFolder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fcntl.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -15,27 +10,30 @@
 
 #include "support/GToolError.h"
 #include "support/GBitmapWriter.h"
+#include "support/GFileSystem.h"
 #include "support/GFiles.h"
 
 namespace fs = std::filesystem;
 
 GStagedFolder::GStagedFolder(const std::string& folder) : Folder(folder) {}
 
+GStagedFolder::GStagedFolder(const std::string& folder, const std::string& scratch) : Folder(folder), Scratch(scratch) {}
+
 GStagedFolder::~GStagedFolder() {
     if (Committed) return;
-    for (const Staged& File : Files) unlink(File.Temporary.c_str());
-    for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) {
-        std::error_code Ignored;
-        fs::remove(*Made, Ignored);  // only removes it when empty
-    }
+    for (const Staged& File : Files) GFileSystem::RemoveFile(File.Temporary);
+    for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) GFileSystem::RemoveFolder(*Made);  // only when empty
 }
 
-std::string GStagedFolder::PathOf(const std::string& name) const { return (fs::path(Folder) / name).string(); }
+std::string GStagedFolder::PathOf(const std::string& name) const {
+    return GFileSystem::Text((GFileSystem::Path(Folder) / GFileSystem::Path(name)).make_preferred());
+}
 
 // Make the folders on the way (remembering which, to undo them) and a unique
-// hidden file beside the final name, so the rename stays within one file system.
+// hidden file beside the final name (or in the scratch folder), so the
+// rename stays within one file system.
 std::string GStagedFolder::MakeTemporary(const std::string& name) {
-    const fs::path Final = PathOf(name);
+    const fs::path Final = GFileSystem::Path(PathOf(name));
     const fs::path Parent = Final.parent_path();
     std::vector<fs::path> Missing;
     for (fs::path P = Parent; !P.empty(); P = P.parent_path()) {
@@ -47,29 +45,24 @@ std::string GStagedFolder::MakeTemporary(const std::string& name) {
     for (auto P = Missing.rbegin(); P != Missing.rend(); ++P) {
         std::error_code Error;
         if (!fs::create_directory(*P, Error) && Error) {
-            throw GToolError(P->string(), "cannot make the folder: " + Error.message());
+            throw GToolError(GFileSystem::Text(*P), "cannot make the folder: " + GFileSystem::Words(Error));
         }
-        MadeFolders.push_back(P->string());
+        MadeFolders.push_back(GFileSystem::Text(*P));
     }
     std::error_code Error;
     if (!Parent.empty() && !fs::is_directory(Parent, Error)) {
-        throw GToolError(Parent.string(), "cannot write into it: not a folder");
+        throw GToolError(GFileSystem::Text(Parent), "cannot write into it: not a folder");
     }
     // The temporary ends in the final name's extension, for writers that
     // choose the format by it (".world-tiles.new-XXXXXX.png").
-    const std::string Extension = Final.extension().string();
-    std::string Template = (Parent / ("." + Final.stem().string() + ".new-XXXXXX" + Extension)).string();
-    const int Descriptor = mkstemps(Template.data(), static_cast<int>(Extension.size()));
-    if (Descriptor < 0) throw GToolError(Final.string(), std::string("cannot write: ") + std::strerror(errno));
-    // Like any file the user makes, not mkstemps' owner-only permissions.
-    const mode_t Mask = umask(0);
-    umask(Mask);
-    if (fchmod(Descriptor, 0666 & ~Mask) != 0) {
-        // Owner-only is still a usable file.
-    }
-    close(Descriptor);
-    Files.push_back({Template, Final.string(), "", false});
-    return Template;
+    const std::string Extension = GFileSystem::Text(Final.extension());
+    const fs::path Where = Scratch.empty() ? Parent : GFileSystem::Path(Scratch);
+    const std::string Temporary = GFileSystem::MakeUniqueFile(
+        GFileSystem::Text(Where / GFileSystem::Path("." + GFileSystem::Text(Final.stem()) + ".new-XXXXXX" + Extension)),
+        Extension.size());
+    if (Temporary.empty()) throw GToolError(GFileSystem::Text(Final), std::string("cannot write: ") + std::strerror(errno));
+    Files.push_back({Temporary, GFileSystem::Text(Final), "", false});
+    return Temporary;
 }
 
 void GStagedFolder::StageText(const std::string& name, const std::string& bytes) {
@@ -90,24 +83,22 @@ void GStagedFolder::StageRemoval(const std::string& name) { Removals.push_back(P
 
 namespace {
 
-// A name beside `final` of one of this class's kinds ("new", "old"), made
-// unique on the disk; `mkfile` false removes the file again, for a name a
-// link or a rename is to take.
-std::string Beside(const fs::path& final, const char* kind, bool mkfile) {
-    const std::string Extension = final.extension().string();
-    std::string Template =
-        (final.parent_path() / ("." + final.stem().string() + "." + kind + "-XXXXXX" + Extension)).string();
-    const int Descriptor = mkstemps(Template.data(), static_cast<int>(Extension.size()));
-    if (Descriptor < 0) throw GToolError(final.string(), std::string("cannot write: ") + std::strerror(errno));
-    close(Descriptor);
-    if (!mkfile) unlink(Template.c_str());
-    return Template;
+// A name for `final` of one of this class's kinds ("new", "old"), beside it
+// or in `scratch`, made unique on the disk; `mkfile` false removes the file
+// again, for a name a link or a rename is to take.
+std::string Beside(const std::string& final, const std::string& scratch, const char* kind, bool mkfile) {
+    const fs::path Final = GFileSystem::Path(final);
+    const std::string Extension = GFileSystem::Text(Final.extension());
+    const fs::path Where = scratch.empty() ? Final.parent_path() : GFileSystem::Path(scratch);
+    const std::string Name = GFileSystem::MakeUniqueFile(
+        GFileSystem::Text(Where / GFileSystem::Path("." + GFileSystem::Text(Final.stem()) + "." + kind + "-XXXXXX" + Extension)),
+        Extension.size());
+    if (Name.empty()) throw GToolError(final, std::string("cannot write: ") + std::strerror(errno));
+    if (!mkfile) GFileSystem::RemoveFile(Name);
+    return Name;
 }
 
-bool Exists(const std::string& path) {
-    struct stat Info;
-    return lstat(path.c_str(), &Info) == 0;
-}
+bool Exists(const std::string& path) { return GFileSystem::KindAt(path) != GFileSystem::Missing; }
 
 }  // namespace
 
@@ -127,19 +118,6 @@ bool GStagedFolder::IsOwnName(const std::string& name) {
     return false;
 }
 
-bool GStagedFolder::RemoveLeftovers(const std::string& folder) {
-    std::vector<fs::path> Leftovers;
-    std::error_code Error;
-    for (fs::directory_iterator It(folder, Error), End; !Error && It != End; It.increment(Error)) {
-        if (!IsOwnName(It->path().filename().string())) continue;
-        std::error_code StatusError;
-        const fs::file_status Status = It->symlink_status(StatusError);
-        if (!StatusError && (fs::is_regular_file(Status) || fs::is_symlink(Status))) Leftovers.push_back(It->path());
-    }
-    for (const fs::path& Leftover : Leftovers) unlink(Leftover.c_str());
-    return !Leftovers.empty();
-}
-
 void GStagedFolder::Commit() {
     Apply();
     Finish();
@@ -153,29 +131,29 @@ void GStagedFolder::Apply() {
     // A folder in the way would stop the renames half-way: refuse before the first.
     for (const Staged& File : Files) {
         std::error_code Error;
-        if (fs::is_directory(fs::symlink_status(File.Final, Error))) throw GToolError(File.Final, "cannot write: it is a folder");
+        if (GFileSystem::KindAt(File.Final) == GFileSystem::Folder) throw GToolError(File.Final, "cannot write: it is a folder");
     }
     Committed = true;
     for (Staged& File : Files) {
         try {
             if (Exists(File.Final)) {
-                // A second name for the file it replaces (a link itself, never
-                // its target), so that it can be put back.
-                File.Backup = Beside(File.Final, "old", false);
-                if (linkat(AT_FDCWD, File.Final.c_str(), AT_FDCWD, File.Backup.c_str(), 0) != 0) {
+                // The file it replaces is kept under a backup name (a link
+                // itself, never its target), so that it can be put back.
+                File.Backup = Beside(File.Final, Scratch, "old", false);
+                const GFileSystem::Replacement Done = GFileSystem::ReplaceKeeping(File.Final, File.Temporary, File.Backup);
+                if (Done != GFileSystem::Replaced) {
                     File.Backup.clear();
-                    throw GToolError(File.Final, std::string("cannot keep the file it replaces: ") + std::strerror(errno));
+                    throw GToolError(File.Final, std::string(Done == GFileSystem::NotKept ? "cannot keep the file it replaces: "
+                                                                                          : "cannot write: ") +
+                                                     std::strerror(errno));
                 }
-            }
-            if (std::rename(File.Temporary.c_str(), File.Final.c_str()) != 0) {
+            } else if (!GFileSystem::Rename(File.Temporary, File.Final)) {
                 throw GToolError(File.Final, std::string("cannot write: ") + std::strerror(errno));
             }
             File.Applied = true;
         } catch (const GToolError&) {
-            if (!File.Backup.empty()) unlink(File.Backup.c_str());
-            File.Backup.clear();
             for (const Staged& Left : Files) {
-                if (!Left.Applied) unlink(Left.Temporary.c_str());
+                if (!Left.Applied) GFileSystem::RemoveFile(Left.Temporary);
             }
             Undo();
             throw;
@@ -187,26 +165,23 @@ void GStagedFolder::Undo() {
     for (auto File = Files.rbegin(); File != Files.rend(); ++File) {
         if (!File->Applied) continue;
         if (!File->Backup.empty()) {
-            std::rename(File->Backup.c_str(), File->Final.c_str());
+            GFileSystem::Rename(File->Backup, File->Final);
         } else {
-            std::remove(File->Final.c_str());
+            GFileSystem::RemoveFile(File->Final);
         }
         File->Backup.clear();
         File->Applied = false;
     }
-    for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) {
-        std::error_code Ignored;
-        fs::remove(*Made, Ignored);  // only removes it when empty
-    }
+    for (auto Made = MadeFolders.rbegin(); Made != MadeFolders.rend(); ++Made) GFileSystem::RemoveFolder(*Made);  // only when empty
 }
 
 void GStagedFolder::Finish() {
     for (Staged& File : Files) {
-        if (!File.Backup.empty()) unlink(File.Backup.c_str());
+        if (!File.Backup.empty()) GFileSystem::RemoveFile(File.Backup);
         File.Backup.clear();
     }
     for (const std::string& Old : Removals) {
-        if (std::remove(Old.c_str()) != 0 && errno != ENOENT) {
+        if (!GFileSystem::RemoveFile(Old) && errno != ENOENT) {
             throw GToolError(Old, std::string("cannot remove: ") + std::strerror(errno));
         }
     }

@@ -7,13 +7,19 @@
 #include <vector>
 
 // Names are relative to the folder ("Maps/test.area"). Until Commit, every file
-// lives under a hidden temporary name beside its final one; destroying the
-// object without a Commit removes the temporaries and any folder it made.
+// lives under a hidden temporary name beside its final one, or in a scratch
+// folder the caller gives; destroying the object without a Commit removes
+// the temporaries and any folder it made.
 // A commit that fails part of the way puts back every file it had replaced.
 // Failures are GToolErrors naming the file.
 class GStagedFolder {
 public:
     explicit GStagedFolder(const std::string& folder);
+    // Temporaries and backups in `scratch` (a folder of the caller's on the
+    // same file system) instead of beside their files: a caller that marks
+    // that folder as its own can remove what a killed run left by removing
+    // it, and nothing of this class's ever lies among the user's files.
+    GStagedFolder(const std::string& folder, const std::string& scratch);
     ~GStagedFolder();
     GStagedFolder(const GStagedFolder&) = delete;
     GStagedFolder& operator=(const GStagedFolder&) = delete;
@@ -44,13 +50,11 @@ public:
     // The full path of `name` inside the folder.
     std::string PathOf(const std::string& name) const;
 
-    // Whether `name` (a file name, no folder) is one of this class's
-    // temporaries or backups: ".STEM.new-XXXXXX.EXT" or ".STEM.old-XXXXXX.EXT".
+    // Whether `name` (a file name, no folder) has the naming of this class's
+    // temporaries and backups: ".STEM.new-XXXXXX.EXT" or ".STEM.old-XXXXXX.EXT".
+    // A name alone proves nothing (a user's ".notes.new-draft1.txt" has it
+    // too): nothing is ever removed for its name.
     static bool IsOwnName(const std::string& name);
-    // Remove such files (and links so named) directly in `folder`: what a
-    // program killed in the middle of writing left there. Folders are left
-    // alone. True when there were any.
-    static bool RemoveLeftovers(const std::string& folder);
 
 private:
     std::string MakeTemporary(const std::string& name);
@@ -62,6 +66,7 @@ private:
         bool Applied = false;
     };
     std::string Folder;
+    std::string Scratch;  ///< where temporaries and backups go; "" for beside their files
     std::vector<Staged> Files;
     std::vector<std::string> Removals;
     std::vector<std::string> MadeFolders;  ///< made by us, deepest last

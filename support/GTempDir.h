@@ -7,14 +7,15 @@
 class GTempDir {
 public:
     // A fresh folder named `prefix`-XXXXXX (mkdtemp: only this user may
-    // enter it) under `under`, or under $TMPDIR (else /tmp) when `under` is
-    // empty. Path() is empty when it could not be made.
+    // enter it) under `under`, or under Base() when `under` is empty. Path()
+    // is empty when it could not be made.
     explicit GTempDir(const std::string& prefix = "wendrake", const std::string& under = "");
     ~GTempDir();
     GTempDir(const GTempDir&) = delete;
     GTempDir& operator=(const GTempDir&) = delete;
 
-    // Where temporary folders go by default: $TMPDIR, else /tmp.
+    // Where temporary folders go by default: $TMPDIR, else /tmp (on
+    // Windows, the user's temporary folder).
     static std::string Base();
 
     const std::string& Path() const { return Dir; }

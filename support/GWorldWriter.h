@@ -13,18 +13,25 @@
 
 // The one writer of worlds: the world generator, the importer, the benchmark
 // worlds and the test fixtures all write through it, under GWorldLayout's
-// names. The new Maps/ is written whole as a hidden folder beside the old
-// one (".Maps.new-XXXXXX"), with the old folder's other files carried over
-// (linked, never copied), and the two are exchanged in one rename at Commit:
-// at every moment, a crash or a kill -9 included, Maps/ is the old world's or
-// the new one's, never a mix. The sprite sheet, the one file outside Maps/,
-// goes in just before (GStagedFolder), and is put back if the exchange
-// fails. Whatever a killed writer left (the hidden folders, GStagedFolder's
-// temporaries) is removed by the next writer of the folder; the old world is
-// never touched before the exchange. Destroyed without a Commit, it leaves
-// the folder as it was. A Maps/ or Resource/ that is a link (which would
-// have the world written into another folder) is refused. Failures are
-// GToolErrors naming the file.
+// names. One writer at a time per world: it holds the world folder's lock
+// from its first staged file (or its Claim) until it is destroyed, and a
+// second writer is refused while the first holds it.
+//
+// Everything it makes lies in one hidden work folder beside Maps/
+// (".Maps.new-XXXXXX", the X's random), marked as the writer's by a file it
+// makes inside first and holds a lock on while it works (MarkerName): the new
+// Maps/ is written whole in it, with the old folder's other files carried
+// over (linked, never copied), and exchanged with the old one in one rename
+// at Commit: at every moment, a crash or a kill -9 included, Maps/ is the old
+// world's or the new one's, never a mix. The sprite sheet, the one file
+// outside Maps/, goes in just before (GStagedFolder, its temporaries in the
+// work folder too), and is put back if the exchange fails. What a killed
+// writer left is removed by the next writer of the folder, and only that: a
+// work folder holding the marker that no live writer holds (or an empty one);
+// no other name, however like the writer's own, is touched. Destroyed
+// without a Commit, it leaves the folder as it was. A Maps/ or Resource/
+// that is a link (which would have the world written into another folder) is
+// refused. Failures are GToolErrors naming the file.
 class GWorldWriter {
 public:
     explicit GWorldWriter(const std::string& folder);
@@ -62,13 +69,22 @@ public:
     // before anything is written, for callers that check first.
     static void CheckFolder(const std::string& folder, bool sprite);
 
-    // Whether `name` (in the world folder itself) is one of the hidden
-    // folders this class writes a Maps/ into, or moves an old one to.
+    // Take the world folder's lock, so that no other writer writes into it
+    // until this one is destroyed, and put back an old Maps/ that a writer
+    // killed between its two renames had moved into its work folder (where
+    // the two folders could not be exchanged in one). Nothing else changes,
+    // so a caller that looks at the world first and then does not write (the
+    // importer without --force) leaves the folder as it found it. A folder
+    // that another writer holds is refused. A folder that is not there yet is
+    // locked once the first file is staged (which calls this too).
+    void Claim();
+
+    // Whether `name` (in the world folder itself) has the naming of a
+    // writer's work folder. The name alone proves nothing: only a folder
+    // that also holds the marker is ever removed.
     static bool IsOwnFolderName(const std::string& name);
-    // What a writer killed in the middle left in `folder`: the hidden folders
-    // removed (an old Maps/ moved aside is put back where Maps/ is missing),
-    // GStagedFolder's temporaries in Maps/ and Resource/ removed.
-    static void RemoveLeftovers(const std::string& folder);
+    // The file that marks a work folder as a writer's, made in it first.
+    static constexpr const char* MarkerName = ".wendrake-writer";
 
 private:
     // The new Maps/ folder, made on first use; the path of `name` in it.
@@ -79,10 +95,13 @@ private:
     void Exchange();
 
     std::string Folder;
-    std::string NewMaps;                    ///< the hidden folder the new Maps/ is written in
+    std::intptr_t FolderLock = -1;          ///< the world folder's lock (an open descriptor), once claimed
+    std::intptr_t MarkerLock = -1;          ///< the work folder's marker, held while this writer lives
+    std::string Work;                       ///< the work folder
+    std::string NewMaps;                    ///< the new Maps/, in the work folder
     std::set<std::string> Written;          ///< names in it, relative to the world folder ("Maps/0-0.map")
     std::set<std::string> Left;             ///< old names not carried over
-    std::unique_ptr<GStagedFolder> Sprite;  ///< Resource/ninja.bmp
+    std::unique_ptr<GStagedFolder> Sprite;  ///< Resource/ninja.bmp, staged in the work folder
     bool SpriteStaged = false;
     std::vector<std::string> MadeFolders;  ///< the world folder and those on the way to it, made here (deepest last)
     bool Prepared = false;

@@ -1,17 +1,30 @@
 // sw.js -- the site's offline copy: a service worker that keeps every file of the site in a cache named after their hashes, and serves the site from it.
 //
-// ./web.sh build writes this file into each site with the two marks below
-// filled in: the site's files and their SHA-256, and a version made from
-// them. A rebuilt site therefore has a new sw.js, which the browser notices
-// on the next visit; the new worker fetches the files again, checks every one
-// against its hash, and once all are in, takes over and deletes the old cache.
-// The visit that noticed plays the old copy; the one after plays the new.
+// ./web.sh build writes this file into each site with the marks below filled
+// in: the site's files and their SHA-256, the files kept apart (the maker
+// page's) and theirs, and a version made from them all. A rebuilt site
+// therefore has a new sw.js, which the browser notices on the next visit; the
+// new worker fetches the files again, checks every one against its hash, and
+// once all are in, takes over and deletes the old cache (the site's own: other
+// sites on the same host keep theirs). The visit that
+// noticed plays the old copy; the one after plays the new.
+// The files kept apart are fetched only once maker.html has been opened
+// (never by the game page's first visit), checked the same way, and kept
+// from then on, across rebuilds too. A site whose worker was written without
+// the apart mark (the maker page's own downloads) keeps none.
 'use strict';
 
 const Version = '@VERSION@';
 const Files = @FILES@;
-const CacheName = `wendrake-${Version}`;
+const Apart = /*@APART@*/ {};
+const ApartOpener = 'maker.html';
 const scope = new URL(self.registration.scope);
+// A host may hold several sites: each keeps its own copies, named after its
+// folder, and replaces only those.
+const CachePrefix = `wendrake:${scope.pathname}:`;
+const CacheName = CachePrefix + Version;
+// What the copies were named before they were named after their site's folder.
+const isOldName = (name) => name.startsWith('wendrake-');
 const urlOf = (name) => new URL(name, scope).href;
 
 async function sha256(buffer) {
@@ -22,24 +35,51 @@ async function sha256(buffer) {
 // One file, checked against its hash. The first try lets the browser answer
 // from what it already holds where the server says nothing changed (the
 // page's own downloads a moment ago: no second download); a copy that does
-// not match is fetched again in full.
-async function fetchChecked(name) {
+// not match is fetched again in full. Whatever encoding the host sent it in,
+// the body here is the file itself.
+async function fetchChecked(name, hash) {
   for (const cache of ['no-cache', 'reload']) {
     const response = await fetch(new Request(urlOf(name), { cache }));
     if (!response.ok) throw new Error(`${name}: ${response.status}`);
     const body = await response.arrayBuffer();
-    if (await sha256(body) === Files[name]) {
+    if (await sha256(body) === hash) {
       return new Response(body, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
     }
   }
   throw new Error(`${name} does not match its hash: the site changed while it was fetched`);
 }
 
+async function keep(cache, list) {
+  const fetched = await Promise.all(Object.keys(list).map(async (name) => [name, await fetchChecked(name, list[name])]));
+  await Promise.all(fetched.map(([name, response]) => cache.put(urlOf(name), response)));
+}
+
+// The files kept apart, once their opener has been opened: into this copy's
+// cache, those missing from it.
+async function keepApart() {
+  const cache = await caches.open(CacheName);
+  const missing = {};
+  for (const name of Object.keys(Apart)) {
+    if (!(await cache.match(urlOf(name)))) missing[name] = Apart[name];
+  }
+  await keep(cache, missing);
+}
+
+// Whether an earlier copy of the site kept the files apart: a rebuilt site
+// keeps them too.
+async function apartKeptBefore() {
+  for (const name of await caches.keys()) {
+    if (!name.startsWith(CachePrefix) || name === CacheName) continue;
+    if (await (await caches.open(name)).match(urlOf(ApartOpener))) return true;
+  }
+  return false;
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const fetched = await Promise.all(Object.keys(Files).map(async (name) => [name, await fetchChecked(name)]));
     const cache = await caches.open(CacheName);
-    await Promise.all(fetched.map(([name, response]) => cache.put(urlOf(name), response)));
+    await keep(cache, Files);
+    if (Object.keys(Apart).length && await apartKeptBefore()) await keepApart().catch(() => {});
     await self.skipWaiting();
   })());
 });
@@ -47,22 +87,28 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys()) {
-      if (name.startsWith('wendrake-') && name !== CacheName) await caches.delete(name);
+      if ((name.startsWith(CachePrefix) || isOldName(name)) && name !== CacheName) await caches.delete(name);
     }
     await self.clients.claim();
   })());
 });
 
 // The site's own files come from the cache; the page's address itself (the
-// folder, with or without a query) is index.html. Anything else goes to the
-// network as usual.
+// folder, with or without a query) is index.html. A file kept apart comes
+// from the cache once it is there, else from the network; opening their
+// opener keeps them all. Anything else goes to the network as usual.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   const name = url.pathname === scope.pathname ? 'index.html' : url.pathname.slice(scope.pathname.length);
-  if (!Object.prototype.hasOwnProperty.call(Files, name)) return;
+  const own = Object.prototype.hasOwnProperty;
+  if (own.call(Apart, name)) {
+    if (name === ApartOpener) event.waitUntil(keepApart().catch((error) => console.debug(`${ApartOpener} not kept: ${error}`)));
+  } else if (!own.call(Files, name)) {
+    return;
+  }
   event.respondWith((async () => {
     const cache = await caches.open(CacheName);
     return (await cache.match(urlOf(name))) || fetch(request);

@@ -22,7 +22,9 @@ int main(int, char*[]) {
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) return -1;
     SDL_Surface* Display = SDL_SetVideoMode(GCamera::DisplayWidth, GCamera::DisplayHeight, Wendrake::DisplayBits,
                                             SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (Display == nullptr || !theArea.Load(GWorldLayout::AreaFile)) return -1;
+    if (Display == nullptr) return -1;
+    GBrowser::DisplayOpened(Display);  // as the game does
+    if (!theArea.Load(GWorldLayout::AreaFile)) return -1;
 
     const std::vector<Blit> Blits = VisibleBlits(theArea, 0, 0);  // the view at start-up: origin (0, 0)
     for (;;) {

@@ -13,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -120,6 +123,11 @@ const BadInputCase Cases[] = {
     {"TilesetIsAFifo", 255, [](const TempDir& D) { MakeFifo(D.File("Maps/tiles.bmp")); }},
     {"TilesetPixelsCutShort", 255, [](const TempDir& D) { CutPixelsShort(D.File("Maps/tiles.bmp")); }},
     {"Tileset8PixelsWide", 255, [](const TempDir& D) { D.WriteBitmap("Maps/tiles.bmp", 8, 64, 0x336699); }},
+    // Windows' device names, which open a device in any folder there (the
+    // console would wait for a key): refused as every device is; on Linux,
+    // files that are not there.
+    {"TilesetNamedCON", 255, [](const TempDir& D) { D.Write("Maps/test.area", "./Maps/CON\n1\n./Maps/a.map\n"); }},
+    {"MapNamedNUL", 255, [](const TempDir& D) { D.Write("Maps/test.area", Area("1\n./Maps/NUL\n")); }},
     {"TilesetPathOnly", 0, [](const TempDir& D) { D.Write("Maps/test.area", Area("")); }},  // Size missing: no maps
     {"TilesetPath300Characters", 255, [](const TempDir& D) {
          D.Write("Maps/test.area", "./" + std::string(298, 'T') + "\n1\n./Maps/a.map\n");
@@ -206,5 +214,26 @@ TEST_P(BadInputProcess, ExitsAsExpectedWithoutCrashOrReport) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputProcess, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<BadInputCase>& I) { return std::string(I.param.Name); });
+
+// The same worlds for another build of the game: the Windows test stage
+// (scripts/test-windows.sh) runs wendrake.exe in each under Wine and expects
+// the same statuses. With WENDRAKE_BAD_INPUT_WORLDS=FOLDER, each case's world
+// goes into FOLDER/NAME, and FOLDER/cases.txt lists "NAME STATUS", a case a
+// line; without it there is nothing to do.
+TEST(BadInputWorlds, WrittenForAnotherBuildOfTheGame) {
+    const char* Folder = std::getenv("WENDRAKE_BAD_INPUT_WORLDS");
+    if (Folder == nullptr || *Folder == '\0') GTEST_SKIP() << "WENDRAKE_BAD_INPUT_WORLDS names no folder";
+    std::string List;
+    for (const BadInputCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TempDir D(Folder);
+        ASSERT_FALSE(D.Path().empty()) << "cannot make a folder in " << Folder;
+        WriteSoundWorld(D);
+        C.Break(D);
+        ASSERT_EQ(std::rename(D.Path().c_str(), (std::string(Folder) + "/" + C.Name).c_str()), 0) << std::strerror(errno);
+        List += std::string(C.Name) + " " + std::to_string(C.Expected) + "\n";
+    }
+    ASSERT_TRUE(GFiles::Write(std::string(Folder) + "/cases.txt", List));
+}
 
 }  // namespace

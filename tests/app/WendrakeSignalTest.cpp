@@ -1,4 +1,4 @@
-// WendrakeSignalTest.cpp -- the built game as its own process: Ctrl+C (SIGINT) and SIGTERM end it as the close button does.
+// WendrakeSignalTest.cpp -- the built game as its own process: Ctrl+C (SIGINT), SIGTERM and a closed terminal (SIGHUP) end it as the close button does.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -10,14 +10,14 @@
 
 namespace {
 
-TEST(WendrakeProcess, SigintAndSigtermEndTheGameWithStatus0) {
+TEST(WendrakeProcess, SigintSigtermAndSighupEndTheGameWithStatus0) {
     TempDir Dir;
     Dir.WriteTileset("Maps/tiles.bmp", 2, 1, {0x336633, 0x777777});
     Dir.Write("Maps/one.map", UniformMapText(0, 1));
     Dir.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/one.map\n");
     Dir.WriteBitmap("Resource/ninja.bmp", 8 * 64, 4 * 75, 0x000000);
 
-    for (int Sig : {SIGINT, SIGTERM}) {
+    for (int Sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(Sig));
         const pid_t Pid = StartGame(Dir.Path());
         ASSERT_GT(Pid, 0);

@@ -1,12 +1,13 @@
-// FaultShim.cpp -- a library the tests preload into a tool (LD_PRELOAD) to make its Nth rename, link or file written fail, or to kill it right there.
+// FaultShim.cpp -- a library the tests preload into a tool (LD_PRELOAD) to make its Nth rename, link or file written fail, or to kill or stop it right there.
 //
 // WENDRAKE_FAULT holds comma-separated faults KIND:N:WHAT:
 //   KIND  rename (rename, renameat, renameat2), link (link, linkat), write
 //         (fopen for writing), or exchange (renameat2 with RENAME_EXCHANGE,
 //         every call: N is not counted)
 //   N     which call of that kind, counted from 1
-//   WHAT  eio (the call fails with EIO), einval (with EINVAL), or kill (the
-//         process sends itself SIGKILL instead of making the call)
+//   WHAT  eio (the call fails with EIO), einval (with EINVAL), kill (the
+//         process sends itself SIGKILL instead of making the call), or stop
+//         (it stops itself with SIGSTOP, and makes the call once continued)
 // Calls before and after the Nth go through to the C library. Nothing else
 // of the tool changes: it runs as it always does, on a real file system.
 #include <dlfcn.h>
@@ -59,6 +60,7 @@ int FaultFor(const char* kind) {
         if (std::strcmp(Faults[F].Kind, kind) != 0) continue;
         if (I != 3 && Faults[F].At != Call) continue;
         if (std::strcmp(Faults[F].What, "kill") == 0) kill(getpid(), SIGKILL);
+        if (std::strcmp(Faults[F].What, "stop") == 0) return kill(getpid(), SIGSTOP), 0;
         return std::strcmp(Faults[F].What, "einval") == 0 ? EINVAL : EIO;
     }
     return 0;

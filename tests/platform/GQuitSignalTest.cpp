@@ -20,7 +20,7 @@ bool QueueHoldsQuit() {
 TEST_F(GQuitSignalTest, ASignalIsOnlyNotedUntilTheLoopPushesTheQuitEvent) {
     QueueHoldsQuit();
     GQuitSignal::Install();
-    for (int Sig : {SIGTERM, SIGINT}) {
+    for (int Sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(Sig);
         ASSERT_EQ(raise(Sig), 0);  // the process lives on
         // Nothing touched SDL's queue inside the handler: SDL's own handler
@@ -32,16 +32,20 @@ TEST_F(GQuitSignalTest, ASignalIsOnlyNotedUntilTheLoopPushesTheQuitEvent) {
     }
 }
 
+// A background job's SIGINT, SIGHUP under nohup.
 TEST_F(GQuitSignalTest, AnIgnoredSignalStaysIgnored) {
-    struct sigaction Ignore = {};
-    Ignore.sa_handler = SIG_IGN;
-    struct sigaction Before;
-    sigaction(SIGINT, &Ignore, &Before);
-    GQuitSignal::Install();
-    struct sigaction After;
-    sigaction(SIGINT, nullptr, &After);
-    EXPECT_EQ(After.sa_handler, SIG_IGN);
-    sigaction(SIGINT, &Before, nullptr);
+    for (int Sig : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(Sig);
+        struct sigaction Ignore = {};
+        Ignore.sa_handler = SIG_IGN;
+        struct sigaction Before;
+        sigaction(Sig, &Ignore, &Before);
+        GQuitSignal::Install();
+        struct sigaction After;
+        sigaction(Sig, nullptr, &After);
+        EXPECT_EQ(After.sa_handler, SIG_IGN);
+        sigaction(Sig, &Before, nullptr);
+    }
 }
 
 }  // namespace

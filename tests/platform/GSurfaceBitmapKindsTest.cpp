@@ -1,4 +1,4 @@
-// GSurfaceBitmapKindsTest.cpp -- every kind of bitmap LoadImage reads gives the same, exact pixels on both SDL 1.2 libraries; the kinds it refuses are refused on both.
+// GSurfaceBitmapKindsTest.cpp -- every kind of bitmap LoadImage reads shows the same, exact pixels on both SDL 1.2 libraries when the game blits it, black see-through; the kinds it refuses are refused on both.
 //
 // scripts/test-compat-process.sh runs this suite again on the SDL2-based
 // compatibility layer (its ctest filter takes names containing BitmapKinds).
@@ -134,7 +134,9 @@ const Grid Colours555 = {{0xF8F8F8, 0xF80000, 0x00F800}, {0x0000F8, 0x000000, 0x
 const Grid Colours444 = {{0xF0F0F0, 0xF00000, 0x00F000}, {0x0000F0, 0x000000, 0x808080}};
 
 // 32-bit pixels with their fourth byte set (0x40): neither library takes it
-// for transparency in the display's format.
+// for transparency in the display's format, and black is still the black the
+// game's colour key makes see-through (the classic library would keep the
+// byte in the loaded pixel, which the key then does not match).
 Grid With4thByte(const Grid& rgb) {
     Grid G = rgb;
     for (auto& Row : G)
@@ -221,8 +223,23 @@ std::string DescribeRows(SDL_Surface* s) {
     return Out;
 }
 
+// What shows where the bitmap is see-through: a colour none of the kinds holds.
+constexpr uint32_t Behind = 0x3A5F0B;
+
+// `s` as the game shows a sprite sheet: blitted with black as its colour key
+// (GSurface::MakeTransparent, as GEntity does) onto a surface of `Behind`,
+// which shows through wherever the loaded pixel is the key.
+SDL_Surface* AsBlitted(SDL_Surface* s) {
+    SDL_Surface* Shown = GPixels::MakeDisplaySurface(s->w, s->h, Behind);
+    GSurface::MakeTransparent(s, 0, 0, 0);
+    GSurface::Draw(Shown, s, 0, 0);
+    return Shown;
+}
+
 class GSurfaceBitmapKindsTest : public DisplayTest {
 protected:
+    // Each kind loaded, then blitted as the game blits its sprite sheet:
+    // every colour as expected, black (and only black) see-through.
     void Check(const Kind* kinds, size_t count) {
         TempDir Dir;
         for (size_t K = 0; K < count; K++) {
@@ -244,10 +261,16 @@ protected:
             if (S->w != W || S->h != H) {
                 ADD_FAILURE() << C.Name << ": " << S->w << " x " << S->h << ", not " << W << " x " << H;
             } else {
+                SDL_Surface* Shown = AsBlitted(S);
+                ASSERT_NE(Shown, nullptr);
                 bool Same = true;
                 for (int Y = 0; Y < H; Y++)
-                    for (int X = 0; X < W; X++) Same = Same && PixelAt(S, X, Y) == C.Expected[Y][X];
-                EXPECT_TRUE(Same) << C.Name << ": pixels" << DescribeRows(S);
+                    for (int X = 0; X < W; X++) {
+                        const uint32_t Colour = C.Expected[Y][X];
+                        Same = Same && PixelAt(Shown, X, Y) == (Colour == 0 ? Behind : Colour);
+                    }
+                EXPECT_TRUE(Same) << C.Name << ": pixels as blitted (" << std::hex << Behind << " see-through)" << DescribeRows(Shown);
+                SDL_FreeSurface(Shown);
             }
             SDL_FreeSurface(S);
         }

@@ -46,6 +46,8 @@ protected:
 class TempDir : public GTempDir {
 public:
     TempDir() : GTempDir("wendrake-test") {}
+    // One made under the folder `under` instead.
+    explicit TempDir(const std::string& under) : GTempDir("wendrake-test", under) {}
 
     std::string Write(const std::string& name, const std::string& contents) const;
     // A BMP of columns x rows cells of 16 x 16 pixels, cell n filled with

@@ -19,8 +19,13 @@ TEST(GWordsTest, Utf8LengthAndPrintableAgreeOnEverySequence) {
     const Case Cases[] = {
         {"ASCII", "a", 1, "a"},
         {"a control character is ASCII, but not printable", "\x1b", 1, "\\x1b"},
+        {"the last control character below the space", "\x1f", 1, "\\x1f"},
+        {"DEL is ASCII, but not printable", "\x7f", 1, "\\x7f"},
+        {"the space and the tilde, the first and last printable ASCII", " ~", 1, " ~"},
         {"two bytes", "\xc3\xa9", 2, "\xc3\xa9"},
         {"a C1 control: well formed, not printable", "\xc2\x9b", 2, "\\xc2\\x9b"},
+        {"U+009F, the last C1 control", "\xc2\x9f", 2, "\\xc2\\x9f"},
+        {"U+00A0, the first character after them", "\xc2\xa0", 2, "\xc2\xa0"},
         {"three bytes", "\xe2\x82\xac", 3, "\xe2\x82\xac"},
         {"a bidirectional override", "\xe2\x80\xae", 3, "\\xe2\\x80\\xae"},
         {"four bytes, the last code point", "\xf4\x8f\xbf\xbf", 4, "\xf4\x8f\xbf\xbf"},
@@ -29,6 +34,9 @@ TEST(GWordsTest, Utf8LengthAndPrintableAgreeOnEverySequence) {
         {"a surrogate", "\xed\xa0\x80", 0, "\\xed\\xa0\\x80"},
         {"past U+10FFFF", "\xf4\x90\x80\x80", 0, "\\xf4\\x90\\x80\\x80"},
         {"cut short", "\xe2\x82", 0, "\\xe2\\x82"},
+        {"a third byte above 0xBF", "\xe2\x82\xc0", 0, "\\xe2\\x82\\xc0"},
+        {"a fourth byte above 0xBF", "\xf0\x90\x80\xc0", 0, "\\xf0\\x90\\x80\\xc0"},
+        {"a third byte below 0x80", "\xe2\x82\x7f", 0, "\\xe2\\x82\\x7f"},
         {"a lone continuation byte", "\x80", 0, "\\x80"},
         {"no lead byte at all", "\xff", 0, "\\xff"},
     };
@@ -47,6 +55,10 @@ TEST(GWordsTest, JsonQuotedIsAlwaysAJsonString) {
     EXPECT_EQ(GWords::JsonQuoted(""), "\"\"");
     EXPECT_EQ(GWords::JsonQuoted("a \"b\" \\ c"), "\"a \\\"b\\\" \\\\ c\"");
     EXPECT_EQ(GWords::JsonQuoted("tab\there\n"), "\"tab\\u0009here\\u000a\"");
+    // Every control character below the space escaped, the last one too; DEL
+    // is a JSON string's as it stands.
+    EXPECT_EQ(GWords::JsonQuoted(std::string("\x00\x1f\x7f", 3)), "\"\\u0000\\u001f\x7f\"");
+    EXPECT_EQ(GWords::JsonQuoted("\xe2\x82\xc0|\xf0\x90\x80\xc0"), "\"\\ufffd\\ufffd\\ufffd|\\ufffd\\ufffd\\ufffd\\ufffd\"");
     EXPECT_EQ(GWords::JsonQuoted("caf\xc3\xa9 \xe2\x82\xac"), "\"caf\xc3\xa9 \xe2\x82\xac\"");
     EXPECT_EQ(GWords::JsonQuoted("\xff\xc0\xaf\xed\xa0\x80x\xe2\x82"), "\"\\ufffd\\ufffd\\ufffd\\ufffd\\ufffd\\ufffdx\\ufffd\\ufffd\"");
 }

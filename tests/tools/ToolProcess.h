@@ -34,12 +34,15 @@ inline std::string ToolPath(const std::string& tool) {
 
 // Run <tool> (ToolPath) with `args` (words for the shell, already quoted) in
 // `dir`, on the dummy drivers, a minute at most; its stdout and stderr apart,
-// or merged into Out when `merge`.
+// or merged into Out when `merge`. With `fault`, the fault shim is preloaded
+// into it with that WENDRAKE_FAULT (tests/faultshim/FaultShim.cpp).
 inline GProcess::Result RunToolOutput(const std::string& tool, const std::string& args, const std::string& dir,
-                                      bool merge) {
+                                      bool merge, const std::string& fault = "") {
     GProcess::Launch Shell;
     Shell.Program = "/bin/sh";
-    Shell.Args = {"-c", "exec '" + ToolPath(tool) + "' " + args};
+    const std::string Preload = fault.empty() ? ""
+                                              : "WENDRAKE_FAULT='" + fault + "' LD_PRELOAD='" WENDRAKE_FAULT_SHIM "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" ";
+    Shell.Args = {"-c", Preload + "exec '" + ToolPath(tool) + "' " + args};
     Shell.Dir = dir;
     return GProcess::Run(Shell, 60 * 1000, merge);
 }

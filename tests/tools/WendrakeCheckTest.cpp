@@ -187,6 +187,12 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
     Dir.Write("file", "not a world\n");
     std::filesystem::create_directories(Dir.File("empty"));
     std::filesystem::create_directories(Dir.File("odd/Maps/test.area"));
+    Dir.Write("loose/test.area", "./Maps/tiles.bmp\n1\n./Maps/m.map\n");  // an area file, but not in a Maps/ folder
+    std::filesystem::create_directories(Dir.File("bare/Maps"));
+    std::filesystem::create_directories(Dir.File("w/Maps/notes"));
+    std::filesystem::create_directories(Dir.File("linked"));
+    std::filesystem::create_directory_symlink("../w/Maps", Dir.File("linked/Maps"));
+    Dir.Write("levels/test.area", "Maps/tiles.bmp\n1\nMaps/m.map\n");
     const std::string Misread = ":2:5: error: cell \"51\" is misread as 51:0 (no colon after the tile index)";
     struct Row {
         const char* Name;
@@ -206,10 +212,25 @@ TEST(WendrakeCheck, TakesAWorldFolderOrItsAreaFileFromAnywhere) {
         {"a mistyped world folder", "ww", "", "wendrake-check: ww: no such folder", 2},
         {"a missing area file, named as one", "none.area", "", "none.area:1:1: error: cannot open the area file: " + Exits, 1},
         {"a file with a slash", "file/", "", "wendrake-check: file/: file is not a folder", 2},
+        {"a file further on the way", "w/Maps/m.map/Maps/test.area", "",
+         "wendrake-check: w/Maps/m.map/Maps/test.area: w/Maps/m.map is not a folder", 2},
         {"a folder without a world", "empty", "",
          "wendrake-check: empty: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},
+        {"a folder with an area file of its own, not named Maps", "loose", "",
+         "wendrake-check: loose: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},
         {"a world's Maps folder", "w/Maps", "",
          "wendrake-check: w/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
+        {"a world's Maps folder, as the working folder", ".", "w/Maps",
+         "wendrake-check: .: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
+        {"a world's Maps folder, as the folder above", "..", "w/Maps/notes",
+         "wendrake-check: ..: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
+        {"a world's Maps folder, through a link of that name", "linked/Maps", "",
+         "wendrake-check: linked/Maps: no Maps/test.area here: it is a world's Maps folder; give the folder that holds it", 2},
+        // The hint only for a folder that is one: named Maps, holding an area file.
+        {"a folder named Maps without an area file", "bare/Maps", "",
+         "wendrake-check: bare/Maps: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},
+        {"a folder of another name holding an area file", "levels", "",
+         "wendrake-check: levels: no Maps/test.area here: give a world folder (one that holds Maps/test.area) or an area file", 2},
         {"an area file that is a folder", "odd", "", "wendrake-check: odd: the area file odd/Maps/test.area is a folder", 2},
     };
     for (const Row& R : Rows) {

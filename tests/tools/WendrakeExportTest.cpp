@@ -23,8 +23,8 @@ namespace {
 
 using RunResult = GProcess::Result;
 
-RunResult RunTo(const std::string& tool, const std::string& cwd, const std::string& arguments) {
-    return RunToolOutput(tool, arguments, cwd, false);
+RunResult RunTo(const std::string& tool, const std::string& cwd, const std::string& arguments, const std::string& fault = "") {
+    return RunToolOutput(tool, arguments, cwd, false, fault);
 }
 
 // A world of size x size maps in `folder` as the tools write it: a tileset of
@@ -111,13 +111,13 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
         const char* Name;
         int Size, Columns, Rows;  ///< maps a side; the tileset's cells
         std::function<GTile(int, int)> Cell;
-        bool Collision;  ///< whether kinds need a "collision" layer
-        GTile Wall;      ///< map 0's top row and left column (HeldFirstFrame)
+        bool Paint;  ///< whether kinds need the paint layer
+        GTile Wall;  ///< map 0's top row and left column (HeldFirstFrame)
     };
     const GTile Own{-1, 2};
     const std::vector<Row> Rows = {
         {"kinds by tile property", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 8 == 3 || I % 8 == 6 ? 2 : 1}; }, false, {3, 2}},
-        {"kinds by collision layer", 2, 4, 2,
+        {"kinds by paint", 2, 4, 2,
          [](int Id, int I) { return GTile{(I + Id) % 8, (I * 7 + Id) % 5 == 0 ? 2 : 1}; }, true, Own},
         {"empty cells", 1, 4, 2, [](int, int I) { return I % 9 == 0 ? GTile{0, 0} : GTile{I % 3, I % 11 == 0 ? 2 : 1}; }, true, Own},
         {"blocking empty cells as the importer writes them", 2, 4, 2, [](int, int I) { return I % 7 == 0 ? GTile{0, 2} : GTile{1 + I % 7, 1}; }, false, {0, 2}},
@@ -134,13 +134,79 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
             const std::string File = Name + "-" + Format + "." + Format;
             RoundTrip(Dir, Name, File, Name + "-" + Format);
             ExpectSameWorld(Load(Dir.File(Name + "-" + Format)), Original);
-            EXPECT_EQ(GFiles::Read(Dir.File(File)).find("collision") != std::string::npos, R.Collision);
+            const std::string Text = GFiles::Read(Dir.File(File));
+            EXPECT_EQ(Text.find("wendrake paint") != std::string::npos, R.Paint);
+            // The start's layer follows the ground's, and the paint's where there is paint.
+            const std::string StartId = R.Paint ? "3" : "2";
+            EXPECT_NE(Text.find(std::string(Format) == "tmx" ? "<objectgroup id=\"" + StartId + "\" name=\"start\">"
+                                                             : "\"id\": " + StartId + ",\n      \"name\": \"start\""),
+                      std::string::npos);
         }
     }
 }
 
+// The cells that block though their tile does not become few rectangles of
+// paint: each row's runs, carried down while the rows below repeat them, and
+// not where they do not (a run of the same start but another width); the ids
+// follow on from the start object's, and the next id after them.
+TEST_F(ExportTest, BlockingCellsOfWalkableTilesBecomeRectanglesOfPaint) {
+    // Tile 1 is walkable but for a 5 x 3 block (rows 10 to 12, columns 5 to
+    // 9), a shorter run below it (row 13, columns 5 and 6) and one beside (row
+    // 14, columns 7 to 9); tile 2 blocks everywhere, by its property, and
+    // walls the top row and left column (HeldFirstFrame).
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) {
+        const int Col = I % 40, Row = I / 40;
+        if (Row == 0 || Col == 0) return GTile{2, 2};
+        const bool Blocks = (Row >= 10 && Row <= 12 && Col >= 5 && Col <= 9) || (Row == 13 && Col >= 5 && Col <= 6) ||
+                            (Row == 14 && Col >= 7 && Col <= 9);
+        return GTile{1, Blocks ? 2 : 1};
+    });
+    const Loaded Original = Load(Dir.File("w"));
+    for (const char* File : {"w.tmj", "w.tmx"}) {
+        SCOPED_TRACE(File);
+        ASSERT_EQ(RunTo("wendrake-export", Dir.Path(), std::string("w -o ") + File).Status, 0);
+        const std::string Text = GFiles::Read(Dir.File(File));
+        const bool Json = GFiles::HasExtension(File, ".tmj");
+        const std::vector<std::string> Rects =
+            Json ? std::vector<std::string>{"\"x\": 80, \"y\": 160, \"width\": 80, \"height\": 48", "\"x\": 80, \"y\": 208, \"width\": 32, \"height\": 16",
+                                            "\"x\": 112, \"y\": 224, \"width\": 48, \"height\": 16"}
+                 : std::vector<std::string>{"x=\"80\" y=\"160\" width=\"80\" height=\"48\"", "x=\"80\" y=\"208\" width=\"32\" height=\"16\"",
+                                            "x=\"112\" y=\"224\" width=\"48\" height=\"16\""};
+        for (size_t I = 0; I < Rects.size(); I++) {
+            const std::string Id = Json ? "{\"id\": " + std::to_string(I + 2) + ", \"name\": \"blocks\", \"type\": \"blocks\", " + Rects[I]
+                                        : "<object id=\"" + std::to_string(I + 2) + "\" name=\"blocks\" type=\"blocks\" " + Rects[I];
+            EXPECT_NE(Text.find(Id), std::string::npos) << Id << "\n"
+                                                        << Text.substr(Text.find("wendrake paint"), 900);
+        }
+        EXPECT_EQ(Text.find(Json ? "{\"id\": 5," : "<object id=\"5\""), std::string::npos) << "three rectangles, no more";
+        EXPECT_NE(Text.find(Json ? "\"nextobjectid\": 5," : "nextobjectid=\"5\""), std::string::npos);
+        // The layers: ground 1, paint 2, start 3.
+        EXPECT_NE(Text.find(Json ? "\"nextlayerid\": 4," : "nextlayerid=\"4\""), std::string::npos);
+        EXPECT_NE(Text.find(Json ? "\"id\": 3,\n      \"name\": \"start\"" : "<objectgroup id=\"3\" name=\"start\">"), std::string::npos);
+        EXPECT_NE(Text.find(Json ? "\"id\": 2,\n      \"name\": \"wendrake paint\"" : "<objectgroup id=\"2\" name=\"wendrake paint\""), std::string::npos);
+        const std::string Back = std::string("back-") + File;
+        ASSERT_EQ(RunTo("wendrake-import", Dir.Path(), std::string(File) + " -o " + Back + " --no-sprite --open-edges").Status, 0);
+        ExpectSameWorld(Load(Dir.File(Back)), Original);
+    }
+}
+
+// Whether every '&' in `xml` begins one of XML's entities or a character
+// reference, as well-formed XML needs (a lenient reader takes a bare one).
+bool AmpersandsAreEntities(const std::string& xml) {
+    for (size_t At = xml.find('&'); At != std::string::npos; At = xml.find('&', At + 1)) {
+        const size_t End = xml.find(';', At);
+        if (End == std::string::npos) return false;
+        const std::string Name = xml.substr(At + 1, End - At - 1);
+        const bool Reference = Name.size() > 1 && Name[0] == '#' &&
+                               Name.find_first_not_of("0123456789abcdefABCDEFx", 1) == std::string::npos;
+        if (Name != "amp" && Name != "lt" && Name != "gt" && Name != "quot" && Name != "apos" && !Reference) return false;
+    }
+    return true;
+}
+
 // The output's name becomes the tileset's name and its image's: written
-// into JSON and XML, it is escaped as each needs, so both still parse.
+// into JSON and XML, it is escaped as each needs, so both still parse, the
+// TMX well-formed XML.
 TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
     WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return HeldFirstFrame(0, I, GTile{I % 8, I % 5 == 0 ? 2 : 1}); });  // by a collision layer
     const Loaded Original = Load(Dir.File("w"));
@@ -149,6 +215,11 @@ TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
         const std::string Back = std::string("back-") + (GFiles::HasExtension(File, ".tmj") ? "json" : "tmx");
         const RunResult Export = RunTo("wendrake-export", Dir.File("w"), "-o '" + Dir.File(File) + "'");
         ASSERT_EQ(Export.Status, 0) << Export.Err;
+        if (!GFiles::HasExtension(File, ".tmj")) {
+            const std::string Tmx = GFiles::Read(Dir.File(File));
+            EXPECT_TRUE(AmpersandsAreEntities(Tmx)) << Tmx.substr(0, 400);
+            EXPECT_NE(Tmx.find("\"back\\slash &amp; &quot;quote&quot; &lt;tag&gt; too"), std::string::npos) << Tmx.substr(0, 400);
+        }
         const RunResult Import = RunTo("wendrake-import", Dir.Path(), "'" + std::string(File) + "' -o " + Back + " --no-sprite --open-edges");
         ASSERT_TRUE(ImportWrote(Import.Status)) << Import.Err;
         ExpectSameWorld(Load(Dir.File(Back)), Original);
@@ -195,7 +266,7 @@ TEST_F(ExportTest, AWorldFolderExportsToBothFormatsWithCollisionShapes) {
     const std::string JsonText = GFiles::Read(Dir.File("w.tmj"));
     EXPECT_NE(TmxText.find("<image source=\"w-tmx-tiles.png\""), std::string::npos);
     EXPECT_NE(JsonText.find("\"image\": \"w-tiles.png\""), std::string::npos);
-    // Tile 3 blocks wherever it is used; the others are in the collision layer.
+    // Tile 3 blocks wherever it is used; the others' blocking cells are paint.
     EXPECT_NE(TmxText.find("  <tile id=\"3\">\n   <properties>\n    <property name=\"kind\" type=\"int\" value=\"2\"/>\n   </properties>\n"
                            "   <objectgroup draworder=\"index\" id=\"2\">\n    <object id=\"1\" x=\"0\" y=\"0\" width=\"16\" height=\"16\"/>\n"
                            "   </objectgroup>\n  </tile>\n"),
@@ -302,13 +373,13 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
               "./Maps/b.map:1:21: warning: empty tile (kind 0) with index 6: Tiled gets an empty cell, which importing gives back "
               "as 0:0 (2 empty tiles with an index in this map)\n"
               "./Maps/b.map:3:6: warning: tile index -4 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
-              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n"
               "./Maps/b.map:3:11: warning: tile index 12 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
-              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n"
               "./Maps/b.map:3:1: warning: tile index 99 is outside the tileset's 12 cells: the game draws nothing there, and Tiled "
-              "gets an empty cell (blocking ones stay blocking in the \"collision\" layer), which importing gives back with index 0 "
+              "gets an empty cell (blocking ones stay blocking by the \"wendrake paint\" layer), which importing gives back with index 0 "
               "(1 tile of this map)\n");
     // The world imported back: what the game read, with those losses.
     ASSERT_TRUE(ImportWrote(RunTo("wendrake-import", Dir.Path(), "w.tmj -o back --no-sprite --open-edges").Status));
@@ -426,6 +497,23 @@ TEST_F(ExportTest, RefusalsWriteNothing) {
     EXPECT_EQ(Forced.Status, 0) << Forced.Err;
     EXPECT_EQ(Forced.Out, "wendrake-export: wrote ../w.tmx (40 x 40 tiles: 1 x 1 maps) and ../w-tmx-tiles.png (8 cells)\n");
     EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")).rfind("<?xml", 0), 0u);
+
+    // A replacement that fails part of the way (the old image cannot be
+    // kept under a backup name, or the new one cannot take its place) leaves
+    // both files as they were and nothing hidden, and says which step failed.
+    const std::string Map = GFiles::Read(Dir.File("w.tmx")), Image = GFiles::Read(Dir.File("w-tmx-tiles.png"));
+    for (const auto& Fault : std::vector<std::pair<std::string, std::string>>{
+             {"link:1:eio", "/w-tmx-tiles.png: cannot keep the file it replaces: Input/output error\n"},
+             {"rename:1:eio", "/w-tmx-tiles.png: cannot write: Input/output error\n"}}) {
+        SCOPED_TRACE(Fault.first);
+        const RunResult Failed = RunTo("wendrake-export", Dir.File("w"), "-o ../w.tmx --force", Fault.first);
+        EXPECT_EQ(Failed.Status, 1);
+        ASSERT_GE(Failed.Err.size(), Fault.second.size());
+        EXPECT_EQ(Failed.Err.substr(Failed.Err.size() - Fault.second.size()), Fault.second) << Failed.Err;
+        EXPECT_EQ(GFiles::Read(Dir.File("w.tmx")), Map);
+        EXPECT_EQ(GFiles::Read(Dir.File("w-tmx-tiles.png")), Image);
+        for (const auto& Entry : fs::directory_iterator(Dir.Path())) EXPECT_NE(Entry.path().filename().string()[0], '.');
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// WendrakeImportFolderTest.cpp -- wendrake-import and the folder it writes: links and files in the way, a world replaced all or nothing whatever rename, link or write fails or is killed, and what a killed run left cleaned by the next.
+// WendrakeImportFolderTest.cpp -- wendrake-import and the folder it writes: links and files in the way, a world replaced all or nothing whatever rename, link or write fails or is killed, one import of a world at a time, and what a killed run left (and only that) cleaned by the next run that writes.
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,7 +14,7 @@
 #include <vector>
 
 #include "support/GFiles.h"
-#include "support/GStagedFolder.h"
+#include "support/GProcess.h"
 #include "support/GWorldWriter.h"
 #include "tests/support/GameFixture.h"
 #include "tests/tools/ToolProcess.h"
@@ -62,22 +64,30 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
     return Files;
 }
 
-// The names a writer of worlds makes while it writes, or a killed one leaves.
-bool IsLeftover(const std::string& name) {
-    for (const fs::path& Part : fs::path(name)) {
-        if (GWorldWriter::IsOwnFolderName(Part.string()) || GStagedFolder::IsOwnName(Part.string())) return true;
-    }
-    return false;
+// What a writer of worlds makes while it writes, or a killed one leaves: its
+// work folder beside Maps/, which holds its marker (or, made just before the
+// kill, nothing yet). Nothing it makes lies anywhere else.
+bool IsLeftover(const std::map<std::string, std::string>& files, const std::string& name) {
+    const std::string First = fs::path(name).begin()->string();
+    if (!GWorldWriter::IsOwnFolderName(First) || files.count(First) == 0 || files.at(First) != "folder") return false;
+    const auto Inside = files.upper_bound(First + "/");
+    return files.count(First + "/" + GWorldWriter::MarkerName) != 0 || Inside == files.end() ||
+           Inside->first.rfind(First + "/", 0) != 0;
 }
 
 // The same without them, nor a Resource/ that held nothing else (made for a
 // sprite sheet being written).
-std::map<std::string, std::string> WithoutLeftovers(std::map<std::string, std::string> files) {
-    for (auto It = files.begin(); It != files.end();) It = IsLeftover(It->first) ? files.erase(It) : std::next(It);
-    const auto Inside = files.lower_bound("Resource/");
-    if (files.count("Resource") != 0 && (Inside == files.end() || Inside->first.rfind("Resource/", 0) != 0)) files.erase("Resource");
-    return files;
+std::map<std::string, std::string> WithoutLeftovers(const std::map<std::string, std::string>& files) {
+    std::map<std::string, std::string> Kept;
+    for (const auto& File : files) {
+        if (!IsLeftover(files, File.first)) Kept.insert(File);
+    }
+    const auto Inside = Kept.upper_bound("Resource/");
+    if (Kept.count("Resource") != 0 && (Inside == Kept.end() || Inside->first.rfind("Resource/", 0) != 0)) Kept.erase("Resource");
+    return Kept;
 }
+
+bool HoldsLeftovers(const std::map<std::string, std::string>& files) { return WithoutLeftovers(files).size() != files.size(); }
 
 class ImportFolderTest : public DisplayTest {
 protected:
@@ -95,6 +105,13 @@ protected:
         Dir.Write("world/Maps/notes.txt", "the user's\n");
         Dir.Write("world/Maps/drafts/one.map", "a draft\n");
         ASSERT_EQ(symlink("../../tiles.bmp", Dir.File("world/Maps/drafts/tiles.bmp").c_str()), 0);
+        // The user's own, named like what writers make: never theirs to remove.
+        Dir.Write("world/.Maps.new-drafts/plan.txt", "the user's\n");
+        Dir.Write("world/.Maps.old-backup/0-0.map", "the user's backup\n");
+        Dir.Write("world/.Maps.new-abcdef", "a file, not a folder\n");
+        ASSERT_EQ(symlink("Maps", Dir.File("world/.Maps.new-linked").c_str()), 0);
+        Dir.Write("world/Maps/.notes.new-draft1.txt", "the user's\n");
+        Dir.Write("world/Resource/.ninja.old-backup.bmp", "the user's\n");
         Old = Snapshot(Dir.File("world"));
         fs::copy(Dir.File("world"), Dir.File("pristine"), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         // What the new world is, imported with no fault into a copy.
@@ -170,34 +187,79 @@ TEST_F(ImportFolderTest, AKillAtAnyStepLeavesOneWholeWorldAndTheNextRunCleansUp)
             Fault.replace(Fault.find("%N"), 2, std::to_string(N));
             SCOPED_TRACE(std::string(W.Name) + " " + std::to_string(N));
             const GProcess::Result Killed = Import(Dir.Path(), "new.tmj -o world --force --sprite sheet.bmp", Fault);
-            const std::map<std::string, std::string> Left = WithoutLeftovers(Snapshot(Dir.File("world")));
-            // Without --force, the next run only cleans up, and refuses.
-            const GProcess::Result Next = Import(Dir.Path(), "old.tmj -o world --no-sprite");
-            EXPECT_EQ(Next.Status, 1) << Next.Out;
-            const std::map<std::string, std::string> After = Snapshot(Dir.File("world"));
-            for (const auto& File : After) EXPECT_FALSE(IsLeftover(File.first)) << File.first;
+            const std::map<std::string, std::string> Left = Snapshot(Dir.File("world"));
+            const std::map<std::string, std::string> LeftWorld = WithoutLeftovers(Left);
+            // A refused run (no --force) changes nothing, but for an old Maps/
+            // that the killed one had moved aside, which comes back.
+            const GProcess::Result Refused = Import(Dir.Path(), "old.tmj -o world --no-sprite");
+            EXPECT_EQ(Refused.Status, 1) << Refused.Out;
+            const std::map<std::string, std::string> AfterRefused = Snapshot(Dir.File("world"));
             if (Killed.Status == 0) {
-                EXPECT_EQ(After, New);
+                EXPECT_EQ(Left, New);
+                EXPECT_EQ(AfterRefused, New);
                 break;
             }
             EXPECT_EQ(Killed.Status, -1) << Killed.Out;
             Kills++;
-            EXPECT_TRUE(After == Old || After == OldAndSheet || After == New);
             // Between the kill and the next run: one world, whole, or (where
             // the folders could not be exchanged in one, between the two
-            // renames) no Maps/ at all, which the next run put back.
-            if (Left.count("Maps") != 0) {
-                EXPECT_TRUE(Left == Old || Left == OldAndSheet || Left == New) << "a mix of the two worlds";
+            // renames) no Maps/ at all, which the refused run put back.
+            if (LeftWorld.count("Maps") != 0) {
+                EXPECT_TRUE(LeftWorld == Old || LeftWorld == OldAndSheet || LeftWorld == New) << "a mix of the two worlds";
+                EXPECT_EQ(AfterRefused, Left);
             } else {
                 EXPECT_EQ(W.Fault.rfind("exchange", 0), 0u) << "no Maps/ at all";
-                EXPECT_TRUE(After == Old || After == OldAndSheet);
+                const std::map<std::string, std::string> PutBack = WithoutLeftovers(AfterRefused);
+                EXPECT_TRUE(PutBack == Old || PutBack == OldAndSheet);
             }
+            // The next run that writes removes what the killed one left, and
+            // nothing of the user's.
+            const GProcess::Result Next = Import(Dir.Path(), "new.tmj -o world --force --sprite sheet.bmp");
+            EXPECT_EQ(Next.Status, 0) << Next.Out;
+            EXPECT_EQ(Snapshot(Dir.File("world")), New);
             ASSERT_LT(N, 200);
             PutBackTheOldWorld();
         }
         EXPECT_GT(Kills, 0);
         PutBackTheOldWorld();
     }
+}
+
+// Two imports into one world at once: the second is refused, with a line
+// saying why, while the first writes (here stopped in the middle of it), and
+// touches nothing; the first then writes its world whole.
+TEST_F(ImportFolderTest, ASecondImportIsRefusedWhileTheFirstWritesTheWorld) {
+    GProcess::Launch First;
+    First.Program = "/bin/sh";
+    First.Args = {"-c", "WENDRAKE_FAULT=write:2:stop LD_PRELOAD='" WENDRAKE_FAULT_SHIM
+                        "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                        "exec '" WENDRAKE_BIN_DIR "/wendrake-import' new.tmj -o world --force --sprite sheet.bmp"};
+    First.Dir = Dir.Path();
+    const pid_t Pid = GProcess::Start(First);
+    ASSERT_GT(Pid, 0);
+    struct Ender {  // a stopped import is never left behind, whatever fails here
+        pid_t Pid;
+        ~Ender() {
+            if (Pid > 0 && kill(Pid, SIGKILL) == 0) waitpid(Pid, nullptr, 0);
+        }
+    } End{Pid};
+    for (int Wait = 0; GProcess::StatusField(Pid, "State").find("(stopped)") == std::string::npos; Wait++) {
+        ASSERT_LT(Wait, 10 * 1000) << "the first import never stopped";
+        usleep(1000);
+    }
+    const std::map<std::string, std::string> Writing = Snapshot(Dir.File("world"));
+    EXPECT_EQ(WithoutLeftovers(Writing), Old);
+    EXPECT_TRUE(HoldsLeftovers(Writing)) << "the first import's work folder is not there";
+    const GProcess::Result Second = Import(Dir.Path(), "old.tmj -o world --force --no-sprite");
+    EXPECT_EQ(Second.Status, 1);
+    EXPECT_EQ(Second.Out, "wendrake-import: world: another program is writing a world into this folder: try again once it has finished\n");
+    EXPECT_EQ(Snapshot(Dir.File("world")), Writing);
+    ASSERT_EQ(kill(Pid, SIGCONT), 0);
+    const int Status = GProcess::Wait(Pid, 60 * 1000);
+    End.Pid = 0;
+    ASSERT_TRUE(WIFEXITED(Status)) << Status;
+    EXPECT_EQ(WEXITSTATUS(Status), 0);
+    EXPECT_EQ(Snapshot(Dir.File("world")), New);
 }
 
 struct FolderCase {
@@ -310,8 +372,24 @@ TEST_F(ImportFolderTest, LinksAreRefusedAndEveryFileReplacedNeedsForce) {
             EXPECT_NE(After.at(Name).rfind("link to", 0), 0u) << Name << " is a file of its own";
             EXPECT_NE(After.at(Name), "special") << Name;
         }
-        for (const auto& File : After) EXPECT_FALSE(IsLeftover(File.first)) << File.first;
+        EXPECT_FALSE(HoldsLeftovers(After));
     }
+}
+
+// A map path of the old area that names no regular file (here a folder of
+// the user's, named like a map) is no map of the old world: nothing of it is
+// removed, or said to be.
+TEST_F(ImportFolderTest, AnOldMapPathThatIsNoFileIsNotTheOldWorlds) {
+    Dir.Write("world/Maps/3-3.map/notes.txt", "the user's\n");
+    std::string Area = GFiles::Read(Dir.File("world/Maps/test.area"));
+    const size_t At = Area.find("./Maps/1-1.map");
+    ASSERT_NE(At, std::string::npos) << Area;
+    Area.replace(At, std::string("./Maps/1-1.map").size(), "./Maps/3-3.map");
+    ASSERT_TRUE(GFiles::Write(Dir.File("world/Maps/test.area"), Area));
+    const GProcess::Result Run = Import(Dir.Path(), "new.tmj -o world --force --sprite sheet.bmp");
+    EXPECT_EQ(Run.Status, 0) << Run.Out;
+    EXPECT_EQ(Run.Out.find("removed"), std::string::npos) << Run.Out;
+    EXPECT_EQ(GFiles::Read(Dir.File("world/Maps/3-3.map/notes.txt")), "the user's\n");
 }
 
 // The readers take only regular files, and of one that reports no size (as

@@ -1622,6 +1622,127 @@ TEST_F(ImportTest, TheTopmostTileThatSaysAnythingDecidesAStack) {
     }
 }
 
+// A paint layer ("wendrake paint", as the maker page writes it) has the last
+// word on whether a cell blocks: over tiles, collision layers and collision
+// objects; a later shape and a later layer decide where they overlap; its
+// group's offset moves it; objects that are neither paint get a line; the
+// record names it as the layer that decided.
+TEST_F(ImportTest, PaintHasTheLastWordOnWhatBlocks) {
+    TiledCase Case;
+    Case.Ground.assign(1600, 1);
+    Case.Kinds = {{3, "2"}};  // gid 4 blocks
+    Case.Collision.assign(1600, 0);
+    struct Row {
+        const char* Name;
+        int X;                 // map tile column, on row 10
+        std::uint32_t Ground;  // its gid, 0 for none
+        const char* Cell;      // "index:kind" after the import
+    } Rows[] = {
+        {"blocks over walkable ground", 2, 1, "0:2"},
+        {"walkable over a blocking tile", 4, 4, "3:1"},
+        {"walkable over a collision layer's cell", 6, 1, "0:1"},
+        {"walkable over a collision object", 8, 1, "0:1"},
+        {"walkable over an empty cell leaves it empty", 10, 0, "0:0"},
+        {"blocks over an empty cell", 12, 0, "0:2"},
+        {"a later walkable shape over a blocks one", 14, 1, "0:1"},
+        {"the blocks shape where the later one does not reach", 15, 1, "0:2"},
+        {"an object of another name paints nothing", 16, 4, "3:2"},
+        {"a later paint layer over an earlier one", 18, 4, "3:1"},
+        {"BLOCKS as a type, in any case", 20, 1, "0:2"},
+        {"a polygon", 22, 1, "0:2"},
+        {"untouched", 24, 4, "3:2"},
+    };
+    for (const Row& R : Rows) Case.Ground[10 * 40 + R.X] = R.Ground;
+    Case.Collision[10 * 40 + 6] = 1;
+    Case.ObjectLayers = {{"collision", {{"rectangle", 8 * 16, 10 * 16, 16, 16, {}, 0}}}};
+    // In a group moved 16 pixels right and 8 down: each object is written a tile left and half a tile up.
+    const auto Rect = [](const char* field, const char* word, int x, int w) {
+        return std::string("{\"") + field + "\": \"" + word + "\", \"x\": " + std::to_string(x * 16 - 16) + ", \"y\": " +
+               std::to_string(10 * 16 - 8) + ", \"width\": " + std::to_string(w * 16) + ", \"height\": 16}";
+    };
+    const auto TmxRect = [](const char* field, const char* word, int x, int w) {
+        return std::string(" <object ") + field + "=\"" + word + "\" x=\"" + std::to_string(x * 16 - 16) + "\" y=\"" +
+               std::to_string(10 * 16 - 8) + "\" width=\"" + std::to_string(w * 16) + "\" height=\"16\"/>\n";
+    };
+    const std::string Polygon = "\"x\": 336, \"y\": 152, \"polygon\": [{\"x\": 0, \"y\": 0}, {\"x\": 16, \"y\": 0}, {\"x\": 16, \"y\": 16}, {\"x\": 0, \"y\": 16}]";
+    Case.JsonLayers = ",\n{\"type\": \"group\", \"name\": \"g\", \"offsetx\": 16, \"offsety\": 8, \"layers\": [" +
+                      std::string("{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [") + Rect("name", "blocks", 2, 1) +
+                      ", " + Rect("name", "walkable", 4, 1) + ", " + Rect("name", "walkable", 6, 1) + ", " +
+                      Rect("name", "walkable", 8, 1) + ", " + Rect("name", "walkable", 10, 1) + ", " + Rect("name", "blocks", 12, 1) +
+                      ", " + Rect("name", "blocks", 14, 2) + ", " + Rect("name", "walkable", 14, 1) + ", " +
+                      Rect("name", "tree", 16, 1) + ", " + Rect("name", "blocks", 18, 1) + ", " + Rect("type", "BLOCKS", 20, 1) +
+                      ", {\"name\": \"blocks\", " + Polygon + "}]}, " +
+                      "{\"type\": \"objectgroup\", \"name\": \"Wendrake Paint\", \"objects\": [" + Rect("name", "walkable", 18, 1) + "]}]}";
+    Case.TmxLayers = " <group name=\"g\" offsetx=\"16\" offsety=\"8\">\n <objectgroup name=\"wendrake paint\">\n" +
+                     TmxRect("name", "blocks", 2, 1) + TmxRect("name", "walkable", 4, 1) + TmxRect("name", "walkable", 6, 1) +
+                     TmxRect("name", "walkable", 8, 1) + TmxRect("name", "walkable", 10, 1) + TmxRect("name", "blocks", 12, 1) +
+                     TmxRect("name", "blocks", 14, 2) + TmxRect("name", "walkable", 14, 1) + TmxRect("name", "tree", 16, 1) +
+                     TmxRect("name", "blocks", 18, 1) + TmxRect("type", "BLOCKS", 20, 1) +
+                     " <object name=\"blocks\" x=\"336\" y=\"152\"><polygon points=\"0,0 16,0 16,16 0,16\"/></object>\n" +
+                     " </objectgroup>\n <objectgroup name=\"Wendrake Paint\">\n" + TmxRect("name", "walkable", 18, 1) +
+                     " </objectgroup>\n </group>\n";
+    const RunResult Run = ImportBoth(Dir, Case, "paint");
+    const std::string Map = GFiles::Read(Dir.File("json-paint/Maps/0-0.map"));
+    for (const Row& R : Rows) EXPECT_EQ(CellOf(Map, R.X, 10), R.Cell) << R.Name;
+    EXPECT_NE(Run.Err.find("wendrake-import: paint.tmj: skipped: paint layer \"wendrake paint\": 1 object neither a rectangle, "
+                           "ellipse or polygon named \"blocks\" nor one named \"walkable\"\n"),
+              std::string::npos)
+        << Run.Err;
+    GSourceRecord Record;
+    std::string Why;
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read(Dir.File("json-paint/Maps/source.json")), Record, Why)) << Why;
+    EXPECT_EQ(Record.Layers, (std::vector<std::string>{"ground", "collision", "collision", "wendrake paint", "Wendrake Paint"}));
+    // The paint layers (3 and 4) decided the painted cells, the tiles the rest.
+    for (const auto& [X, Layer] : std::vector<std::pair<int, int>>{{2, 3}, {4, 3}, {6, 3}, {8, 3}, {18, 4}, {16, 0}, {24, 0}}) {
+        EXPECT_EQ(Record.Cells[10 * 40 + X], GSourceRecord::Mark(Layer)) << X;
+    }
+}
+
+// A start in a paint layer places the map as one in any layer does; paint
+// in more runs of one paint after the other than the importer places on a
+// map of the largest size is refused, said plainly, before any is placed.
+TEST_F(ImportTest, PaintPlacesTheStartAndIsBoundedInWork) {
+    TiledCase Case;
+    Case.JsonLayers =
+        ",\n{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [{\"name\": \"start\", \"x\": 88, "
+        "\"y\": 70}, {\"name\": \"blocks\", \"x\": 160, \"y\": 160, \"width\": 16, \"height\": 16}]}";
+    Case.TmxLayers =
+        " <objectgroup name=\"wendrake paint\"><object name=\"start\" x=\"88\" y=\"70\"/><object name=\"blocks\" x=\"160\" "
+        "y=\"160\" width=\"16\" height=\"16\"/></objectgroup>\n";
+    ImportBoth(Dir, Case, "pstart");
+    GSourceRecord Record;
+    std::string Why;
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read(Dir.File("json-pstart/Maps/source.json")), Record, Why)) << Why;
+    EXPECT_EQ(Record.Left, 15);
+    EXPECT_EQ(Record.Top, 11);
+    EXPECT_EQ(CellOf(GFiles::Read(Dir.File("json-pstart/Maps/0-0.map")), 25, 21), "0:2") << "map tile (10, 10), moved with the map";
+    // A start that does not say where is at the map's top-left corner.
+    TiledCase Corner;
+    Corner.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [{\"name\": \"start\"}]}";
+    Dir.Write("corner.tmj", AsJson(Corner));
+    ASSERT_EQ(RunImport(Dir.Path(), "corner.tmj -o corner --no-sprite").Status, 0);
+    ASSERT_TRUE(GSourceRecord::Parse(GFiles::Read(Dir.File("corner/Maps/source.json")), Record, Why)) << Why;
+    EXPECT_EQ(Record.Left, 20);
+    EXPECT_EQ(Record.Top, 15);
+
+    TiledCase Big;
+    Big.Width = Big.Height = 2560;
+    Big.Encoding = "base64";
+    Big.Compression = "zlib";
+    std::string Objects;
+    for (int I = 0; I < 41; I++) {
+        Objects += std::string(I ? ", " : "") + "{\"name\": \"" + (I % 2 ? "walkable" : "blocks") + "\", \"x\": " + std::to_string(I * 16) +
+                   ", \"y\": 0, \"width\": 16, \"height\": 16}";
+    }
+    Big.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [" + Objects + "]}";
+    Dir.Write("runs.tmj", AsJson(Big));
+    const RunResult Run = RunImport(Dir.Path(), "runs.tmj -o runs --no-sprite");
+    EXPECT_EQ(Run.Status, 1);
+    EXPECT_EQ(LastLine(Run.Err),
+              "wendrake-import: runs.tmj: paint layer \"wendrake paint\": its shapes take more work to place than the "
+              "importer does: use fewer, smaller or simpler shapes, one paint after the other\n");
+}
+
 // The world's outermost ring blocks unless --open-edges: the player's box
 // walked from its start never leaves the world. The ring's empty cells get
 // the fill cell; the fill of a smaller map closes its right and bottom.
@@ -1854,8 +1975,8 @@ TEST_F(ImportTest, FindingsSayWhereTheyAreInTheTiledMap) {
         std::string Record;
         std::string Line;
     } Rows[] = {
-        {"another world's", std::string(Record).replace(Record.find("\"size\": 2"), 9, "\"size\": 1"),
-         "json-src/Maps/source.json:1:1: warning: the importer's record of src.tmj was written for a world of 1 x 1 maps, not "
+        {"another world's", std::string(Record).replace(Record.find("\"size\": 2"), 9, "\"size\": 3"),
+         "json-src/Maps/source.json:1:1: warning: the importer's record of src.tmj was written for a world of 3 x 3 maps, not "
          "this one's 2 x 2: findings do not say where they are in Tiled"},
         {"not JSON", "{\"wendrake-source\": 1,",
          "json-src/Maps/source.json:1:1: warning: the importer's record of the Tiled map is unreadable (it is not JSON): findings "
@@ -1931,7 +2052,7 @@ TEST_F(ImportTest, CommandLine) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
     const std::string Usage =
         "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--scale N] [--crop-to-start]\n"
-        "                       [--fill GID] [--open-edges]\n";
+        "                       [--fill GID] [--open-edges] [--no-fix]\n";
     // A usage error: what is wrong, the usage line and where the rest is, not the whole help.
     const std::string Try = Usage + "try 'wendrake-import --help' for more\n";
     struct Row {
@@ -2020,6 +2141,46 @@ void WritePixelTiles(const std::string& file, int side) {
         }
     }
     EXPECT_TRUE(GBitmapWriter::Save(file, 4 * side, 2 * side, Pixels)) << file;
+}
+
+// Paint lies where Tiled shows it whatever the map's tiles and scale: a cell
+// is 16 / scale map pixels a side, so a rectangle of one cell's size paints
+// that cell alone, and one of a whole tile's size all of its cells.
+TEST_F(ImportTest, PaintLiesWhereTiledShowsItAtAnyTileSizeAndScale) {
+    struct Row {
+        const char* Name;
+        int TilePixels;
+        const char* Scale;
+        std::string Rect;                                         ///< the blocks rectangle: x, y, width, height in map pixels
+        std::vector<std::pair<std::pair<int, int>, char>> Kinds;  ///< world cell (x, y) -> its kind
+    } Rows[] = {
+        {"16-pixel tiles at --scale 2: one cell of 8 map pixels", 16, "--scale 2", "80, 80, 8, 8", {{{10, 10}, '2'}, {{11, 10}, '1'}, {{10, 11}, '1'}, {{9, 10}, '1'}}},
+        {"32-pixel tiles: one cell of 16, a quarter of the tile", 32, "", "336, 336, 16, 16", {{{21, 21}, '2'}, {{20, 21}, '1'}, {{21, 20}, '1'}, {{22, 21}, '1'}}},
+        {"32-pixel tiles: the whole tile", 32, "", "320, 320, 32, 32", {{{20, 20}, '2'}, {{21, 21}, '2'}, {{22, 20}, '1'}, {{20, 22}, '1'}}},
+    };
+    for (const Row& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        TiledCase Case;
+        Case.TilePixels = R.TilePixels;
+        Case.Image = "tiles" + std::to_string(R.TilePixels) + ".bmp";
+        WritePixelTiles(Dir.File(Case.Image), R.TilePixels);
+        std::string X, Y, W, H;
+        std::istringstream In(R.Rect);
+        std::getline(In, X, ',');
+        std::getline(In, Y, ',');
+        std::getline(In, W, ',');
+        std::getline(In, H, ',');
+        Case.JsonLayers = ",\n{\"type\": \"objectgroup\", \"name\": \"wendrake paint\", \"objects\": [{\"name\": \"blocks\", \"x\": " + X +
+                          ", \"y\":" + Y + ", \"width\":" + W + ", \"height\":" + H + "}]}";
+        Case.TmxLayers = " <objectgroup name=\"wendrake paint\"><object name=\"blocks\" x=\"" + X + "\" y=\"" + Y + "\" width=\"" + W +
+                         "\" height=\"" + H + "\"/></objectgroup>\n";
+        const std::string Name = "scaled" + std::to_string(&R - Rows);
+        ImportBoth(Dir, Case, Name, std::string("--no-sprite ") + R.Scale);
+        for (const auto& [At, Kind] : R.Kinds) {
+            const std::string Cell = WorldCell(Dir.File("json-" + Name), At.first, At.second);
+            EXPECT_EQ(Cell.substr(Cell.find(':') + 1), std::string(1, Kind)) << At.first << ", " << At.second;
+        }
+    }
 }
 
 // The pixel of a tile of `side` pixels shown at (x, y) with Tiled's flips.
@@ -2200,6 +2361,12 @@ TEST_F(ImportTest, AStartTooFarInIsHonouredByCroppingToIt) {
     EXPECT_EQ(LastLine(Deep.Out),
               "wendrake-import: the player reaches only 84 % of the walkable ground; with --crop-to-start, the player begins at the "
               "start object and 100 % of the walkable ground is reachable\n");
+
+    // --no-fix: the same world and what is wrong, without the imports tried for a fix.
+    const RunResult Quick = ImportBoth(Dir, Case, "quick", "--no-sprite --no-fix");
+    EXPECT_EQ(Quick.Status, 0);
+    EXPECT_EQ(LastLine(Quick.Out), "wendrake-import: the player reaches only 84 % of the walkable ground\n");
+    EXPECT_EQ(WorldFiles(Dir.File("json-quick")), WorldFiles(Dir.File("json-deep")));
 
     const RunResult Cropped = ImportBoth(Dir, Case, "cropped", "--no-sprite --crop-to-start");
     EXPECT_EQ(Cropped.Status, 0);

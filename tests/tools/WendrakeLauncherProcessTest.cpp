@@ -273,6 +273,38 @@ TEST(LauncherProcess, OnSigtermTheLauncherWaitsForTheGameAndOnlyThenRemovesTheBo
     EXPECT_EQ(kill(Game, 0), -1);  // and the game is gone
 }
 
+// Each stop signal to the launcher (a desktop's SIGTERM, Ctrl+C, a closed
+// terminal's SIGHUP) quits the game through its own quit path, however many
+// come and whenever: here they come without pause until the launcher ends,
+// through the game's quitting and after it, and each run ends with status 0,
+// nothing said.
+TEST(LauncherProcess, EveryStopSignalReachesTheGameUntilItHasEndedAndItQuitsWith0) {
+    TempDir Dir, Tmp;
+    WriteWorld(Dir, false);
+    for (int Sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(Sig));
+        GProcess::Launch L = LauncherLaunch(Tmp.Path(), {}, {Dir.Path()});
+        L.Stderr = Dir.File("err.txt");
+        const pid_t Pid = GProcess::Start(L);
+        ASSERT_GT(Pid, 0);
+        const pid_t Game = WaitForGame(Pid);
+        ASSERT_GT(Game, 0) << "the game did not start";
+        // SIGHUP too is the game's own from here (SDL takes only the other two).
+        ASSERT_TRUE(GProcess::WaitUntilCatches(Game, Sig, LimitMs)) << "the game never took the signal over";
+        int Status = -1;
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LimitMs);
+        while (waitpid(Pid, &Status, WNOHANG) != Pid) {
+            ASSERT_LT(std::chrono::steady_clock::now(), Deadline) << "the launcher did not end";
+            kill(Pid, Sig);
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        ASSERT_TRUE(WIFEXITED(Status)) << "ended by signal " << (WIFSIGNALED(Status) ? WTERMSIG(Status) : 0);
+        EXPECT_EQ(WEXITSTATUS(Status), 0);
+        EXPECT_EQ(GFiles::Read(Dir.File("err.txt")), "");
+    }
+    EXPECT_TRUE(fs::is_empty(Tmp.Path())) << "a folder the launcher lent the sheet from is left";
+}
+
 TEST(LauncherProcess, AGameEndedByASignalGives128PlusThatSignal) {
     TempDir Dir, Tmp;
     WriteWorld(Dir, true);

@@ -2,9 +2,12 @@
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <set>
@@ -13,6 +16,7 @@
 
 #include "tools/launcher/GLauncher.h"
 #include "tools/launcher/GPlayFolder.h"
+#include "tools/launcher/GStartFailure.h"
 #include "tools/launcher/GTiledExtension.h"
 #include "tests/support/GameFixture.h"
 #include "support/GFiles.h"
@@ -261,6 +265,33 @@ TEST(LauncherDriversTest, ARealDisplayOrNoneAndNoSound) {
     }
 }
 
+// After a failed start the launcher only explains it, which may take a
+// while: the stop signals it passed on to the game are its own again, so
+// that a Ctrl+C then ends it. (After a game that played, they stay passed on
+// to nobody until the launcher exits: LauncherProcess.EveryStopSignal...)
+TEST(LauncherSignalsTest, AfterAFailedStartTheStopSignalsAreTheLaunchersOwnAgain) {
+    TempDir Dir, Bin;
+    Dir.WriteTileset("Maps/tiles.bmp", 2, 1, {0x336633, 0x777777});
+    Dir.Write("Maps/one.map", UniformMapText(0, 1));
+    Dir.Write("Maps/test.area", "./Maps/tiles.bmp\n1\n./Maps/one.map\n");
+    Dir.WriteBitmap("Resource/ninja.bmp", 8 * 64, 4 * 75, 0x000000);
+    GLauncher Launcher(Bin.Path());
+    Launcher.Game = Bin.Write("game", "#!/bin/sh\nexit 255\n");  // a game whose start fails
+    ASSERT_EQ(chmod(Launcher.Game.c_str(), 0755), 0);
+    const int Stops[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction Before[3];
+    for (int I = 0; I < 3; I++) sigaction(Stops[I], nullptr, &Before[I]);
+    {
+        ScopedChdir Stay(fs::current_path().string());  // the launcher enters the folder the game runs in
+        EXPECT_EQ(Launcher.Play(Dir.Path()), GLauncher::NotStarted);
+    }
+    for (int I = 0; I < 3; I++) {
+        struct sigaction After;
+        sigaction(Stops[I], nullptr, &After);
+        EXPECT_EQ(After.sa_handler, Before[I].sa_handler) << strsignal(Stops[I]);
+    }
+}
+
 TEST(LauncherLinesTest, TheGamesStatusIsLeftOutOfWhatIsPrinted) {
     const std::pair<std::string, std::string> Cases[] = {
         {"the game could not start: w/Maps/test.area:1:1: error: cannot open the tileset \"t.bmp\": the game will "
@@ -446,7 +477,7 @@ TEST_F(LauncherExplainTest, NoDisplayNamesTheDisplayTried) {
         Set("SDL_VIDEODRIVER", R.Driver);
         Set("DISPLAY", R.X);
         Set("WAYLAND_DISPLAY", R.Wayland);
-        EXPECT_EQ(GLauncher::DisplayTried(), R.Tried) << (R.Driver ? R.Driver : "-") << " " << (R.X ? R.X : "-");
+        EXPECT_EQ(GStartFailure::DisplayTried(), R.Tried) << (R.Driver ? R.Driver : "-") << " " << (R.X ? R.X : "-");
     }
     Set("DISPLAY", X != nullptr ? SavedX.c_str() : nullptr);
     Set("WAYLAND_DISPLAY", Wayland != nullptr ? SavedWayland.c_str() : nullptr);

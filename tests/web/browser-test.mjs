@@ -1,26 +1,32 @@
 // browser-test.mjs -- the game in headless Chromium: first frame, start picture, walks by keys, touch and gamepad, the camera at the world's edges, focus, any window size, the offline copy, installability, sites that cannot play.
 //
-// Usage: node tests/web/browser-test.mjs URL BAD-URL WORLD BUILD OUT
+// Usage: node tests/web/browser-test.mjs URL BAD-URL WORLD BUILD OUT [FORM]
 //   URL      the site of WORLD (served on the loopback)
-//   BAD-URL  a folder of three sites: broken/, of a world whose sprite sheet
-//            is not a bitmap, no-tileset/, of a world without its tileset, and
-//            no-world/, a site without its world.data
+//   BAD-URL  a folder of sites that cannot play: broken/, of a world whose
+//            sprite sheet is not a bitmap, no-tileset/, of a world without its
+//            tileset, no-world/, a site without its world.data, and one site
+//            for each hostile world.data of tests/web/hostile-worlds.py
 //   WORLD    the world folder URL's site was packed from (tests/web/testworld.mjs)
 //   BUILD    the desktop build folder: wendrake-shotcheck, wendrake-firstframe
 //   OUT      where the canvas shots go
-// scripts/test-web.sh builds and serves the sites and runs this. The keys are
-// real key events, sent through the DevTools protocol to the focused canvas.
+//   FORM     "worker" (the default): the browser as it is, which runs the game
+//            in a worker drawing on the canvas; "main": a browser without a
+//            worker that can draw on a canvas (the page's fallback, the game
+//            on the page's own thread)
+// scripts/test-web.sh builds and serves the sites and runs this, once in each
+// form. The keys are real key events, sent through the DevTools protocol to
+// the focused canvas.
 // Exits 0 when every check passed, 1 when one failed, 77 when Chromium cannot
 // start here (the reason on stderr).
 import { execFileSync } from 'node:child_process';
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { canvasPixels, launch, sleep, watchStates } from './browser.mjs';
+import { canvasPixels, launch, sleep, watchStates, withoutWorkerCanvas } from './browser.mjs';
 import { canvasBmp, WorldPixels } from './testworld.mjs';
 
-const [url, badUrl, world, build, out] = process.argv.slice(2);
-if (!out) {
-  console.error('usage: node tests/web/browser-test.mjs URL BAD-URL WORLD BUILD OUT');
+const [url, badUrl, world, build, out, form = 'worker'] = process.argv.slice(2);
+if (!out || !['worker', 'main'].includes(form)) {
+  console.error('usage: node tests/web/browser-test.mjs URL BAD-URL WORLD BUILD OUT [worker|main]');
   process.exit(2);
 }
 const Width = 640, Height = 480;              // the game's display, pixels
@@ -40,8 +46,16 @@ function expect(ok, what, why) {
   if (ok) pass(what); else fail(`${what}: ${why}`);
 }
 
+// A new tab of the browser or of a context of it, as the form under test
+// has it.
+async function newPage(where) {
+  const page = await where.newPage();
+  if (form === 'main') await withoutWorkerCanvas(page);
+  return page;
+}
+
 async function shot(page, name) {
-  const file = join(out, `${name}.bmp`);
+  const file = join(out, `${form}-${name}.bmp`);
   writeFileSync(file, canvasBmp(await canvasPixels(page), Width, Height));
   return file;
 }
@@ -77,7 +91,7 @@ async function notScrolled(page, when) {
 }
 
 async function playTheGame(browser) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   // Smaller than the picture at twice its size, and wider than tall.
   await page.setViewport({ width: 720, height: 420 });
   await watchStates(page);
@@ -91,9 +105,12 @@ async function playTheGame(browser) {
     scrollable: document.documentElement.scrollHeight > window.innerHeight ||
       document.documentElement.scrollWidth > window.innerWidth,
     fullscreen: document.fullscreenEnabled === !document.getElementById('fullscreen').hidden,
+    form: document.body.dataset.form,
   }));
   expect(state.now === 'running' && state.seen.join() === 'running', 'state: loading, then running',
     `saw ${JSON.stringify(state.seen)}, now "${state.now}"`);
+  expect(state.form === form, `the game runs ${form === 'worker' ? 'in a worker, drawing on the canvas' : 'on the page\'s own thread'}`,
+    `form "${state.form}"`);
   if (state.now !== 'running') return;
   pass(`first frame ${state.firstFrameMs} ms after the page was opened`);
   expect(state.focused && !state.click, 'the canvas has the focus without a click', 'it has not');
@@ -101,10 +118,10 @@ async function playTheGame(browser) {
   expect(state.fullscreen, 'the full-screen button shows exactly where the browser has full screen', 'it does not');
 
   // The first frame, pixel for pixel the desktop's.
-  const first = join(out, 'first-frame.bmp');
+  const first = join(out, `${form}-first-frame.bmp`);
   writeFileSync(first, canvasBmp(await canvasPixels(page, true), Width, Height));
   try {
-    const said = execFileSync(join(build, 'wendrake-firstframe'), [join(out, 'desktop-first-frame.bmp'), first],
+    const said = execFileSync(join(build, 'wendrake-firstframe'), [join(out, `${form}-desktop-first-frame.bmp`), first],
       { cwd: world, encoding: 'utf8' }).trim();
     pass(`first frame: ${said}`);
   } catch (error) {
@@ -157,11 +174,24 @@ async function playTheGame(browser) {
   }));
   expect(back.focused && !back.click, 'a click on it gives the canvas the focus back', JSON.stringify(back));
   await notScrolled(page, 'at the end');
+
+  // Played again (as the maker page does with each import), a new game
+  // starts on the same canvas (in a worker, the one the canvas went to), and
+  // the picture is the new game's: the stopped one, left in the far corner,
+  // shows nothing of its own.
+  await page.evaluate(() => WendrakePage.playOnPage());
+  await page.waitForFunction(() => document.body.dataset.state === 'running' && window.wendrake.frames > 30, Wait);
+  let again = 0;
+  for (let i = 0; i < 5; i++) {
+    await sleep(150);
+    if (shotcheck(`played again, shot ${i + 1}`, await shot(page, `again-${i}`), 'start')) again++;
+  }
+  expect(again === 5, 'played again, the picture is the new game\'s', `${again} of 5 shots show the new game`);
   await page.close();
 }
 
 async function failedStart(browser) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await watchStates(page);
   await page.goto(`${badUrl}broken/`);
   await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
@@ -182,7 +212,7 @@ async function failedStart(browser) {
 async function failedFile(browser) {
   for (const [site, file, words] of [['broken', 'Resource/ninja.bmp', 'could not read Resource/ninja.bmp'],
     ['no-tileset', 'Maps/tiles.bmp', 'has no Maps/tiles.bmp']]) {
-    const page = await browser.newPage();
+    const page = await newPage(browser);
     await page.goto(`${badUrl}${site}/`);
     await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
     const said = await page.evaluate(() => ({
@@ -197,7 +227,7 @@ async function failedFile(browser) {
 // A site whose world did not arrive (world.data is missing) says so instead
 // of loading for ever.
 async function missingWorld(browser) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await watchStates(page);
   await page.goto(`${badUrl}no-world/`);
   await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
@@ -208,6 +238,24 @@ async function missingWorld(browser) {
     'no world.data: state error, and the page says the game could not be loaded',
     `saw ${JSON.stringify(state.seen)}, it shows ${JSON.stringify(state.words)}`);
   await page.close();
+}
+
+// Sites whose world.data is hostile (tests/web/hostile-worlds.py): each ends
+// in the error state, the page saying what is wrong with world.data, and
+// none is unpacked past the bounds a site keeps to.
+async function hostileWorlds(browser) {
+  const cases = JSON.parse(readFileSync(join(out, 'sites', 'bad', 'hostile.json'), 'utf8'));
+  for (const { name, words } of cases) {
+    const page = await newPage(browser);
+    await page.goto(`${badUrl}${name}/`);
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+    const said = await page.evaluate(() => ({
+      state: document.body.dataset.state, words: document.getElementById('failed').innerText,
+    }));
+    expect(said.state === 'error' && said.words.includes(words) && said.words.includes('could not be loaded'),
+      `${name}: the page says "${words}"`, JSON.stringify(said));
+    await page.close();
+  }
 }
 
 // ---- touch, gamepads, window sizes, offline --------------------------------
@@ -227,6 +275,11 @@ async function layout(page) {
         document.documentElement.scrollHeight > window.innerHeight || window.scrollX !== 0 || window.scrollY !== 0,
       zoom: window.visualViewport ? window.visualViewport.scale : 1,
       selected: String(window.getSelection()),
+      // The controls line: shown or not, and whether its words are cut.
+      help: (() => {
+        const bar = document.getElementById('bar'), line = document.getElementById('controls');
+        return { shown: !bar.hidden, bar: box(bar), cut: line.scrollWidth > line.clientWidth + 1 || line.scrollHeight > line.clientHeight + 1 };
+      })(),
     };
   });
   // A page wider than its window would have the window's layout widened to
@@ -253,7 +306,7 @@ async function stillFor(page, ms) {
 }
 
 async function openGame(context, viewport, setup) {
-  const page = await context.newPage();
+  const page = await newPage(context);
   await page.setViewport(viewport);
   if (setup) await page.evaluateOnNewDocument(setup);
   await page.goto(url);
@@ -288,6 +341,8 @@ async function touchPlay(browser) {
       `pad ${JSON.stringify(at.pad)}, player ${JSON.stringify(playerBox(at.canvas))}`);
     if (name === 'portrait') {
       expect(at.pad.y >= at.canvas.y + at.canvas.h - 0.01, 'portrait: the pad is below the picture', JSON.stringify(at));
+      expect(at.help.shown && !at.help.cut && inside(at.help.bar, at.W, at.H),
+        'portrait: the controls line shows its words whole', JSON.stringify(at.help));
     }
 
     // One finger on the right arrow, held, then lifted.
@@ -336,6 +391,9 @@ async function touchPlay(browser) {
         const full = await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 10000 })
           .then(() => true, () => false);
         expect(full, 'landscape: a tap on the full-screen button over the picture goes full screen', 'it does not');
+        await sleep(500);
+        const covered = await page.evaluate(() => document.getElementById('click').classList.contains('shown'));
+        expect(!covered, 'landscape: in full screen the picture is not covered by "Click to play"', 'it is');
         await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
         await sleep(500);
       } else {
@@ -371,6 +429,23 @@ async function touchPlay(browser) {
       `${name}: after all that touching, no scroll, no zoom, nothing selected`, JSON.stringify(after));
     await context.close();
   }
+}
+
+// Small touch screens and frames: every arrow of the pad whole in view and
+// inside the pad, and the canvas whole in view.
+async function smallTouch(browser) {
+  const context = await browser.createBrowserContext();
+  for (const [name, width, height] of [['a 320 x 240 touch frame', 320, 240], ['a 360 x 640 phone', 360, 640]]) {
+    const page = await openGame(context, { width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    const at = await layout(page);
+    const arrows = Object.values(at.keys);
+    const whole = at.pad && arrows.length === 4 &&
+      arrows.every((b) => inside(b, at.W, at.H) && inside({ ...b, x: b.x - at.pad.x, y: b.y - at.pad.y }, at.pad.w, at.pad.h));
+    expect(whole && inside(at.canvas, at.W, at.H) && !at.scrolls, `${name}: the picture and every arrow of the pad whole in view`,
+      JSON.stringify(at));
+    await page.close();
+  }
+  await context.close();
 }
 
 // A gamepad the page finds through navigator.getGamepads, replaced before
@@ -450,7 +525,7 @@ async function windowSizes(browser) {
   }
 
   // The page in a 640 x 480 frame of another page: 1:1, nothing cut.
-  const host = await context.newPage();
+  const host = await newPage(context);
   await host.setViewport({ width: 900, height: 700 });
   await host.setContent(`<iframe src="${url}" width="640" height="480" style="border: 0"></iframe>`);
   const frame = await (await host.waitForSelector('iframe')).contentFrame();
@@ -462,51 +537,122 @@ async function windowSizes(browser) {
   expect(inFrame.x === 0 && inFrame.y === 0 && inFrame.w === 640 && inFrame.h === 480 && !inFrame.scrolls,
     'in a 640 x 480 iframe: the canvas 1:1 at (0, 0), nothing cut', JSON.stringify(inFrame));
   await host.close();
+  await embedFocus(context);
   await context.close();
 }
 
+// An embedded game leaves the host page its focus and its arrow keys until
+// the player clicks into it: "Click to play" shows, the host page scrolls
+// under the arrows, and a click on the game gives the game the keys.
+async function embedFocus(context) {
+  const host = await newPage(context);
+  await host.setViewport({ width: 900, height: 700 });
+  await host.setContent(`<iframe src="${url}" width="640" height="480" style="border: 0"></iframe><div style="height: 3000px"></div>`);
+  const frame = await (await host.waitForSelector('iframe')).contentFrame();
+  await frame.waitForFunction(() => document.body && document.body.dataset.state === 'running', Wait);
+  await sleep(500);
+  const before = await frame.evaluate(() => ({
+    focused: document.hasFocus(), click: document.getElementById('click').classList.contains('shown'),
+  }));
+  const hostHas = await host.evaluate(() => document.activeElement === document.body && document.hasFocus());
+  expect(!before.focused && hostHas && before.click, 'embedded: the game leaves the host page its focus and shows "Click to play"',
+    JSON.stringify({ ...before, hostHas }));
+  await host.keyboard.press('ArrowDown');
+  await sleep(300);
+  const scrolled = await host.evaluate(() => window.scrollY);
+  expect(scrolled > 0, 'embedded: the host page\'s arrow keys scroll the host page', `scrollY ${scrolled}`);
+  await host.evaluate(() => window.scrollTo(0, 0));
+  await sleep(200);
+  await frame.click(before.click ? '#click' : '#canvas');
+  const after = await frame.evaluate(() => ({
+    focused: document.activeElement === document.getElementById('canvas') && document.hasFocus(),
+    click: document.getElementById('click').classList.contains('shown'),
+  }));
+  const still = await canvasPixels(frame);
+  await host.keyboard.down('ArrowRight');
+  await sleep(600);
+  await host.keyboard.up('ArrowRight');
+  const moved = !still.equals(await canvasPixels(frame));
+  const hostStill = await host.evaluate(() => window.scrollX === 0 && window.scrollY === 0);
+  expect(after.focused && !after.click && moved && hostStill, 'embedded: a click on it gives the game the keys',
+    JSON.stringify({ ...after, moved, hostStill }));
+  await host.close();
+}
+
 // A second visit with the network gone plays from the offline copy, and
-// Chromium has nothing against installing the page as an app.
-async function offlineAndInstallable(browser) {
+// Chromium has nothing against installing the page as an app. The maker
+// page is no part of the first visit's copy; once opened, it is, and opens
+// with the network gone too. "Gone" is the site's folder moved away from the
+// server, as well as the browser offline: whatever shows came from the copy.
+async function offlineAndInstallable(browser, sitesDir) {
   // The browser's own profile: Chromium installs nothing from an incognito one.
   const context = browser.defaultBrowserContext();
-  const page = await openGame(context, { width: 800, height: 600 });
+  const folder = `offline-${form}`, siteUrl = new URL(`../${folder}/`, url).href;
+  const listed = /const Apart = (\{[^}]*\});/.exec(readFileSync(join(sitesDir, folder, 'sw.js'), 'utf8'));
+  const apart = Object.keys(JSON.parse(listed ? listed[1] : '{}'));
+  const kept = (page) => page.evaluate(async (names) => {
+    const held = await Promise.all(names.map(async (n) => !!(await caches.match(n))));
+    return names.filter((_, i) => held[i]);
+  }, apart);
+  const page = await newPage(context);
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(siteUrl);
   await page.waitForFunction(() => document.body.dataset.offline === 'ready', Wait);
   const cdp = await page.createCDPSession();
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   expect(installabilityErrors.length === 0, 'Chromium reports no installability errors', JSON.stringify(installabilityErrors));
-  await page.setOfflineMode(true);
-  await page.reload();
-  await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
-  const state = await page.evaluate(() => document.body.dataset.state);
-  expect(state === 'running', 'a reload with the network off plays', `state "${state}"`);
-  await page.setOfflineMode(false);
+  expect(apart.includes('maker.html') && (await kept(page)).length === 0, 'the first visit keeps none of the maker\'s files',
+    `kept ${JSON.stringify(await kept(page))} of ${JSON.stringify(apart)}`);
+  await page.goto(`${siteUrl}maker.html`);
+  await page.waitForFunction(() => document.body.dataset.state === 'empty', Wait);
+  await page.waitForFunction(async (n) => (await Promise.all(n.map((x) => caches.match(x)))).every(Boolean), Wait, apart)
+    .catch(() => null);
+  const keptAll = await kept(page);
+  expect(keptAll.length === apart.length, 'once opened, the maker\'s files are in the offline copy', `kept ${JSON.stringify(keptAll)}`);
+  renameSync(join(sitesDir, folder), join(sitesDir, `${folder}-gone`));
+  try {
+    await page.setOfflineMode(true);
+    await page.goto(siteUrl);
+    await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
+    const state = await page.evaluate(() => document.body.dataset.state);
+    expect(state === 'running', 'a visit with the network off plays', `state "${state}"`);
+    await Promise.all([page.waitForNavigation(), page.click('#maker-link')]);
+    const maker = await page.waitForFunction(() => document.body.dataset.state === 'empty', Wait).then(() => true, () => false);
+    expect(maker, 'with the network off, "Make your own world" opens the maker', 'it did not open');
+  } finally {
+    await page.setOfflineMode(false);
+    renameSync(join(sitesDir, `${folder}-gone`), join(sitesDir, folder));
+  }
   await page.close();
 }
 
-// A rebuilt site replaces the old offline copy: the site at rebuilt/ is
-// swapped for a build of a changed world (rebuilt-next/), and after the
 // visit that finds it changed the cache is the new one's alone, and plays.
 async function rebuiltSite(browser, sitesDir) {
   const context = browser.defaultBrowserContext();
-  const rebuiltUrl = new URL('../rebuilt/', url).href;
-  const version = (folder) => /const Version = '([0-9a-f]+)'/.exec(readFileSync(join(sitesDir, folder, 'sw.js'), 'utf8'))[1];
-  const caches = (page) => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('wendrake-')));
-  const page = await context.newPage();
+  const folder = `rebuilt-${form}`, rebuiltUrl = new URL(`../${folder}/`, url).href;
+  const version = (f) => /const Version = '([0-9a-f]+)'/.exec(readFileSync(join(sitesDir, f, 'sw.js'), 'utf8'))[1];
+  // This site's copies: a cache name holds the site's folder and its version.
+  const prefix = `wendrake:${new URL(rebuiltUrl).pathname}:`;
+  const caches = (page) => page.evaluate(async (p) => (await caches.keys()).filter((n) => n.startsWith(p)), prefix);
+  const page = await newPage(context);
   await page.setViewport({ width: 800, height: 600 });
   await page.goto(rebuiltUrl);
   await page.waitForFunction(() => document.body.dataset.offline === 'ready', Wait);
-  const old = version('rebuilt'), next = version('rebuilt-next');
+  const old = version(folder), next = version(`${folder}-next`);
   expect(old !== next, 'a changed world gives the site a new version', `both ${old}`);
-  expect((await caches(page)).includes(`wendrake-${old}`), 'the first visit keeps the site in its cache', JSON.stringify(await caches(page)));
-  renameSync(join(sitesDir, 'rebuilt'), join(sitesDir, 'rebuilt-old'));
-  renameSync(join(sitesDir, 'rebuilt-next'), join(sitesDir, 'rebuilt'));
+  expect((await caches(page)).includes(prefix + old), 'the first visit keeps the site in its cache', JSON.stringify(await caches(page)));
+  const others = await page.evaluate(async (p) => (await caches.keys()).filter((n) => !n.startsWith(p)), prefix);
+  renameSync(join(sitesDir, folder), join(sitesDir, `${folder}-old`));
+  renameSync(join(sitesDir, `${folder}-next`), join(sitesDir, folder));
   await page.reload();
-  await page.waitForFunction(async (want) => JSON.stringify((await caches.keys()).filter((n) => n.startsWith('wendrake-'))) ===
-    JSON.stringify([want]), Wait, `wendrake-${next}`).catch(() => null);
+  await page.waitForFunction(async (p, want) => JSON.stringify((await caches.keys()).filter((n) => n.startsWith(p))) ===
+    JSON.stringify([want]), Wait, prefix, prefix + next).catch(() => null);
   const now = await caches(page);
-  expect(now.length === 1 && now[0] === `wendrake-${next}`, 'after the visit that finds it rebuilt, only the new copy is cached',
+  expect(now.length === 1 && now[0] === prefix + next, 'after the visit that finds it rebuilt, only the new copy is cached',
     JSON.stringify(now));
+  const othersNow = await page.evaluate(async (p) => (await caches.keys()).filter((n) => !n.startsWith(p)), prefix);
+  expect(others.length > 0 && JSON.stringify(othersNow) === JSON.stringify(others),
+    'the offline copies of the other sites on the same host are left alone', `${JSON.stringify(others)} then ${JSON.stringify(othersNow)}`);
   await page.reload();
   await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
   expect(await page.evaluate(() => document.body.dataset.state) === 'running', 'the rebuilt site plays', 'it does not');
@@ -515,7 +661,7 @@ async function rebuiltSite(browser, sitesDir) {
 
 // Opened from disk the page says it must be served, as before.
 async function fromFile(browser, sitesDir) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await page.goto(`file://${join(sitesDir, 'game', 'index.html')}`);
   await page.waitForFunction(() => document.body.dataset.state !== 'loading', Wait);
   const words = await page.evaluate(() => document.getElementById('failed').innerText);
@@ -535,18 +681,20 @@ try {
   await playTheGame(browser);
   console.log('touch:');
   await touchPlay(browser);
+  await smallTouch(browser);
   console.log('gamepads:');
   await gamepadPlay(browser);
   console.log('window sizes:');
   await windowSizes(browser);
   console.log('offline and installable:');
-  await offlineAndInstallable(browser);
+  await offlineAndInstallable(browser, join(out, 'sites'));
   await rebuiltSite(browser, join(out, 'sites'));
   await fromFile(browser, join(out, 'sites'));
   console.log('sites that cannot play:');
   await failedStart(browser);
   await failedFile(browser);
   await missingWorld(browser);
+  await hostileWorlds(browser);
 } catch (error) {
   fail(`the test itself stopped: ${error.stack}`);
 } finally {

@@ -28,26 +28,35 @@ export async function launch() {
 }
 
 // Installs, before the page's own scripts run, a listener that keeps every
-// state the page goes through, and the canvas as it is at the moment the page
-// turns "running": the game's first frame.
+// state the page goes through, and the first frame's pixels as the page holds
+// them at the moment it turns "running".
 export async function watchStates(page) {
   await page.evaluateOnNewDocument(() => {
     window.seenStates = [];
     document.addEventListener('wendrake-state', (event) => {
       window.seenStates.push(event.detail);
-      if (event.detail === 'running') {
-        const canvas = document.getElementById('canvas');
-        window.firstFrame = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.slice();
-      }
+      if (event.detail !== 'running') return;
+      // A page whose game draws on the page's own thread may keep no copy.
+      const canvas = document.getElementById('canvas');
+      window.firstFrame = window.wendrake.firstFrame ||
+        canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.slice();
     });
   });
 }
 
-// The canvas's RGBA bytes now, or those kept at the first frame.
+// The page as a browser without a worker that can draw on a canvas shows it:
+// the game on the page's own thread (run before the page's scripts).
+export async function withoutWorkerCanvas(page) {
+  await page.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+}
+
+// The canvas's RGBA bytes now, or those kept at the first frame. A canvas a
+// worker draws on cannot be read on the page: the page asks its game
+// (window.wendrake.pixels()), whichever thread draws.
 export async function canvasPixels(page, first = false) {
-  const text = await page.evaluate((wantFirst) => {
+  const text = await page.evaluate(async (wantFirst) => {
     const canvas = document.getElementById('canvas');
-    const data = wantFirst ? window.firstFrame
+    const data = wantFirst ? window.firstFrame : window.wendrake.pixels ? await window.wendrake.pixels()
       : canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let s = '';
     for (let i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));

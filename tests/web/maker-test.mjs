@@ -9,12 +9,13 @@
 // cannot start here. The import time of the 400 x 400 map is printed, not
 // judged: a busy machine is no fault of the page.
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { dirname, join, relative } from 'node:path';
-import { inflateRawSync } from 'node:zlib';
+import { existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { canvasPixels, launch, sleep, watchStates } from './browser.mjs';
 import { canvasBmp } from './testworld.mjs';
 import { Good, islandLayers } from './makermaps.mjs';
+import { filesUnder, unzip, writeTree } from './zipfiles.mjs';
+import { paintChecks } from './maker-paint.mjs';
 
 const [url, maps, build, out] = process.argv.slice(2);
 if (!out) {
@@ -29,43 +30,6 @@ function expect(ok, what, why) {
   else { console.log(`  FAIL: ${what}: ${why}`); failures++; }
 }
 
-// The entries of a zip (the maker writes stored and deflated ones), by name.
-function unzip(file) {
-  const zip = readFileSync(file);
-  const end = zip.lastIndexOf(Buffer.from([0x50, 0x4b, 0x05, 0x06]));
-  const count = zip.readUInt16LE(end + 10);
-  let at = zip.readUInt32LE(end + 16);
-  const entries = new Map();
-  for (let i = 0; i < count; i++) {
-    const method = zip.readUInt16LE(at + 10), packed = zip.readUInt32LE(at + 20), size = zip.readUInt32LE(at + 24);
-    const nameLength = zip.readUInt16LE(at + 28), extra = zip.readUInt16LE(at + 30), comment = zip.readUInt16LE(at + 32);
-    const local = zip.readUInt32LE(at + 42);
-    const name = zip.subarray(at + 46, at + 46 + nameLength).toString('utf8');
-    const start = local + 30 + zip.readUInt16LE(local + 26) + zip.readUInt16LE(local + 28);
-    const data = zip.subarray(start, start + packed);
-    const bytes = method === 8 ? inflateRawSync(data) : Buffer.from(data);
-    if (bytes.length !== size) throw new Error(`${name}: ${bytes.length} bytes, the zip says ${size}`);
-    entries.set(name, bytes);
-    at += 46 + nameLength + extra + comment;
-  }
-  return entries;
-}
-function writeTree(entries, folder) {
-  for (const [name, bytes] of entries) {
-    mkdirSync(dirname(join(folder, name)), { recursive: true });
-    writeFileSync(join(folder, name), bytes);
-  }
-}
-function filesUnder(folder) {
-  const found = new Map();
-  (function walk(dir) {
-    for (const name of readdirSync(dir).sort()) {
-      const path = join(dir, name);
-      if (statSync(path).isDirectory()) walk(path); else found.set(relative(folder, path), readFileSync(path));
-    }
-  })(folder);
-  return found;
-}
 // A tool of the desktop build; its status and everything it printed.
 function desktop(tool, args, cwd) {
   const run = spawnSync(join(build, tool), args, { cwd, encoding: 'utf8', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
@@ -83,6 +47,12 @@ async function downloaded(name) {
   for (let i = 0; i < 600 && !existsSync(file); i++) await sleep(200);
   await sleep(300);
   return file;
+}
+// The file a click on `selector` downloads, none of that name there before.
+async function downloadOf(page, selector, name) {
+  rmSync(join(downloads, name), { force: true });
+  await page.click(selector);
+  return downloaded(name);
 }
 
 async function give(page, folder, names) {
@@ -149,9 +119,14 @@ async function main() {
   const summary = /(\d+) errors?, (\d+) warnings?/.exec(deskCheck.said);
   // The importer's own warnings (its check of the world, which ends its output, is the checker's).
   const importWarnings = (deskImport.said.match(/^wendrake-import: .*?: warning: /gm) || []).length;
+  // And its verdict, the sentence after its check where the world plays badly, which the page shows first.
+  const verdict = deskImport.said.split('\n').slice(deskImport.said.split('\n').findIndex((l) => /: checked the world as /.test(l)) + 1)
+    .find((l) => l.startsWith('wendrake-import: '));
   expect(seen.state === 'imported', 'the page imports it', `state ${seen.state}: ${seen.status}`);
-  expect(summary && seen.errors === Number(summary[1]) && seen.warnings === Number(summary[2]) + importWarnings,
+  expect(summary && seen.errors === Number(summary[1]) && seen.warnings === Number(summary[2]) + importWarnings + (verdict ? 1 : 0),
     `the counts are the desktop tools' (${seen.errors} errors, ${seen.warnings} warnings)`, `desktop: ${deskCheck.said}`);
+  expect(verdict && seen.findings[0].code === 'plays-badly' && 'wendrake-import: ' + seen.findings[0].text === verdict,
+    'the importer\'s verdict on a world that plays badly, and what would help, comes first', JSON.stringify(seen.findings[0]));
   const placed = seen.findings.filter((f) => f.world && f.tiled);
   const { ground, deco } = islandLayers(Good.w, Good.h);
   const layerAt = (x, y) => (deco[y * Good.w + x] ? 'deco' : ground[y * Good.w + x] ? 'ground' : null);
@@ -246,7 +221,7 @@ async function main() {
     expect(r.state === 'refused' && r.findings[0] && r.findings[0].text === words, `${what} is refused in the desktop's words ("${words}")`,
       JSON.stringify(r));
   }
-  const twice = await page.evaluate(() => WendrakeMaker.sortFiles([{ path: 'a/x.tsx', file: {} }, { path: 'a/x.tsx', file: {} }]).refusal);
+  const twice = await page.evaluate(async () => (await import('./maker-files.js')).sortFiles([{ path: 'a/x.tsx', file: {} }, { path: 'a/x.tsx', file: {} }]).refusal);
   expect(twice === 'a/x.tsx is given twice: give each file once', 'a name given twice is said plainly', twice);
 
   console.log('maker: a 400 x 400 map, and another import replacing the game');
@@ -257,6 +232,12 @@ async function main() {
   await page.click('[data-action="play"]');
   await page.waitForFunction(() => document.body.dataset.state === 'running', Wait);
   expect(await page.evaluate(() => window.sameDocument === true), 'it plays in the same page, no reload', '');
+  await page.click('#back');
+
+  await paintChecks({ page, browser, url, expect, give, desktop, downloaded: downloadOf, out, watchStates });
+  const modules = readdirSync('web').filter((n) => /^maker.*\.js$/.test(n)).sort();
+  const listed = await page.evaluate(async () => (await import('./maker-site.js')).MakerFiles);
+  expect(modules.every((n) => listed.includes(n)), 'a site with the maker holds every module of the maker', modules.filter((n) => !listed.includes(n)).join(', '));
 
   await browser.close();
   console.log(failures ? `maker test: ${failures} failed` : 'maker test: all passed');

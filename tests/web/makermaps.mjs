@@ -95,6 +95,15 @@ export function islandTmx(w, h, options = {}) {
 export const Good = { w: 60, h: 50 };
 export const Big = { w: 400, h: 400 };
 
+// An island of w x h tiles with its tileset and image in `folder`: the maps
+// the maker's benchmark gives the page.
+export function writeIsland(folder, w, h) {
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(join(folder, 'island.tmx'), islandTmx(w, h));
+  writeFileSync(join(folder, 'beach.tsx'), Tileset);
+  writeFileSync(join(folder, 'beach.png'), png(64, 32, tileColour));
+}
+
 export function writeMaps(folder) {
   const tiles = png(64, 32, tileColour);
   const write = (sub, name, data) => {

@@ -16,7 +16,7 @@ mkdir -p "$out"
 failures=0
 fail() { echo "  FAIL: $*"; failures=$((failures + 1)); }
 
-packs_left() { find "$root/build-web" -maxdepth 1 -name 'pack.*' | wc -l; }
+packs_left() { find "$root/build-web" -maxdepth 1 -name 'pack.??????' -type d | wc -l; }
 
 # refused NAME WANTED-WORDS SPOIL-COMMAND...: the spoilt copy is refused.
 refused() {
@@ -46,28 +46,97 @@ refused "sprite sheet not a bitmap" "Resource/ninja.bmp" sh -c 'printf "not a bi
 refused "link to the password file" "Maps/passwd is a link" ln -s /etc/passwd Maps/passwd
 refused "link to the zero device" "Resource/zero is a link" ln -s /dev/zero Resource/zero
 refused "FIFO in Maps" "Maps/pipe is a FIFO" mkfifo Maps/pipe
-refused "Maps is a link" "Maps is a link" sh -c 'mv Maps ../maps-elsewhere-$$ && ln -s ../maps-elsewhere-$$ Maps'
+# The copy's own folder name must not hold the words looked for.
+refused "linked world folder" "/Maps is a link: a site packs only the world's own folders" \
+  sh -c 'mv Maps ../maps-elsewhere-$$ && ln -s ../maps-elsewhere-$$ Maps'
+# Folders inside Maps/ and Resource/: 32 deep at most (the page's bound too).
+deep_path() { local p="$1" i; for i in $(seq "$2"); do p="$p/d$i"; done; echo "$p"; }
+refused "folders 33 deep" "lies more than 32 folders deep" \
+  sh -c "mkdir -p '$(deep_path Maps 33)' && echo x >'$(deep_path Maps 33)/note.txt'"
 # Making a device node needs root (as in CI).
 if [ "$(id -u)" -eq 0 ]; then
   refused "device in Resource" "Resource/null is a device" cp -a /dev/null Resource/null
 fi
 
 # A world a tool was killed while writing: the temporaries it left beside
-# the maps (and the hidden folder a new Maps/ was being written in) are no
-# part of the world, and are left out of the pack.
+# the maps, its backups of the files it replaced (.old-), and the hidden
+# folder a new Maps/ was being written in are no part of the world, and are
+# left out of the pack, each named.
 copy="$out/leftovers"
 cp -R "$world" "$copy"
 printf 'half a map\n' >"$copy/Maps/.0-0.new-AbC123.map"
+printf 'the area before\n' >"$copy/Maps/.test.old-Qw12Er.area"
+cp "$copy/Resource/ninja.bmp" "$copy/Resource/.ninja.old-Zx98Cv.bmp"
 mkdir "$copy/.Maps.new-XyZ789" && printf 'half\n' >"$copy/.Maps.new-XyZ789/0-0.map"
 if ! timeout 300 "$root/web.sh" build "$copy" -o "$out/leftovers-site" >"$out/leftovers.log" 2>&1; then
   fail "world with a tool's leftovers: the build failed: $(cat "$out/leftovers.log")"
-elif [ "$(python3 -c 'import gzip, sys; print(int(b".new-" in gzip.open(sys.argv[1]).read()))' "$out/leftovers-site/world.data")" != 0 ]; then
+elif [ "$(python3 -c 'import gzip, sys; d = gzip.open(sys.argv[1]).read(); print(int(b".new-" in d or b".old-" in d))' "$out/leftovers-site/world.data")" != 0 ]; then
   fail "world with a tool's leftovers: they were packed"
-elif ! grep -qF "left out $copy/Maps/.0-0.new-AbC123.map" "$out/leftovers.log"; then
-  fail "world with a tool's leftovers: no note of the one left out: $(cat "$out/leftovers.log")"
+elif ! grep -qF "left out $copy/Maps/.0-0.new-AbC123.map" "$out/leftovers.log" ||
+     ! grep -qF "left out $copy/Maps/.test.old-Qw12Er.area" "$out/leftovers.log" ||
+     ! grep -qF "left out $copy/Resource/.ninja.old-Zx98Cv.bmp" "$out/leftovers.log"; then
+  fail "world with a tool's leftovers: no note of each one left out: $(cat "$out/leftovers.log")"
 else
-  echo "  world with a tool's leftovers: left out of the pack, with a note"
+  echo "  world with a tool's leftovers and backups: left out of the pack, each with a note"
 fi
+
+# Folders exactly as deep as the bound are a world's own.
+copy="$out/deep"
+cp -R "$world" "$copy"
+mkdir -p "$(deep_path "$copy/Maps" 32)" && echo x >"$(deep_path "$copy/Maps" 32)/note.txt"
+if timeout 300 "$root/web.sh" build "$copy" -o "$out/deep-site" >"$out/deep.log" 2>&1; then
+  echo "  folders 32 deep: packed"
+else
+  fail "folders 32 deep: the build failed: $(cat "$out/deep.log")"
+fi
+
+# A build killed outright (SIGKILL: no clean-up runs) leaves its working
+# folder in build-web/; the next build removes it, and leaves alone the one
+# of a build still running (its owner file locked).
+before="$(packs_left)"
+setsid "$root/web.sh" build "$world" -o "$out/killed-site" >"$out/killed.log" 2>&1 &
+killed=$!
+for _ in $(seq 3000); do [ "$(packs_left)" -gt "$before" ] && break; sleep 0.02; done
+kill -KILL -- "-$killed" 2>/dev/null
+wait "$killed" 2>/dev/null
+stale="$(packs_left)"
+live="$root/build-web/pack.LiVe01"
+mkdir -p "$live"
+setsid flock "$live/owner" sleep 600 >/dev/null 2>&1 &
+holder=$!
+sleep 0.5
+timeout 300 "$root/web.sh" build "$world" -o "$out/after-kill-site" >"$out/after-kill.log" 2>&1 || true
+if [ "$stale" -le "$before" ]; then
+  fail "killed build: it left no working folder to clean up (it ended before the kill?): $(cat "$out/killed.log")"
+elif [ ! -e "$out/after-kill-site/world.data" ]; then
+  fail "killed build: the next build failed: $(cat "$out/after-kill.log")"
+elif [ ! -d "$live" ]; then
+  fail "killed build: the next build removed the working folder of a build still running"
+elif [ "$(packs_left)" -ne "$((before + 1))" ]; then
+  fail "killed build: the next build left $(($(packs_left) - before - 1)) stale working folders"
+else
+  echo "  a build killed outright: its working folder removed by the next build, a running build's kept"
+fi
+kill -- "-$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+rm -rf -- "$live"
+
+# The page's scripts are bundled from ES modules; a form the bundler does not
+# take is refused, naming it, rather than bundled wrong.
+mkdir -p "$out/modules"
+printf "export default function f() {}\n" >"$out/modules/default.js"
+printf "import { nothing } from './plain.js';\n" >"$out/modules/missing.js"
+printf "export function plain() {}\n" >"$out/modules/plain.js"
+printf "export const lines = \`one\ntwo\`;\n" >"$out/modules/lines.js"
+for case in "default.js:cannot bundle" "missing.js:imports nothing, which plain.js does not export" \
+  "lines.js:a template string spans lines"; do
+  said="$(python3 "$root/scripts/pack-site.py" bundle "$out/modules/${case%%:*}" "$out/modules/out.js" 2>&1)" && status=0 || status=$?
+  if [ "$status" -ne 1 ] || ! grep -qF "${case#*:}" <<<"$said"; then
+    fail "bundler on ${case%%:*}: status $status: $said"
+  else
+    echo "  bundler on ${case%%:*}: refused: $said"
+  fi
+done
 
 # A site folder whose index.html is a link: the link is replaced by the page,
 # and what it pointed at is left as it was.

@@ -89,9 +89,10 @@ export function writeWorld(folder) {
   mkdirSync(join(folder, 'Maps'), { recursive: true });
   mkdirSync(join(folder, 'Resource'), { recursive: true });
   // 32 bits a pixel with a fourth byte that is not 0 or 255, as some image
-  // editors save them: the game shows such a tileset opaque.
+  // editors save them: the game shows such a tileset opaque, and such a
+  // sprite sheet's black see-through, as on the desktop.
   writeFileSync(join(folder, 'Maps', 'tiles.bmp'), bmp(Columns * TileSize, Rows * TileSize, tilesetColour, 0x40));
-  writeFileSync(join(folder, 'Resource', 'ninja.bmp'), bmp(SheetColumns * FrameW, SheetRows * FrameH, sheetColour));
+  writeFileSync(join(folder, 'Resource', 'ninja.bmp'), bmp(SheetColumns * FrameW, SheetRows * FrameH, sheetColour, 0x40));
   const names = [];
   for (let my = 0; my < Size; my++) {
     for (let mx = 0; mx < Size; mx++) {

@@ -64,10 +64,15 @@ void GAreaCheck::WarnAtTile(const GLoadTrace& trace, int col, int row, GFindingC
     if (trace.AtTile(col, row, Place)) Found.Add(Place, GFinding::Warning, code, message);
 }
 
+GAreaCheck::GAreaCheck() = default;
+GAreaCheck::~GAreaCheck() = default;
+
 void GAreaCheck::Run(const std::string& areaFile) {
+    Walked.reset();
     GLoadTrace Trace(areaFile, true);
     Trace.Load(Area);
     CheckArea(Trace);
+    if (Loaded) Loaded(Area, Walked.get());
     Area.Cleanup();  // the findings are all made; the area was the checker's own
     CheckSpriteSheet();
     PlaceInTiled();
@@ -90,8 +95,9 @@ void GAreaCheck::PlaceInTiled() {
                   "the importer's record of the Tiled map is unreadable (" + Why + "): findings do not say where they are in Tiled");
         return;
     }
-    const long long Side = static_cast<long long>(Size) * MapTiles;
-    if (Record.Size != Size || Record.Left + Record.Width > Side || Record.Top + Record.Height > Side) {
+    // A record that reads fits the world it was written for (Parse): one of
+    // another size is the only one that does not fit this one.
+    if (Record.Size != Size) {
         Found.Add(AtStartOf(File), GFinding::Warning, GFindingCode::SourceStale,
                   "the importer's record of " + Record.Map + " was written for a world of " + std::to_string(Record.Size) +
                       " x " + std::to_string(Record.Size) + " maps, not this one's " + std::to_string(Size) + " x " +
@@ -360,12 +366,20 @@ void GAreaCheck::CheckStartBoxes(const GLoadTrace& trace) {
 // where the box stands flat against the world's side and the next step is
 // refused.
 void GAreaCheck::CheckReach(const GLoadTrace& trace) {
-    GBoxReach Reach(PlayerWidth, PlayerHeight);
-    if (Area.GetSize() <= 0 || !Reach.Run(StartX, StartY, Area)) return;  // a blocked start box is reported on its own
+    Walked = std::make_unique<GBoxReach>(PlayerWidth, PlayerHeight);
+    GBoxReach& Reach = *Walked;
+    if (Area.GetSize() <= 0 || !Reach.Run(StartX, StartY, Area)) {
+        Walked.reset();
+        return;  // a blocked start box is reported on its own
+    }
     const int Side = Reach.Side();
 
-    // Each edge, walked in reading order; a run of its ring's tiles that the
-    // box walks out across, within one map, is one finding.
+    // Each edge, walked in reading order. A finding is about a map file's
+    // cells: the tiles of the edge the box walks out across are gathered by
+    // the file they come from and their place along its side, so that a file
+    // named for several maps along one edge has each of those cells said
+    // once; each run of them along the side is one finding, at the first
+    // world tile found there.
     struct Edge {
         const char* Name;
         GWorldEdges::Edge Side;
@@ -378,25 +392,34 @@ void GAreaCheck::CheckReach(const GLoadTrace& trace) {
         {"bottom", GWorldEdges::Bottom, 0, Side - 1, 1, 0},
     };
     for (const Edge& E : Edges) {
-        int RunStart = -1;
-        int RunLength = 0;
-        auto Flush = [&]() {
-            if (RunLength == 0) return;
-            WarnAtTile(trace, E.Col0 + E.DCol * RunStart, E.Row0 + E.DRow * RunStart, GFindingCode::EdgeOpen,
-                       std::string("the world's ") + E.Name + " edge is open here (" +
-                           GWords::Plural(RunLength, "tile", "tiles") + " the player can reach): the player can walk out of the world");
-            RunLength = 0;
-        };
+        std::vector<const GLoadTrace::MapFile*> Files;                 // in the order first met
+        std::map<const GLoadTrace::MapFile*, std::vector<int>> Exits;  // per place along the side: the edge tile first met there, or -1
         for (int I = 0; I < Side; I++) {
-            if (I % MapTiles == 0) Flush();
-            if (Reach.Exits(E.Side, I)) {
-                if (RunLength == 0) RunStart = I;
-                RunLength++;
-            } else {
-                Flush();
+            const GLoadTrace::MapFile* F = nullptr;
+            int Cell = 0;
+            if (!Reach.Exits(E.Side, I) || !trace.Locate(E.Col0 + E.DCol * I, E.Row0 + E.DRow * I, F, Cell)) continue;
+            std::vector<int>& At = Exits[F];
+            if (At.empty()) {
+                At.assign(MapTiles, -1);
+                Files.push_back(F);
+            }
+            if (At[I % MapTiles] < 0) At[I % MapTiles] = I;
+        }
+        for (const GLoadTrace::MapFile* F : Files) {
+            const std::vector<int>& At = Exits[F];
+            for (int P = 0; P < MapTiles;) {
+                if (At[P] < 0) {
+                    P++;
+                    continue;
+                }
+                const int First = At[P];
+                int RunLength = 0;
+                for (; P < MapTiles && At[P] >= 0; P++) RunLength++;
+                WarnAtTile(trace, E.Col0 + E.DCol * First, E.Row0 + E.DRow * First, GFindingCode::EdgeOpen,
+                           std::string("the world's ") + E.Name + " edge is open here (" +
+                               GWords::Plural(RunLength, "tile", "tiles") + " the player can reach): the player can walk out of the world");
             }
         }
-        Flush();
     }
 
     int Col = 0, Row = 0;

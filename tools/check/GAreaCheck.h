@@ -2,6 +2,8 @@
 #ifndef WENDRAKE_TOOLS_CHECK_GAREACHECK_H
 #define WENDRAKE_TOOLS_CHECK_GAREACHECK_H
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,13 @@
 // own SDL_DisplayFormat path). Paths resolve against the working folder, as
 // the game's do: a tool checking a world elsewhere enters its folder first
 // (GWorldFolder).
+class GBoxReach;
+
 class GAreaCheck {
 public:
+    GAreaCheck();
+    ~GAreaCheck();
+
     // The player's sprite sheet, always at this path (as the game loads it).
     static constexpr const char* SpriteSheetFile = GWorldLayout::SpriteSheetFile;
 
@@ -33,6 +40,12 @@ public:
     const std::vector<GFinding>& Findings() const { return Found.All(); }
     int Errors() const { return Found.Errors(); }
     int Warnings() const { return Found.Warnings(); }
+
+    // Called during Run once the world is loaded and walked, before the
+    // checker lets go of its area: the maker page draws its picture from
+    // there. `reach` is the player's walk from its start, null where there
+    // was none (no maps, a blocked start box).
+    std::function<void(GArea& area, const GBoxReach* reach)> Loaded;
 
 private:
     void CheckArea(const GLoadTrace& trace);
@@ -52,9 +65,10 @@ private:
     void WarnAtTile(const GLoadTrace& trace, int col, int row, GFindingCode code, const std::string& message);
 
     GFindings Found;
-    GArea Area;           ///< the checker's own, loaded by the game's loader
-    int Size = 0;         ///< the Size read, when the area has maps
-    bool NoMaps = false;  ///< Size missing or not positive: nothing more to check
+    GArea Area;                         ///< the checker's own, loaded by the game's loader
+    std::unique_ptr<GBoxReach> Walked;  ///< the player's walk, once CheckReach made it
+    int Size = 0;                       ///< the Size read, when the area has maps
+    bool NoMaps = false;                ///< Size missing or not positive: nothing more to check
 };
 
 #endif

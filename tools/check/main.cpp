@@ -14,6 +14,7 @@
 #include "world/GWorldLayout.h"
 
 int main(int argc, char** argv) {
+    GCommandLine::UseUtf8(argc, argv);  // on Windows, the wide command line
     const std::string Help = std::string("usage: wendrake-check [--json] [WORLD | AREA]\n") +
                              "Checks a world: its area file (" + GWorldLayout::AreaName + " in the folder WORLD, or the\n" +
                              "area file AREA; default " + GWorldLayout::AreaFile + "), its tileset and maps, and " +

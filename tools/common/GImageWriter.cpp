@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "platform/GFile.h"
 #include "support/GFiles.h"
 
 GImageWriter::~GImageWriter() {
@@ -38,7 +39,7 @@ bool GImageWriter::Open(const std::string& file, int width, int height) {
         return BmpOut.Open(file, width, height);
     }
     Height = height;
-    FileHandle = std::fopen(file.c_str(), "wb");
+    FileHandle = GFile::OpenForWriting(file.c_str(), "wb");
     if (FileHandle == nullptr) return Fail("cannot write " + file + ": " + std::strerror(errno));
 
     png_structp P = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -3,6 +3,7 @@
 
 
 #include "tools/common/GWords.h"
+#include "world/GMap.h"
 
 #ifdef WENDRAKE_HAVE_JSON
 #include <nlohmann/json.hpp>
@@ -62,20 +63,44 @@ bool GSourceRecord::Parse(const std::string& text, GSourceRecord& record, std::s
         why = "it is not JSON";
         return false;
     }
+    if (!Root.is_object() || !Root.contains("wendrake-source") || !Root.contains("map") || !Root["map"].is_string() ||
+        !Root.contains("layers") || !Root["layers"].is_array() || !Root.contains("cells") || !Root["cells"].is_array()) {
+        why = "it is not the importer's record";
+        return false;
+    }
+    // Each number a whole one in its range, or the record is not read at
+    // all: a record of another version (or edited past what the importer
+    // writes) is no guide to this world.
     auto Whole = [&](const char* key, long long low, long long high, long long& value) {
-        if (!Root.is_object() || !Root.contains(key) || !Root[key].is_number_integer()) return false;
-        value = Root[key].get<long long>();
-        return value >= low && value <= high;
+        const json& Value = Root.contains(key) ? Root[key] : json();
+        if (Value.is_number_integer() && Value.get<long long>() >= low && Value.get<long long>() <= high) {
+            value = Value.get<long long>();
+            return true;
+        }
+        why = std::string("its \"") + key + "\" is " + (Value.is_null() ? "missing" : GWords::Printable(Value.dump())) + ", not " +
+              (low == high ? std::to_string(low) : "a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+        return false;
     };
     long long Written = 0, MapsASide = 0;
     // The largest world: 64 maps of 40 tiles a side.
-    constexpr long long Side = 64 * 40;
+    constexpr long long Side = 64 * MapTiles;
     GSourceRecord R;
-    if (!Whole("wendrake-source", Version, Version, Written) || !Whole("size", 1, 64, MapsASide) ||
-        !Whole("width", 1, Side, R.Width) || !Whole("height", 1, Side, R.Height) || !Whole("left", 0, Side - 1, R.Left) ||
-        !Whole("top", 0, Side - 1, R.Top) || !Root.contains("map") || !Root["map"].is_string() || !Root.contains("layers") ||
-        !Root["layers"].is_array() || !Root.contains("cells") || !Root["cells"].is_array()) {
-        why = "it is not the importer's record";
+    if (!Whole("wendrake-source", Version, Version, Written)) {
+        if (Root["wendrake-source"].is_number_integer()) {
+            why = "it is version " + Root["wendrake-source"].dump() + " of the record; this checker reads version " + std::to_string(Version);
+        }
+        return false;
+    }
+    if (!Whole("size", 1, 64, MapsASide) || !Whole("width", 1, Side, R.Width) || !Whole("height", 1, Side, R.Height) ||
+        !Whole("left", 0, Side - 1, R.Left) || !Whole("top", 0, Side - 1, R.Top)) {
+        return false;
+    }
+    // The map lies inside the world it was written for.
+    const long long WorldSide = MapsASide * MapTiles;
+    if (R.Left + R.Width > WorldSide || R.Top + R.Height > WorldSide) {
+        why = "its map of " + std::to_string(R.Width) + " x " + std::to_string(R.Height) + " tiles at world tile (" +
+              std::to_string(R.Left) + ", " + std::to_string(R.Top) + ") does not fit its world of " +
+              std::to_string(MapsASide) + " x " + std::to_string(MapsASide) + " maps";
         return false;
     }
     // Optional: a map of the game's own tiles, whole, has none of them.
@@ -104,7 +129,8 @@ bool GSourceRecord::Parse(const std::string& text, GSourceRecord& record, std::s
     R.Cells.reserve(static_cast<size_t>(R.Width * R.Height));
     for (const json& Row : Rows) {
         if (!Row.is_string() || static_cast<long long>(Row.get_ref<const std::string&>().size()) != R.Width) {
-            why = "a row of cells is not " + std::to_string(R.Width) + " marks";
+            why = "row " + std::to_string(R.Cells.size() / static_cast<size_t>(R.Width) + 1) + " of its cells is not " +
+                  std::to_string(R.Width) + " marks";
             return false;
         }
         R.Cells += Row.get_ref<const std::string&>();

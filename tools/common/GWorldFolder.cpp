@@ -1,13 +1,11 @@
 // GWorldFolder.cpp -- a tool's operand sorted into a world folder and its area file, and the plain refusals of what is no world.
 #include "tools/common/GWorldFolder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "support/GFileSystem.h"
 #include "world/GWorldLayout.h"
 
 namespace fs = std::filesystem;
@@ -18,12 +16,12 @@ namespace {
 // or empty when every one is.
 std::string FirstNotAFolder(const std::string& path) {
     fs::path Way;
-    const fs::path Whole(path);
+    const fs::path Whole = GFileSystem::Path(path);
     for (auto Part = Whole.begin(); Part != Whole.end(); ++Part) {
         Way /= *Part;
         if (std::next(Part) == Whole.end()) break;
-        struct stat Info;
-        if (stat(Way.c_str(), &Info) == 0 && !S_ISDIR(Info.st_mode)) return Way.string();
+        const GFileSystem::Kind Kind = GFileSystem::KindAt(GFileSystem::Text(Way), true);
+        if (Kind != GFileSystem::Missing && Kind != GFileSystem::Folder) return GFileSystem::Text(Way);
     }
     return "";
 }
@@ -38,8 +36,8 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
         AreaShown = AreaPath;
         return;
     }
-    struct stat Info;
-    if (stat(operand.c_str(), &Info) != 0) {
+    const GFileSystem::Kind Kind = GFileSystem::KindAt(operand, true);
+    if (Kind == GFileSystem::Missing) {
         const int Error = errno;
         if (Error == ENOTDIR) {
             const std::string Blocker = FirstNotAFolder(operand);
@@ -49,21 +47,29 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
         // A missing area file (one named so, or in a world's Maps/ folder) is
         // reported by the checker as the game would fail; anything else that
         // is not there was meant as a world folder.
-        const fs::path Missing(operand);
+        const fs::path Missing = GFileSystem::Path(operand);
         const bool AreaFile = Missing.extension() == fs::path(AreaName).extension() ||
-                              Missing.parent_path().filename() == GWorldLayout::MapsFolder;
+                              GFileSystem::Text(Missing.parent_path().filename()) == GWorldLayout::MapsFolder;
         if (!AreaFile && (Error == ENOENT)) {
             Why = operand + ": no such folder";
             return;
         }
-    } else if (S_ISDIR(Info.st_mode)) {
-        const std::string Area = (fs::path(operand) / AreaName).string();
-        struct stat AreaInfo;
-        if (stat(Area.c_str(), &AreaInfo) != 0) {
-            const fs::path Own = fs::path(operand).lexically_normal();
-            const std::string Name = (Own.has_filename() ? Own : Own.parent_path()).filename().string();
-            struct stat Inside;
-            if (Name == GWorldLayout::MapsFolder && stat((fs::path(operand) / fs::path(AreaName).filename()).c_str(), &Inside) == 0) {
+    } else if (Kind == GFileSystem::Folder) {
+        const std::string Area = GFileSystem::Text((GFileSystem::Path(operand) / AreaName).make_preferred());
+        const GFileSystem::Kind AreaKind = GFileSystem::KindAt(Area, true);
+        if (AreaKind == GFileSystem::Missing) {
+            // The folder's name as given ("Maps", "Maps/", a link named
+            // Maps), or, given as "." or "..", its own.
+            const fs::path AsGiven = GFileSystem::Path(operand).lexically_normal();
+            std::string Name = GFileSystem::Text((AsGiven.has_filename() ? AsGiven : AsGiven.parent_path()).filename());
+            if (Name == "." || Name == ".." || Name.empty()) {
+                std::error_code NoName;
+                const fs::path Own = fs::weakly_canonical(fs::absolute(GFileSystem::Path(operand), NoName), NoName);
+                Name = NoName ? "" : GFileSystem::Text(Own.filename());
+            }
+            if (Name == GWorldLayout::MapsFolder &&
+                GFileSystem::KindAt(GFileSystem::Text(GFileSystem::Path(operand) / fs::path(AreaName).filename()), true) !=
+                    GFileSystem::Missing) {
                 Why = operand + ": no " + AreaName + " here: it is a world's " + GWorldLayout::MapsFolder +
                       " folder; give the folder that holds it";
             } else {
@@ -72,7 +78,7 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
             }
             return;
         }
-        if (S_ISDIR(AreaInfo.st_mode)) {
+        if (AreaKind == GFileSystem::Folder) {
             Why = operand + ": the area file " + Area + " is a folder";
             return;
         }
@@ -80,18 +86,18 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
         AreaPath = GWorldLayout::AreaFile;
         AreaShown = Area;
         return;
-    } else if (operand.back() == '/') {
+    } else if (operand.back() == '/' || operand.back() == static_cast<char>(fs::path::preferred_separator)) {
         Why = operand + ": " + operand.substr(0, operand.size() - 1) + " is not a folder";
         return;
     }
     // An area file: in a world's Maps/, of that world; elsewhere, of the working folder's.
-    const fs::path File(operand);
+    const fs::path File = GFileSystem::Path(operand);
     const fs::path Parent = File.parent_path();
     AreaShown = operand;
     if (Parent.filename() == GWorldLayout::MapsFolder) {
         const fs::path Above = Parent.parent_path();
-        World = Above.empty() ? "." : Above.string();
-        AreaPath = World == "." ? operand : (fs::path(GWorldLayout::MapsFolder) / File.filename()).string();
+        World = Above.empty() ? "." : GFileSystem::Text(Above);
+        AreaPath = World == "." ? operand : GFileSystem::Text(fs::path(GWorldLayout::MapsFolder) / File.filename());
     } else {
         World = ".";
         AreaPath = operand;
@@ -100,7 +106,7 @@ GWorldFolder::GWorldFolder(const std::string& operand) : Given(operand) {
 
 bool GWorldFolder::Enter(std::string& why) const {
     if (World == ".") return true;
-    if (chdir(World.c_str()) != 0) {
+    if (!GFileSystem::EnterFolder(World)) {
         why = "cannot enter " + World + ": " + std::strerror(errno);
         return false;
     }
@@ -109,15 +115,15 @@ bool GWorldFolder::Enter(std::string& why) const {
 
 std::string GWorldFolder::Shown(const std::string& path) const {
     if (path == AreaPath) return AreaShown;
-    if (World == "." || path.empty() || path[0] == '/') return path;
+    if (World == "." || path.empty() || GFileSystem::Path(path).is_absolute()) return path;
     std::string Inside = path;
     while (Inside.compare(0, 2, "./") == 0) Inside.erase(0, 2);
-    return (fs::path(World) / Inside).lexically_normal().string();
+    return GFileSystem::Text((GFileSystem::Path(World) / GFileSystem::Path(Inside)).lexically_normal());
 }
 
 std::string GWorldFolder::FromHere(const std::string& path) const {
     if (World == ".") return path;
     std::error_code Ignored;
-    const fs::path Absolute = fs::absolute(path, Ignored);
-    return Absolute.empty() ? path : Absolute.lexically_normal().string();
+    const fs::path Absolute = fs::absolute(GFileSystem::Path(path), Ignored);
+    return Absolute.empty() ? path : GFileSystem::Text(Absolute.lexically_normal());
 }

@@ -80,14 +80,83 @@ std::string TmxLayer(int id, const char* name, const GTiledExport& map, const st
            " </layer>\n";
 }
 
-// The collision layer shows half see-through over the ground in Tiled.
-const char* const CollisionOpacity = "0.5";
+// A rectangle of cells, in tiles.
+struct Rect {
+    int X, Y, W, H;
+};
+
+// The cells of `blocks` as rectangles, in the order their top rows come.
+std::vector<Rect> PaintRects(const std::vector<char>& blocks, int side) {
+    std::vector<Rect> Rects;
+    if (blocks.size() != static_cast<size_t>(side) * side) return Rects;
+    std::vector<size_t> Open;  // rectangles that reach the row above
+    for (int Row = 0; Row < side; Row++) {
+        std::vector<size_t> Next;
+        for (int Col = 0; Col < side;) {
+            if (!blocks[static_cast<size_t>(Row) * side + Col]) {
+                Col++;
+                continue;
+            }
+            int End = Col;
+            while (End < side && blocks[static_cast<size_t>(Row) * side + End]) End++;
+            size_t Carried = Rects.size();
+            for (size_t R : Open) {
+                if (Rects[R].X == Col && Rects[R].W == End - Col) Carried = R;
+            }
+            if (Carried == Rects.size()) Rects.push_back(Rect{Col, Row, End - Col, 0});
+            Rects[Carried].H++;
+            Next.push_back(Carried);
+            Col = End;
+        }
+        Open = std::move(Next);
+    }
+    return Rects;
+}
+
+// The paint layer's rectangles in map pixels, ids from 2 (the start is 1).
+std::string JsonPaint(const std::vector<Rect>& rects) {
+    std::string Text;
+    for (size_t I = 0; I < rects.size(); I++) {
+        const Rect& R = rects[I];
+        Text += std::string(I ? ",\n" : "\n") + "        {\"id\": " + std::to_string(I + 2) +
+                ", \"name\": \"blocks\", \"type\": \"blocks\", \"x\": " + std::to_string(R.X * 16) +
+                ", \"y\": " + std::to_string(R.Y * 16) + ", \"width\": " + std::to_string(R.W * 16) +
+                ", \"height\": " + std::to_string(R.H * 16) + ", \"rotation\": 0, \"visible\": true}";
+    }
+    return "    {\n"
+           "      \"id\": 2,\n"
+           "      \"name\": \"" +
+           std::string(GTiledWriter::PaintLayer) +
+           "\",\n"
+           "      \"type\": \"objectgroup\",\n"
+           "      \"color\": \"#ff4028\",\n"
+           "      \"x\": 0,\n"
+           "      \"y\": 0,\n"
+           "      \"opacity\": 1,\n"
+           "      \"visible\": true,\n"
+           "      \"draworder\": \"topdown\",\n"
+           "      \"objects\": [" +
+           Text +
+           "\n      ]\n"
+           "    },\n";
+}
+
+std::string TmxPaint(const std::vector<Rect>& rects) {
+    std::string Text = " <objectgroup id=\"2\" name=\"" + std::string(GTiledWriter::PaintLayer) + "\" color=\"#ff4028\">\n";
+    for (size_t I = 0; I < rects.size(); I++) {
+        const Rect& R = rects[I];
+        Text += "  <object id=\"" + std::to_string(I + 2) + "\" name=\"blocks\" type=\"blocks\" x=\"" + std::to_string(R.X * 16) +
+                "\" y=\"" + std::to_string(R.Y * 16) + "\" width=\"" + std::to_string(R.W * 16) + "\" height=\"" +
+                std::to_string(R.H * 16) + "\"/>\n";
+    }
+    return Text + " </objectgroup>\n";
+}
 
 }  // namespace
 
 std::string GTiledWriter::Json(const GTiledExport& map) {
-    const bool Collision = !map.Collision.empty();
-    const int StartLayer = Collision ? 3 : 2;
+    const std::vector<Rect> Paint = PaintRects(map.Blocks, map.Side);
+    const int StartLayer = Paint.empty() ? 2 : 3;
     std::string Tiles;
     for (size_t I = 0; I < map.BlockingTiles.size(); I++) {
         // The kind, and the full-tile rectangle Tiled's collision editor shows.
@@ -115,10 +184,12 @@ std::string GTiledWriter::Json(const GTiledExport& map) {
         "  \"nextlayerid\": " +
         std::to_string(StartLayer + 1) +
         ",\n"
-        "  \"nextobjectid\": 2,\n"
+        "  \"nextobjectid\": " +
+        std::to_string(Paint.size() + 2) +
+        ",\n"
         "  \"layers\": [\n" +
         JsonLayer(1, "ground", map, map.Ground, "1") + ",\n";
-    if (Collision) Text += JsonLayer(2, "collision", map, map.Collision, CollisionOpacity) + ",\n";
+    if (!Paint.empty()) Text += JsonPaint(Paint);
     Text +=
         "    {\n"
         "      \"id\": " +
@@ -150,15 +221,17 @@ std::string GTiledWriter::Json(const GTiledExport& map) {
 }
 
 std::string GTiledWriter::Tmx(const GTiledExport& map) {
-    const bool Collision = !map.Collision.empty();
-    const int StartLayer = Collision ? 3 : 2;
+    const std::vector<Rect> Paint = PaintRects(map.Blocks, map.Side);
+    const int StartLayer = Paint.empty() ? 2 : 3;
     std::string Text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
         std::to_string(map.Side) + "\" height=\"" + std::to_string(map.Side) +
         "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"" +
         std::to_string(StartLayer + 1) +
-        "\" nextobjectid=\"2\">\n"
+        "\" nextobjectid=\"" +
+        std::to_string(Paint.size() + 2) +
+        "\">\n"
         " <tileset firstgid=\"1\" name=\"" +
         XmlText(map.TilesetName) +
         "\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"" + std::to_string(map.TileCount) +
@@ -174,7 +247,7 @@ std::string GTiledWriter::Tmx(const GTiledExport& map) {
                 "   </objectgroup>\n  </tile>\n";
     }
     Text += " </tileset>\n" + TmxLayer(1, "ground", map, map.Ground, "1");
-    if (Collision) Text += TmxLayer(2, "collision", map, map.Collision, CollisionOpacity);
+    if (!Paint.empty()) Text += TmxPaint(Paint);
     Text += " <objectgroup id=\"" + std::to_string(StartLayer) +
             "\" name=\"start\">\n"
             "  <object id=\"1\" name=\"start\" x=\"" +

@@ -17,6 +17,7 @@
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
 #include "tools/common/GImageWriter.h"
+#include "support/GFileSystem.h"
 #include "support/GStagedFolder.h"
 #include "support/GToolError.h"
 #include "view/GCamera.h"
@@ -105,7 +106,7 @@ void WarnAboutCells(const GLoadTrace& trace, const GLoadTrace::MapFile& map, con
         found.Add(trace.InMap(map, Where.At, Where.Cell), GFinding::Warning, GFindingCode::IndexOutside,
                   "tile index " + std::to_string(Index) + " is outside the tileset's " + std::to_string(TilesetCells) +
                       " cells: the game draws nothing there, and Tiled gets an empty cell (blocking ones stay "
-                      "blocking in the \"collision\" layer), which importing gives back with index 0 (" +
+                      "blocking by the \"wendrake paint\" layer), which importing gives back with index 0 (" +
                       GWords::Plural(Where.Tiles, "tile", "tiles") + " of this map)");
     }
 }
@@ -152,7 +153,7 @@ void StageTilesetImage(GStagedFolder& out, const std::string& name, SDL_Surface*
 // FILE-tmx-tiles.png for TMX, so that a world exported in both formats under
 // one name keeps both.
 std::string TilesetImage(const fs::path& output, bool json) {
-    return output.stem().string() + (json ? "-tiles.png" : "-tmx-tiles.png");
+    return GFileSystem::Text(output.stem()) + (json ? "-tiles.png" : "-tmx-tiles.png");
 }
 
 // `output` as given (for messages) and as opened from the world's folder.
@@ -202,11 +203,11 @@ int Export(const GLoadTrace& trace, const std::string& output, const std::string
     }
 
     // Kinds: a tile property where every drawn cell of an index has the same
-    // kind; the blocking cells of the other indices in a "collision" layer.
+    // kind; the blocking cells of the other indices as paint ("blocks" rectangles).
     GTiledExport Map;
     Map.Side = Side;
-    const fs::path Out(output);
-    Map.TilesetName = Out.stem().string();
+    const fs::path Out = GFileSystem::Path(output);
+    Map.TilesetName = GFileSystem::Text(Out.stem());
     Map.Image = tiles.empty() ? TilesetImage(Out, json) : tiles;
     Map.ImageWidth = Columns * TileSize;
     Map.ImageHeight = Rows * TileSize;
@@ -218,31 +219,25 @@ int Export(const GLoadTrace& trace, const std::string& output, const std::string
         if (KindsOfIndex[static_cast<size_t>(Index)] == 2) Map.BlockingTiles.push_back(Index);
     }
     Map.Ground.assign(World.size(), 0);
-    std::vector<std::uint32_t> Collision(World.size(), 0);
-    bool NeedsCollision = false;
+    Map.Blocks.assign(World.size(), 0);
     for (size_t I = 0; I < World.size(); I++) {
         const GTile& T = *World[I];
         const bool Drawable = T.Drawn(TilesetCells);
         if (Drawable) Map.Ground[I] = static_cast<std::uint32_t>(T.TileIndex) + 1;
         const bool ByProperty = Drawable && KindsOfIndex[static_cast<size_t>(T.TileIndex)] == 2;
-        if (T.Blocks() && !ByProperty) {
-            Collision[I] = Drawable ? Map.Ground[I] : 1;
-            NeedsCollision = true;
-        }
+        if (T.Blocks() && !ByProperty) Map.Blocks[I] = 1;
     }
-    if (NeedsCollision) Map.Collision = std::move(Collision);
 
-    const fs::path Opened(outputFile);
+    const fs::path Opened = GFileSystem::Path(outputFile);
     const fs::path Folder = Opened.has_parent_path() ? Opened.parent_path() : fs::path(".");
     const fs::path ShownFolder = Out.has_parent_path() ? Out.parent_path() : fs::path(".");
-    const std::string Name = Out.filename().string();
-    GStagedFolder Staged(Folder.string());
+    const std::string Name = GFileSystem::Text(Out.filename());
+    GStagedFolder Staged(GFileSystem::Text(Folder));
     // Anything at either name counts, a link to nothing too: the files are
     // renamed over whatever is there.
-    auto Shown = [&](const std::string& file) { return (ShownFolder / file).string(); };
+    auto Shown = [&](const std::string& file) { return GFileSystem::Text(ShownFolder / GFileSystem::Path(file)); };
     for (const std::string& File : {Name, Map.Image}) {
-        std::error_code Error;
-        if (!force && fs::exists(fs::symlink_status(Staged.PathOf(File), Error))) {
+        if (!force && GFileSystem::KindAt(Staged.PathOf(File)) != GFileSystem::Missing) {
             throw GToolError(Shown(File), File == Name ? "exists already: give --force to replace it, or -o another file"
                                                        : "exists already: give --force to replace it, --tiles IMAGE to name "
                                                          "another tileset image, or -o another file");
@@ -261,6 +256,7 @@ int Export(const GLoadTrace& trace, const std::string& output, const std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+    GCommandLine::UseUtf8(argc, argv);  // on Windows, the wide command line
     std::string Output;
     std::string Tiles;
     bool Force = false;
@@ -275,14 +271,16 @@ int main(int argc, char** argv) {
     if (!Json && !GFiles::HasExtension(Output, ".tmx")) {
         return Line.UsageError("the output " + GWords::Quoted(Output) + " must end in .tmj, .json or .tmx");
     }
-    if (!Tiles.empty() && (Tiles.find('/') != std::string::npos || Tiles == "." || Tiles == ".." ||
-                           !GFiles::HasExtension(Tiles, ".png") || Tiles == fs::path(Output).filename().string())) {
+    const std::string OutputName = GFileSystem::Text(GFileSystem::Path(Output).filename());
+    if (!Tiles.empty() && (Tiles.find('/') != std::string::npos ||
+                           Tiles.find(static_cast<char>(fs::path::preferred_separator)) != std::string::npos || Tiles == "." ||
+                           Tiles == ".." || !GFiles::HasExtension(Tiles, ".png") || Tiles == OutputName)) {
         return Line.UsageError("--tiles " + GWords::Quoted(Tiles) + " must be the name of a .png beside the map, with no folder");
     }
     // The output's name becomes the tileset's name and the image's inside the
     // map; bytes that are no printable UTF-8 text would leave a JSON or TMX
     // file that Tiled refuses, or an image name it cannot find again.
-    for (const std::string& Name : {fs::path(Output).filename().string(), Tiles}) {
+    for (const std::string& Name : {OutputName, Tiles}) {
         if (GWords::Printable(Name) != Name) {
             return Line.UsageError("the name " + GWords::Quoted(Name) +
                                    " holds bytes that are no printable UTF-8 text, which the map could not name: rename it");

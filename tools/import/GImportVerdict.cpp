@@ -91,7 +91,7 @@ GImportVerdict::Walk GImportVerdict::WalkOf(const GWorld& world, const std::vect
 }
 
 GImportVerdict::Verdict GImportVerdict::Of(const GTiledMap& map, const GWorldBuilder::Options& options, const GWorld& world,
-                                           const GTiledFiles& files) {
+                                           const GTiledFiles& files, bool tryFixes) {
     Verdict V;
     std::vector<std::pair<long long, long long>> GapTiles;
     V.Played = WalkOf(world, {}, &GapTiles);
@@ -123,6 +123,10 @@ GImportVerdict::Verdict GImportVerdict::Of(const GTiledMap& map, const GWorldBui
     // are whole cells, and with --crop-to-start at any scale where the
     // start object lies too far in to be honoured.
     const bool Small = map.Width <= MaxTriedSide && map.Height <= MaxTriedSide;
+    if (!tryFixes) {
+        V.Sentence = Said;
+        return V;
+    }
     Trial Best;
     bool Found = false;
     for (int Scale = P.Scale; Small && Scale <= GPlacement::MaxScale; Scale++) {

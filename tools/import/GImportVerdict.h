@@ -46,8 +46,11 @@ public:
         std::string Sentence;     ///< what is wrong and what would help most; empty when the world plays
         Walk Played;              ///< the walk on `world`
     };
+    // The verdict on `world`, which `map` built with `options`; with
+    // `tryFixes` false, what is wrong without the other imports tried (the
+    // maker page's quick import after each stroke of paint).
     static Verdict Of(const GTiledMap& map, const GWorldBuilder::Options& options, const GWorld& world,
-                      const GTiledFiles& files = GTiledFiles::Disk());
+                      const GTiledFiles& files = GTiledFiles::Disk(), bool tryFixes = true);
 
     static constexpr double Enough = 0.9;
     static constexpr long long MaxTriedSide = 400;

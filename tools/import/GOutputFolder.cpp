@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/GFileSystem.h"
 #include "support/GFiles.h"
 #include "world/GArea.h"
 #include "world/GAreaReader.h"
@@ -21,9 +22,9 @@ bool IsRegular(const fs::path& path) {
 // `path` as the game would open it from the folder, if it is a map file
 // directly in the folder's Maps/; "" otherwise.
 std::string MapInMaps(const std::string& path) {
-    const fs::path Normal = fs::path(path).lexically_normal();
+    const fs::path Normal = GFileSystem::Path(path).lexically_normal();
     if (Normal.is_absolute() || Normal.parent_path() != GWorldLayout::MapsFolder || !GFiles::HasExtension(path, ".map")) return "";
-    return Normal.string();
+    return Normal.generic_u8string();  // as the importer names its maps, "Maps/0-0.map", on every system
 }
 
 }  // namespace
@@ -32,12 +33,12 @@ GOutputFolder::GOutputFolder(const std::string& folder) : Folder(folder) {
     const std::string Area = GWorldLayout::AreaName;
     const std::string Sprite = GWorldLayout::SpriteSheetName;
     std::error_code Error;
-    HasArea = fs::exists(fs::symlink_status(fs::path(Folder) / Area, Error));
-    SpritePresent = fs::is_regular_file(fs::status(fs::path(Folder) / Sprite, Error));
+    HasArea = fs::exists(fs::symlink_status(GFileSystem::Path(Folder) / Area, Error));
+    SpritePresent = fs::is_regular_file(fs::status(GFileSystem::Path(Folder) / Sprite, Error));
     if (!HasArea) return;
 
     GAreaReader Reader;
-    if (!Reader.Open((fs::path(Folder) / Area).string().c_str())) return;
+    if (!Reader.Open(GFileSystem::Text(GFileSystem::Path(Folder) / Area).c_str())) return;
     char Path[GAreaReader::MaxPathLength + 1] = "";
     long long Size = 0;
     if (Reader.ReadTilesetPath(Path) != GAreaReader::PathRead || !Reader.ReadSize(Size)) return;
@@ -46,13 +47,13 @@ GOutputFolder::GOutputFolder(const std::string& folder) : Folder(folder) {
     for (int Id = 0; Id < Reader.MapCount(); Id++) {
         if (Reader.ReadMapPath(Path) != GAreaReader::PathRead) break;
         const std::string Name = MapInMaps(Path);
-        if (Name.empty() || !IsRegular(fs::path(Folder) / Name)) continue;
+        if (Name.empty() || !IsRegular(GFileSystem::Path(Folder) / GFileSystem::Path(Name))) continue;
         if (std::find(OldMaps.begin(), OldMaps.end(), Name) == OldMaps.end()) OldMaps.push_back(Name);
     }
 }
 
 std::string GOutputFolder::AreaName() const {
-    return (fs::path(Folder) / GWorldLayout::AreaName).string();
+    return GFileSystem::Text((GFileSystem::Path(Folder) / GWorldLayout::AreaName).make_preferred());
 }
 
 std::vector<std::string> GOutputFolder::OldMapsBeyond(const std::vector<std::string>& names) const {
@@ -67,7 +68,7 @@ std::vector<std::string> GOutputFolder::Replaced(const std::vector<std::string>&
     std::vector<std::string> Found;
     for (const std::string& Name : names) {
         std::error_code Error;
-        if (fs::exists(fs::symlink_status(fs::path(Folder) / Name, Error))) Found.push_back(Name);
+        if (fs::exists(fs::symlink_status(GFileSystem::Path(Folder) / GFileSystem::Path(Name), Error))) Found.push_back(Name);
     }
     return Found;
 }

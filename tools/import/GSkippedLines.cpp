@@ -43,6 +43,11 @@ std::string GSkippedLines::CollisionLines(const std::string& layer, int lines, i
            ": only the cells whose centre lies inside a rectangle, ellipse or polygon block";
 }
 
+std::string GSkippedLines::PaintOthers(const std::string& layer, int objects) {
+    return "paint layer " + GWords::Quoted(layer) + ": " + GWords::Plural(objects, "object", "objects") +
+           " neither a rectangle, ellipse or polygon named \"blocks\" nor one named \"walkable\"";
+}
+
 std::string GSkippedLines::Offset(const std::string& layer) {
     return "layer " + GWords::Quoted(layer) + ": its offset: the game draws every layer on the same grid";
 }

@@ -16,6 +16,7 @@ public:
     static std::string TileProperty(const std::string& tileset, const std::string& name, int tiles);
     static std::string NotTrueOrFalse(const std::string& tileset, const std::string& name, int tiles);
     static std::string CollisionLines(const std::string& layer, int lines, int points);
+    static std::string PaintOthers(const std::string& layer, int objects);
     static std::string Offset(const std::string& layer);
     static std::string Tint(const std::string& layer);
 };

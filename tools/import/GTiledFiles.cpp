@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/GFile.h"
+#include "support/GFileSystem.h"
 #include "support/GFiles.h"
 #include "support/GToolError.h"
 
@@ -107,7 +108,7 @@ std::string GTiledFiles::Names(const std::string& namer, const std::string& writ
 }
 
 std::string GTiledFiles::Resolve(const std::string& fromFile, const std::string& path) {
-    const std::filesystem::path Path(path);
+    const std::filesystem::path Path = GFileSystem::Path(path);
     if (Path.is_absolute()) return path;
-    return (std::filesystem::path(fromFile).parent_path() / Path).lexically_normal().string();
+    return GFileSystem::Text((GFileSystem::Path(fromFile).parent_path() / Path).lexically_normal());
 }

@@ -126,14 +126,32 @@ bool GTiledLayers::IsCollisionTiles(const std::string& name) {
     return Is(name, "collision");
 }
 
+bool GTiledLayers::IsPaint(const std::string& name) {
+    return Is(name, "wendrake paint");
+}
+
+int GTiledLayers::PaintWord(const GTiledFields& object) {
+    for (const char* Field : {"name", "type", "class"}) {
+        const std::string Word = object.Text(Field, "");
+        if (Is(Word, "blocks")) return 1;
+        if (Is(Word, "walkable")) return 0;
+    }
+    return -1;
+}
+
 // Its start objects go to out.Starts (only their position is read). In a
 // layer named for collision, every other object's shape is kept, with the
 // offsets it is drawn at. Elsewhere its visible tile objects are kept to be
 // drawn, in Tiled's order (by their y unless the layer draws them in the
 // file's order), and the other objects, which the game has no use for, get
-// one line; its points are counted for the hint given where no start is.
+// one line; its points are counted for the hint given where no start is. A
+// layer of paint keeps its paint instead (AddPaint).
 void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group, GTiledMap& out) {
     const std::string Name = layer.Name();
+    if (IsPaint(Name)) {
+        AddPaint(layer, group, out);
+        return;
+    }
     const bool Collision = IsCollisionObjects(Name);
     if (Collision) {
         GTiledCollisionObjects Objects;
@@ -151,13 +169,7 @@ void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group
         const std::string ObjectName = object.Text("name", "");
         const bool Tile = object.Has("gid");
         if (IsStart(ObjectName, object.Text("type", object.Text("class", "")))) {
-            GTiledStart Start;
-            Start.Layer = Name;
-            // Where Tiled shows it: moved by its layer's and groups' offsets.
-            Start.X = object.Number("x", 0) + group.OffsetX;
-            // A tile object stands on its y; the box's top-left is its top.
-            Start.Y = object.Number("y", 0) + group.OffsetY - (Tile ? object.Number("height", 0) : 0);
-            out.Starts.push_back(Start);
+            AddStart(object, group, Name, out);
             return;
         }
         if (Collision) {
@@ -205,4 +217,37 @@ void GTiledLayers::AddObjects(const GTiledLayerSource& layer, const Group& group
             out.Skipped.push_back(GSkippedLines::CollisionLines(Name, Objects.Lines, Objects.Points));
         }
     }
+}
+
+// Its "blocks" and "walkable" shapes, in order; a "start" still counts as the start.
+void GTiledLayers::AddPaint(const GTiledLayerSource& layer, const Group& group, GTiledMap& out) {
+    GTiledPaint Paint;
+    Paint.Name = layer.Name();
+    Paint.OffsetX = group.OffsetX;
+    Paint.OffsetY = group.OffsetY;
+    layer.ForEachObject([&](const GTiledFields& object, const GTiledShape& shape) {
+        if (IsStart(object.Text("name", ""), object.Text("type", object.Text("class", "")))) {
+            AddStart(object, group, Paint.Name, out);
+            return;
+        }
+        const int Word = PaintWord(object);
+        if (Word < 0 || shape.What == GTiledShape::Type::Polyline || !GShapeCells::HasInside(shape)) {
+            Paint.Others++;
+            return;
+        }
+        Paint.Shapes.push_back(GTiledPaint::Shape{shape, Word == 1});
+    });
+    if (Paint.Others > 0) out.Skipped.push_back(GSkippedLines::PaintOthers(Paint.Name, Paint.Others));
+    out.Paint.push_back(std::move(Paint));
+}
+
+// A start object's place (only its position is read), where Tiled shows it.
+void GTiledLayers::AddStart(const GTiledFields& object, const Group& group, const std::string& layer, GTiledMap& out) {
+    GTiledStart Start;
+    Start.Layer = layer;
+    // Moved by its layer's and groups' offsets.
+    Start.X = object.Number("x", 0) + group.OffsetX;
+    // A tile object stands on its y; the box's top-left is its top.
+    Start.Y = object.Number("y", 0) + group.OffsetY - (object.Has("gid") ? object.Number("height", 0) : 0);
+    out.Starts.push_back(Start);
 }

@@ -11,8 +11,9 @@
 // Group layers pass their visibility, opacity and offset on to the layers in
 // them and are flattened away; tile layers go to map.Layers in drawing order,
 // start objects to map.Starts, the shapes of object layers named for
-// collision to map.CollisionObjects, other layers' tile objects to
-// map.ObjectLayers, and everything the game has no use for
+// collision to map.CollisionObjects, those of paint layers to map.Paint,
+// other layers' tile objects to map.ObjectLayers, and everything the game
+// has no use for
 // gets its line in map.Skipped. Groups nest at most GTiledLimits::MaxGroupDepth
 // deep, and the decoded layers hold at most GTiledLimits::MaxDecodedCells cells.
 class GTiledLayers {
@@ -29,6 +30,11 @@ public:
     static bool IsCollisionObjects(const std::string& name);
     // A tile layer whose tiles block: named "collision", in any case.
     static bool IsCollisionTiles(const std::string& name);
+    // An object layer of paint: named "wendrake paint", in any case.
+    static bool IsPaint(const std::string& name);
+    // A paint object's word (its name, type or class, in any case): 1 for
+    // "blocks", 0 for "walkable", -1 for neither.
+    static int PaintWord(const GTiledFields& object);
 
 private:
     struct Group {
@@ -43,6 +49,8 @@ private:
     static void CountToDecode(const GTiledLayerSource& parent, const GTiledMap& out, int depth, long long& layers,
                               long long& cells);
     static void AddObjects(const GTiledLayerSource& layer, const Group& group, GTiledMap& out);
+    static void AddPaint(const GTiledLayerSource& layer, const Group& group, GTiledMap& out);
+    static void AddStart(const GTiledFields& object, const Group& group, const std::string& layer, GTiledMap& out);
 };
 
 #endif

@@ -54,6 +54,21 @@ struct GTiledCollisionObjects {
     int Points = 0;                   ///< points (but "start"), likewise
 };
 
+// An object layer of paint ("wendrake paint", as the maker page writes it):
+// shapes that make the cells under them blocking or walkable, whatever the
+// tiles, the collision layers and the collision objects say; moved by the
+// layer's own and its groups' offsets.
+struct GTiledPaint {
+    struct Shape {
+        GTiledShape Outline;
+        bool Blocks = true;  ///< "blocks"; false for "walkable"
+    };
+    std::string Name;
+    double OffsetX = 0, OffsetY = 0;  ///< pixels
+    std::vector<Shape> Shapes;        ///< in the layer's order: a later shape decides where they overlap
+    int Others = 0;                   ///< objects that are neither, or have no inside
+};
+
 // One tileset, embedded in the map or read from its own file. Sizes in pixels.
 struct GTiledTileset {
     std::string Name;
@@ -128,8 +143,8 @@ struct GTiledObjectLayer {
 
 // The map: its grid in tiles, its tile size in pixels, its tile layers (group
 // layers flattened, in drawing order, bottom first), tilesets, start objects,
-// collision objects, and a line for everything it holds that the game has no
-// use for.
+// collision objects, paint, and a line for everything it holds that the game
+// has no use for.
 struct GTiledMap {
     std::string File;
     std::string Orientation = "orthogonal";
@@ -143,6 +158,7 @@ struct GTiledMap {
     std::vector<GTiledObjectLayer> ObjectLayers;           ///< the visible object layers holding tile objects, in drawing order
     long long OtherPoints = 0;                             ///< point objects that are not starts (outside collision layers)
     GTiledPoint FirstPoint;                                ///< the first of them
+    std::vector<GTiledPaint> Paint;                        ///< in drawing order: a later layer decides where they overlap
     std::vector<std::string> Skipped;                      ///< "object layer \"things\" (3 objects): the game has no objects", ...
 
     // What reading it has taken so far, against GTiledLimits.

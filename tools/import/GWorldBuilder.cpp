@@ -25,6 +25,7 @@
 #include "tools/import/GTilesetPacker.h"
 #include "tools/import/GWorldFiles.h"
 #include "platform/GSurface.h"
+#include "support/GFileSystem.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 #include "world/GArea.h"
@@ -424,6 +425,61 @@ std::vector<int> CollisionObjectCells(const GTiledMap& map, const GPlacement& pl
     return Of;
 }
 
+// A paint layer's runs of shapes of one paint, as [first, end) of its Shapes.
+std::vector<std::pair<size_t, size_t>> PaintRuns(const GTiledPaint& paint) {
+    std::vector<std::pair<size_t, size_t>> Runs;
+    for (size_t First = 0, End = 0; First < paint.Shapes.size(); First = End) {
+        while (End < paint.Shapes.size() && paint.Shapes[End].Blocks == paint.Shapes[First].Blocks) End++;
+        Runs.emplace_back(First, End);
+    }
+    return Runs;
+}
+
+// The paint on each cell of the world the map covers (row-major there, as
+// CollisionObjectCells): -1 for none, else (the paint layer's index in
+// map.Paint) * 2, plus 1 where it blocks; empty when the map has no paint.
+// Later shapes, and later layers, decide where they overlap: each run of
+// shapes of one paint is marked on a grid of its own, its cells charged to
+// the shapes' budget before any is marked, so that no layer of many
+// alternating runs keeps the importer for long.
+std::vector<int> PaintCells(const GTiledMap& map, const GPlacement& placed) {
+    std::vector<int> Of;
+    if (map.Paint.empty()) return Of;
+    long long Budget = GShapeCells::Budget;
+    const auto Refuse = [&](const GTiledPaint& paint) {
+        throw GToolError(map.File, "paint layer " + GWords::Quoted(paint.Name) +
+                                       ": its shapes take more work to place than the importer does: use fewer, smaller or "
+                                       "simpler shapes, one paint after the other");
+    };
+    std::vector<std::vector<std::pair<size_t, size_t>>> Runs;
+    for (const GTiledPaint& Paint : map.Paint) {
+        Runs.push_back(PaintRuns(Paint));
+        Budget -= static_cast<long long>(Runs.back().size()) * placed.Width * placed.Height;
+        if (Budget < 0) Refuse(Paint);
+    }
+    Of.assign(static_cast<size_t>(placed.Width * placed.Height), -1);
+    // A cell is 16 / scale map pixels a side; the grid begins at the first kept tile.
+    const double CellSide = static_cast<double>(placed.TilePixels) / static_cast<double>(placed.TileCells);
+    const double FromX = -static_cast<double>(placed.CropLeft * placed.TilePixels);
+    const double FromY = -static_cast<double>(placed.CropTop * placed.TilePixels);
+    for (size_t L = 0; L < map.Paint.size(); L++) {
+        const GTiledPaint& Paint = map.Paint[L];
+        for (const auto& [First, End] : Runs[L]) {
+            GShapeCells Cells(placed.Width, placed.Height, CellSide, Budget);
+            for (size_t S = First; S < End; S++) {
+                if (!Cells.Add(Paint.Shapes[S].Outline, Paint.OffsetX + FromX, Paint.OffsetY + FromY)) Refuse(Paint);
+            }
+            const int Mark = static_cast<int>(L) * 2 + (Paint.Shapes[First].Blocks ? 1 : 0);
+            for (long long Y = 0; Y < placed.Height; Y++) {
+                for (long long X = 0; X < placed.Width; X++) {
+                    if (Cells.Marked(X, Y)) Of[static_cast<size_t>(Y * placed.Width + X)] = Mark;
+                }
+            }
+        }
+    }
+    return Of;
+}
+
 // Tile `gid` blocks by collision shapes that leave part of it uncovered.
 bool PartlyCoveredAt(const GTileLookup& lookup, std::uint32_t gid) {
     GTileLookup::Tile Tile;
@@ -472,10 +528,10 @@ GArea AroundTheFirstFrame(const std::vector<GTile>& cells, const GPlacement& pla
     return Area;
 }
 
-// The map's file name, without its folder, for the record.
+// The map's file name, without its folder, for the record (on Windows a
+// folder may end in a backslash too).
 std::string FileName(const std::string& path) {
-    const size_t Slash = path.find_last_of('/');
-    return Slash == std::string::npos ? path : path.substr(Slash + 1);
+    return GFileSystem::Text(GFileSystem::Path(path).filename());
 }
 
 }  // namespace
@@ -523,10 +579,12 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
     // Every cell of the map: the visible layers' tiles bottom to top, stacked
     // (GCellStack); each distinct composite is numbered in the order found.
     // The record names the drawn layers, then the collision layers, then the
-    // collision object layers.
+    // collision object layers, then the paint layers.
     const std::vector<int> UnderObjects = CollisionObjectCells(map, Placed);
+    const std::vector<int> Painted = PaintCells(map, Placed);
     const int FirstCollision = static_cast<int>(Picked.All.size());
     const int FirstObjects = FirstCollision + static_cast<int>(Picked.Collision.size());
+    const int FirstPaint = FirstObjects + static_cast<int>(map.CollisionObjects.size());
     // The layers decoded, stacked and forgotten one at a time.
     const std::vector<std::uint8_t> CollisionAt = CollisionTileCells(map, Picked.Collision, FirstCollision);
     const long long PlacedCells = Placed.Width * Placed.Height;
@@ -554,6 +612,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
     for (const DrawnLayer& Layer : Picked.All) Record.Layers.push_back(Layer.Name());
     for (const GTiledLayer* Layer : Picked.Collision) Record.Layers.push_back(Layer->Name);
     for (const GTiledCollisionObjects& Collision : map.CollisionObjects) Record.Layers.push_back(Collision.Name);
+    for (const GTiledPaint& Paint : map.Paint) Record.Layers.push_back(Paint.Name);
     Record.Cells.assign(static_cast<size_t>(Placed.Width * Placed.Height), GSourceRecord::Mark(-1));
     std::set<std::uint32_t> PartlyCovered;
     std::uint32_t LastDrawn = 0, LastComposite = 0;  // the last composite's drawn tiles (StackedCells::DrawnOf), and its number
@@ -573,10 +632,20 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                     const size_t Here = static_cast<size_t>(InY * Placed.Width + InX);  // the cell in the record
                     int BlockedBy = TileBlockedBy;
                     if (BlockedBy < 0 && !UnderObjects.empty() && UnderObjects[Here] >= 0) BlockedBy = FirstObjects + UnderObjects[Here];
+                    // Paint has the last word: blocking, or walkable whatever blocks the cell otherwise.
+                    const int Paint = Painted.empty() ? -1 : Painted[Here];
+                    const int PaintedBy = Paint >= 0 ? FirstPaint + Paint / 2 : -1;  // the record's layer of that paint
+                    if (Paint >= 0) BlockedBy = Paint % 2 == 1 ? PaintedBy : -1;
                     const bool Blocked = BlockedBy >= 0;
                     GCellStack::Decision D = Stacked->Decide(Spot{I, X, Y, SubX, SubY, At}, Here, Blocked, Report);
-                    Record.Cells[Here] = GSourceRecord::Mark(Blocked ? BlockedBy : D.Decided ? D.Decider.Layer
-                                                                                             : D.TopLayer);
+                    if (Paint >= 0 && !Blocked) {
+                        D.Tile.TileKind = D.What == GCellStack::Outcome::Nothing || D.What == GCellStack::Outcome::OnlyKindZero
+                                              ? TileKindEmpty
+                                              : TileKindOrdinary;
+                    }
+                    Record.Cells[Here] = GSourceRecord::Mark(PaintedBy >= 0 ? PaintedBy : Blocked ? BlockedBy
+                                                                                      : D.Decided ? D.Decider.Layer
+                                                                                                  : D.TopLayer);
                     if (!Blocked && D.Decided && !D.Decider.Piece && D.Decider.Word == GTileWord::Blocking && D.Tile.Blocks() &&
                         PartlyCoveredAt(Lookup, D.Decider.Gid) && PartlyCovered.insert(D.Decider.Gid).second) {
                         if (Report.PartlyCovered.Count == 0) Report.PartlyCoveredTile = TileInWords(Lookup, D.Decider.Gid);

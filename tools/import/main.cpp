@@ -17,6 +17,7 @@
 #include "tools/import/GWorldBuilder.h"
 #include "platform/GSurface.h"
 #include "support/GCommandLine.h"
+#include "support/GFileSystem.h"
 #include "support/GFiles.h"
 #include "support/GHeadless.h"
 #include "support/GToolError.h"
@@ -37,7 +38,7 @@ constexpr int CannotMove = 3;
 const std::string Help =
     std::string(
         "usage: wendrake-import TILED_MAP -o FOLDER [--force] [--sprite FILE | --no-sprite] [--scale N] [--crop-to-start]\n"
-        "                       [--fill GID] [--open-edges]\n") +
+        "                       [--fill GID] [--open-edges] [--no-fix]\n") +
     "Reads a Tiled map (.tmj/.json or .tmx) and writes the world the game plays into FOLDER:\n"
     "FOLDER/" +
     GWorldLayout::AreaName + ", one FOLDER/" + GWorldLayout::MapsFolder + "/ROW-COLUMN.map per " +
@@ -58,6 +59,8 @@ const std::string Help =
     "                       (default: the map's outermost tiles continued outward)\n"
     "  --open-edges         keep the world's outermost ring of cells as drawn (by default every one\n"
     "                       blocks, so that the player cannot leave the world)\n"
+    "  --no-fix             where the player cannot move or reaches too little, say so without trying\n"
+    "                       other scales and the crop for what would help (a quick import)\n"
     "  -h, --help           this text\n"
     "  --version            the version\n"
     "Exit status: 0 when the world was written, 1 when it was refused, 2 on a usage error, 3 when the world\n"
@@ -78,13 +81,13 @@ int Refuse(const std::string& file, const std::string& what) {
 // repository's. Found from where the program is, never from the working folder.
 std::string DefaultSprite() {
     std::string Why;
-    const fs::path Folder = GFiles::ProgramFolder(Why);
+    const fs::path Folder = GFileSystem::Path(GFiles::ProgramFolder(Why));
     if (Folder.empty()) return "";
     std::error_code Error;
     if (fs::equivalent(Folder, WENDRAKE_BUILD_DIR, Error)) {
         return (fs::path(WENDRAKE_SOURCE_DIR) / GWorldLayout::SpriteSheetName).lexically_normal().string();
     }
-    return (Folder / WENDRAKE_DATA_FROM_BIN / GWorldLayout::SpriteSheetName).lexically_normal().string();
+    return GFileSystem::Text((Folder / WENDRAKE_DATA_FROM_BIN / GWorldLayout::SpriteSheetName).lexically_normal());
 }
 
 // The sprite sheet's bytes (read once, without waiting on a FIFO), once
@@ -132,6 +135,7 @@ void CheckWritten(const std::string& folder, bool noSprite) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    GCommandLine::UseUtf8(argc, argv);  // on Windows, the wide command line
     std::string Folder;
     std::string Sprite;
     bool Force = false;
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
     bool OpenEdges = false;
     long long Scale = 0;
     bool CropToStart = false;
+    bool NoFix = false;
     GCommandLine Line(Me, Help);
     Line.Text("output", 'o', &Folder);
     Line.Flag("force", 0, &Force);
@@ -149,6 +154,7 @@ int main(int argc, char** argv) {
     Line.Flag("open-edges", 0, &OpenEdges);
     Line.Number("scale", 0, 1, GPlacement::MaxScale, &Scale);
     Line.Flag("crop-to-start", 0, &CropToStart);
+    Line.Flag("no-fix", 0, &NoFix);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();
     if (NoSprite && !Sprite.empty()) return Line.UsageError("--sprite and --no-sprite do not go together");
@@ -171,11 +177,12 @@ int main(int argc, char** argv) {
         Options.CropToStart = CropToStart;
         GWorld World = GWorldBuilder::Build(Map, Options);
 
-        // What a run killed half-way left goes first (an old Maps/ it had
-        // moved aside comes back), so that the folder is looked at as the
-        // world it holds.
-        std::error_code NotThere;
-        if (fs::is_directory(Folder, NotThere)) GWorldWriter::RemoveLeftovers(Folder);
+        // The folder is this import's alone from here (another writer's is
+        // refused), and holds the world it held (an old Maps/ a killed run
+        // had moved aside comes back), before it is looked at; a refused run
+        // changes nothing else.
+        GWorldWriter Staged(Folder);
+        Staged.Claim();
         GOutputFolder Out(Folder);
         const bool WriteSprite = !NoSprite && !Out.HasSprite();
         GWorldWriter::CheckFolder(Folder, WriteSprite);
@@ -197,7 +204,7 @@ int main(int argc, char** argv) {
             if (Sprite.empty()) {
                 Sprite = DefaultSprite();
                 std::error_code Error;
-                if (!fs::exists(Sprite, Error)) {
+                if (!fs::exists(GFileSystem::Path(Sprite), Error)) {
                     throw GToolError(Sprite,
                                      "the game's sprite sheet is not where the importer looks for it: give "
                                      "--sprite FILE, or --no-sprite");
@@ -209,7 +216,6 @@ int main(int argc, char** argv) {
         for (const std::string& Warning : World.Warnings) Say(stderr, MapFile + ": warning: " + Warning);
         for (const std::string& Skipped : World.Skipped) Say(stderr, MapFile + ": skipped: " + Skipped);
 
-        GWorldWriter Staged(Folder);
         for (size_t Id = 0; Id < World.Maps.size(); Id++) {
             Staged.StageMapText(static_cast<int>(Id) / World.Size, static_cast<int>(Id) % World.Size, World.Maps[Id].Text);
         }
@@ -238,7 +244,7 @@ int main(int argc, char** argv) {
         // what was written, then, where the player cannot move or reaches
         // too little, what would help most. The verdict reads the map's
         // files again from here, before the check enters the folder.
-        const GImportVerdict::Verdict Verdict = GImportVerdict::Of(Map, Options, World);
+        const GImportVerdict::Verdict Verdict = GImportVerdict::Of(Map, Options, World, GTiledFiles::Disk(), !NoFix);
         // The check loads the world again, as the game does: what was built
         // of it here is let go first.
         World = GWorld();

@@ -1,7 +1,6 @@
 // GLauncher.cpp -- the launcher's command line, running the game as a child process, and the explanation of a failed start.
 #include "tools/launcher/GLauncher.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -15,13 +14,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tools/check/GAreaCheck.h"
 #include "tools/launcher/GTiledExtension.h"
 #include "app/WendrakeVersion.h"
 #include "support/GCommandLine.h"
-#include "support/GHeadless.h"
-#include "view/GCamera.h"
 #include "tools/common/GWords.h"
+#include "tools/launcher/GStartFailure.h"
 #include "world/GWorldLayout.h"
 
 extern char** environ;
@@ -45,9 +42,12 @@ constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int StopSignalCount = sizeof StopSignals / sizeof StopSignals[0];
 
 // What stops the launcher is passed on to the game while it runs, so that it
-// ends through its own quit path. A signal that was ignored when the launcher
-// started stays ignored, in the game too, just as if the game had been
-// started directly. Restore() puts back what was there before.
+// ends through its own quit path, however many come. Once the game has
+// ended, they are passed on to nobody: the launcher finishes (it removes the
+// folder it lent the sheet from) and exits with the game's status. A signal
+// that was ignored when the launcher started stays ignored, in the game too,
+// just as if the game had been started directly. Restore() puts back what
+// was there before.
 class StopSignalRelay {
 public:
     StopSignalRelay() {
@@ -85,16 +85,11 @@ private:
 // Read the way every tool reads its command line (GCommandLine), which prints
 // nothing here: Main says it.
 GLauncher::Command GLauncher::Parse(const std::vector<std::string>& args) {
-    std::vector<std::string> Words = args;
-    Words.insert(Words.begin(), Me);
-    std::vector<char*> Argv;
-    for (std::string& W : Words) Argv.push_back(&W[0]);
-    Argv.push_back(nullptr);
     GCommandLine Line(Me, Usage());
     bool InstallTiled = false;
     Line.Flag("install-tiled-extension", 0, &InstallTiled);
     std::vector<std::string> Operands;
-    switch (Line.Read(static_cast<int>(Words.size()), Argv.data(), 0, 1, Operands)) {
+    switch (Line.Read(args, 0, 1, Operands)) {
     case GCommandLine::ShowHelp: return Command{Command::Help, "", ""};
     case GCommandLine::ShowVersion: return Command{Command::Version, "", ""};
     case GCommandLine::Refused: return Command{Command::Bad, "", Line.Problem()};
@@ -170,14 +165,7 @@ GLauncher::Drivers GLauncher::ChooseDrivers(const char* videoDriver, const char*
     return D;
 }
 
-std::string GLauncher::AsPrinted(const std::string& line) {
-    std::string Line = line;
-    for (const std::string Clause : {": the game will exit with status 255 at start-up",
-                                     " and will exit with status 255 at start-up"}) {
-        for (size_t At = Line.find(Clause); At != std::string::npos; At = Line.find(Clause)) Line.erase(At, Clause.size());
-    }
-    return Line;
-}
+std::string GLauncher::AsPrinted(const std::string& line) { return GStartFailure::AsPrinted(line); }
 
 int GLauncher::Play(const std::string& world) {
     const std::string Folder = world.empty() ? Data : world;
@@ -323,69 +311,18 @@ int GLauncher::RunGame(const std::string& workingFolder) {
     while (waitid(P_PID, static_cast<id_t>(Pid), &Ended, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
     }
     GamePid = 0;
-    Relay.Restore();
     int Raw = 0;
     while (waitpid(Pid, &Raw, 0) < 0 && errno == EINTR) {
     }
+    // Only a launcher that goes on to say why the game did not start (which
+    // may take a while) can be stopped again; any other only cleans up.
+    if (WIFEXITED(Raw) && WEXITSTATUS(Raw) == 255) Relay.Restore();
     if (WIFEXITED(Raw)) return WEXITSTATUS(Raw);
     const int Sig = WIFSIGNALED(Raw) ? WTERMSIG(Raw) : 0;
     std::fprintf(stderr, "%s: the game was ended by signal %d (%s)\n", Me, Sig, strsignal(Sig));
     return 128 + Sig;
 }
 
-std::string GLauncher::DisplayTried() {
-    auto Set = [](const char* value) { return value != nullptr && *value != '\0'; };
-    const char* Driver = std::getenv("SDL_VIDEODRIVER");
-    const char* X = std::getenv("DISPLAY");
-    const char* Wayland = std::getenv("WAYLAND_DISPLAY");
-    const std::string Named = Set(Driver) ? Driver : "";
-    if ((Named.empty() || Named == "x11") && Set(X)) return std::string(" at DISPLAY=") + X;
-    if ((Named.empty() || Named == "wayland") && Set(Wayland)) return std::string(" at WAYLAND_DISPLAY=") + Wayland;
-    return Named.empty() ? "" : " on SDL_VIDEODRIVER=" + Named;
-}
-
 std::vector<std::string> GLauncher::Explain(const GPlayFolder& folder) {
-    const std::string Start = "the game could not start: ";
-    // The display, with the player's own settings, as the game's first step
-    // starts it (SDL_Init opens no window).
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        const std::string Why = SDL_GetError();
-        SDL_Quit();
-        return {Start + "no display" + DisplayTried() + " (SDL: " + Why + ")"};
-    }
-    SDL_Quit();
-    if (SDL_Init(SDL_INIT_EVERYTHING) < 0) {
-        const std::string Why = SDL_GetError();
-        SDL_Quit();
-        return {Start + "SDL does not start (" + Why + ")"};
-    }
-    SDL_Quit();
-
-    // The world, read as the game reads it. The checker loads tilesets
-    // through a video mode, which the dummy driver gives without a window.
-    GHeadless::UseDummyDrivers();
-    if (GHeadless::StartVideo() == nullptr) {
-        return {Start + "SDL starts, but not on the dummy driver that checks its world (SDL: " + SDL_GetError() + ")"};
-    }
-    GAreaCheck Check;
-    Check.Run(GWorldLayout::AreaFile);
-    SDL_Quit();
-
-    // The errors, with their files named as the player knows them rather
-    // than as the game does.
-    std::vector<std::string> Errors;
-    for (const GFinding& Finding : Check.Findings()) {
-        if (Finding.Level == GFinding::Error) Errors.push_back(Finding.Format(folder.RealName(Finding.File)));
-    }
-    if (Errors.empty()) {
-        return {Start + "the display starts and wendrake-check finds no error in " + folder.WorldFolder() +
-                "; the display may have refused a " + std::to_string(GCamera::DisplayWidth) + " x " +
-                std::to_string(GCamera::DisplayHeight) + " window"};
-    }
-    std::vector<std::string> Lines = {Start + Errors[0]};
-    if (Errors.size() > 1) {
-        Lines.push_back("and " + GWords::Plural(static_cast<int>(Errors.size()) - 1, "more error", "more errors") +
-                        ": wendrake-check in " + folder.WorldFolder() + " lists them all");
-    }
-    return Lines;
+    return GStartFailure::Explain(folder.WorldFolder(), [&folder](const std::string& path) { return folder.RealName(path); });
 }

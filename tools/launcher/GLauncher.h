@@ -42,6 +42,10 @@ public:
     // The whole command: parse, play, report. Returns the exit status.
     int Main(const std::vector<std::string>& args);
     // Play the world in `world` (absolute; empty for the installed world).
+    // The stop signals (SIGTERM, SIGINT, SIGHUP) are passed on to the game
+    // while it runs; once it has played they stay caught, passed on to
+    // nobody, for the launcher's last steps until it exits; after a failed
+    // start they are the launcher's own again while it explains.
     int Play(const std::string& world);
     // Put the Tiled extension that came with the game into the user's Tiled
     // extensions folder (GTiledExtension), pointed at Tools.
@@ -63,18 +67,16 @@ public:
     static Drivers ChooseDrivers(const char* videoDriver, const char* display, const char* waylandDisplay,
                                  const char* audioDriver);
 
-    // A line of Explain's as the launcher prints it: the game has already
-    // exited with status 255 and the launcher exits with NotStarted, so what
-    // a finding says the game "will" do is left out.
+    // A line of Explain's as the launcher prints it (GStartFailure): the
+    // game has already exited with status 255 and the launcher exits with
+    // NotStarted, so what a finding says the game "will" do is left out.
     static std::string AsPrinted(const std::string& line);
 
     // Why the game, run in `folder`, could not start, in a line or two: the
-    // display first, as the game starts it, then what wendrake-check finds.
-    // Runs in the working folder, which must be folder.Path().
+    // display first, as the game starts it, then what wendrake-check finds
+    // (GStartFailure), the files named as the player knows them. Runs in the
+    // working folder, which must be folder.Path().
     static std::vector<std::string> Explain(const GPlayFolder& folder);
-    // The display the environment points SDL at, in Explain's words
-    // (" at DISPLAY=:5"); empty where it names none.
-    static std::string DisplayTried();
 
     std::string Game;       ///< the game's executable
     std::string Data;       ///< the shipped world's folder (Maps/, Resource/)

@@ -154,6 +154,7 @@ int DrawChart(const Options& opt, const std::string& imageFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    GCommandLine::UseUtf8(argc, argv);  // on Windows, the wide command line
     Options Opt;
     GCommandLine Line("wendrake-render", Help);
     Line.Text("output", 'o', &Opt.Image);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/GFile.h"
+
 namespace {
 
 uint32_t Crc32(const std::string& bytes) {
@@ -186,8 +188,17 @@ std::string FilterRows(const std::string& rgba, int width, int height) {
 }  // namespace
 
 bool GPngFile::Save(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
+    const std::string File = Encode(width, height, pixels);
+    if (File.empty()) return false;
+    std::FILE* Out = GFile::OpenForWriting(path.c_str(), "wb");
+    if (Out == nullptr) return false;
+    const bool Written = std::fwrite(File.data(), 1, File.size(), Out) == File.size();
+    return std::fclose(Out) == 0 && Written;
+}
+
+std::string GPngFile::Encode(int width, int height, const std::vector<uint32_t>& pixels) {
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
-        return false;
+        return "";
 
     // R, G, B, A bytes, row by row.
     std::string Rgba;
@@ -209,9 +220,5 @@ bool GPngFile::Save(const std::string& path, int width, int height, const std::v
     PutChunk(File, "IHDR", Header);
     PutChunk(File, "IDAT", Zlib);
     PutChunk(File, "IEND", "");
-
-    std::FILE* Out = std::fopen(path.c_str(), "wb");
-    if (Out == nullptr) return false;
-    const bool Written = std::fwrite(File.data(), 1, File.size(), Out) == File.size();
-    return std::fclose(Out) == 0 && Written;
+    return File;
 }

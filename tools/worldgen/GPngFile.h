@@ -13,6 +13,8 @@ class GPngFile {
 public:
     // `pixels` holds width x height colours, row-major, as 0xAARRGGBB.
     static bool Save(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+    // The same file's bytes.
+    static std::string Encode(int width, int height, const std::vector<uint32_t>& pixels);
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/worldgen/GIcoFile.h"
 #include "tools/worldgen/GIconArt.h"
 #include "tools/worldgen/GIslandExample.h"
 #include "tools/worldgen/GNinjaArt.h"
@@ -28,16 +29,19 @@ const std::string Help = std::string("usage: wendrake-worldgen OUTDIR\n") +
                          "  -h, --help  this text\n"
                          "  --version   the version\n";
 
-// The desktop icons in the hicolor theme's layout, and the window's icon,
-// which the build compiles into the game.
+// The desktop icons in the hicolor theme's layout, the same pictures up to
+// 128 pixels as wendrake.exe's icon (compiled into it by the Windows
+// build), and the window's icon, which the build compiles into the game.
 void StageIcons(const GCanvas& ninja, GStagedFolder& icons) {
+    std::vector<std::pair<int, std::string>> ForWindows;
     for (int Side : GIconArt::Sizes) {
         const std::string Size = std::to_string(Side) + "x" + std::to_string(Side);
         const std::string Name = "hicolor/" + Size + "/apps/wendrake.png";
-        if (!GPngFile::Save(icons.StageFile(Name), Side, Side, GIconArt::Paint(ninja, Side))) {
-            throw GToolError(icons.PathOf(Name), "cannot write");
-        }
+        const std::string Png = GPngFile::Encode(Side, Side, GIconArt::Paint(ninja, Side));
+        icons.StageText(Name, Png);
+        if (Side <= 128) ForWindows.push_back({Side, Png});
     }
+    icons.StageText("wendrake.ico", GIcoFile::Encode(ForWindows));
     const GCanvas Window = GIconArt::PaintKeyed(ninja, GIconArt::WindowSize);
     icons.StageBitmap("wendrake-window.bmp", Window.Width(), Window.Height(), Window.Data());
 }
@@ -49,6 +53,7 @@ void StageIcons(const GCanvas& ninja, GStagedFolder& icons) {
 // OUTDIR/examples/island. Every byte depends only on this
 // program: no clock, no system random numbers, no floating point in the art.
 int main(int argc, char** argv) {
+    GCommandLine::UseUtf8(argc, argv);  // on Windows, the wide command line
     GCommandLine Line(Me, Help);
     std::vector<std::string> Operands;
     if (!Line.Parse(argc, argv, 1, 1, Operands)) return Line.ExitCode();

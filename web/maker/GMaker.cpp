@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/GBoxReach.h"
 #include "tools/check/GAreaCheck.h"
 #include "support/GFiles.h"
 #include "support/GHeadless.h"
@@ -46,6 +47,11 @@ struct InFolder {
 
 }  // namespace
 
+std::unique_ptr<GWorldPicture> GMaker::Picture;
+std::vector<std::uint8_t> GMaker::WorldKinds;
+std::vector<std::uint8_t> GMaker::ImportKinds;
+std::vector<std::uint8_t> GMaker::Pixels;
+
 bool GMaker::WriteShippedSprite() {
     if (std::filesystem::exists(ShippedSprite)) return true;
     std::string Bmp(ShippedSpriteBytes, '\0');
@@ -57,7 +63,8 @@ bool GMaker::WriteShippedSprite() {
     return GFiles::MakeParents(ShippedSprite) && GFiles::Write(ShippedSprite, Bmp);
 }
 
-int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out, int scale) {
+int GMaker::Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out, int scale,
+                   bool crop, bool quick) {
     if (sprite.empty() && !WriteShippedSprite()) {
         std::fprintf(stderr, "the game's sprite sheet could not be unpacked\n");
         return 1;
@@ -65,6 +72,8 @@ int GMaker::Import(const std::string& folder, const std::string& map, const std:
     const InFolder Here(folder);
     std::vector<std::string> Words = {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite};
     if (scale > 0) Words.insert(Words.end(), {"--scale", std::to_string(scale)});
+    if (crop) Words.push_back("--crop-to-start");
+    if (quick) Words.push_back("--no-fix");
     return RunMain(WendrakeImportMain, Words);
 }
 
@@ -78,7 +87,11 @@ std::string GMaker::Check(const std::string& folder) {
     {
         const InFolder Here(folder);
         GAreaCheck Checker;
+        Picture.reset();
+        WorldKinds.clear();
+        Checker.Loaded = [](GArea& area, const GBoxReach* reach) { Keep(area, reach); };
         Checker.Run(GWorldLayout::AreaFile);
+        Result["side"] = Side();
         Result["errors"] = Checker.Errors();
         Result["warnings"] = Checker.Warnings();
         for (const GFinding& Finding : Checker.Findings()) {
@@ -106,6 +119,45 @@ std::string GMaker::Check(const std::string& folder) {
     return Result.dump();
 }
 
+// The world's picture and kinds, and the tiles the player's box touches.
+void GMaker::Keep(GArea& area, const GBoxReach* reach) {
+    Picture = std::make_unique<GWorldPicture>(area);
+    const int S = Picture->Side();
+    WorldKinds.assign(static_cast<size_t>(S) * S, 0);
+    std::vector<char> Touched;
+    if (reach != nullptr && reach->Side() == S) Touched.assign(WorldKinds.size(), 0);
+    for (int Row = 0; Row < S; Row++) {
+        for (int Col = 0; Col < S; Col++) {
+            const size_t At = static_cast<size_t>(Row) * S + Col;
+            const GTile& Tile = Picture->Tile(Col, Row);
+            WorldKinds[At] = static_cast<std::uint8_t>(Tile.Blocks() ? TileKindBlocking : Tile.IsEmpty() ? TileKindEmpty
+                                                                                                         : TileKindOrdinary);
+            if (!Touched.empty()) Touched[At] = reach->Touches(Col, Row) ? 1 : 0;
+        }
+    }
+    Picture->SetReach(std::move(Touched));
+}
+
+int GMaker::Side() { return Picture ? Picture->Side() : 0; }
+
+const std::vector<std::uint8_t>& GMaker::Kinds() { return WorldKinds; }
+
+void GMaker::KeepAsImported() { ImportKinds = WorldKinds; }
+
+long long GMaker::Differing() {
+    if (ImportKinds.size() != WorldKinds.size()) return -1;
+    long long Count = 0;
+    for (size_t I = 0; I < WorldKinds.size(); I++) Count += WorldKinds[I] != ImportKinds[I] ? 1 : 0;
+    return Count;
+}
+
+const std::uint8_t* GMaker::Draw(const GWorldPicture::View& view) {
+    if (!Picture || view.Width <= 0 || view.Height <= 0 || !(view.Step > 0)) return nullptr;
+    Pixels.resize(static_cast<size_t>(view.Width) * view.Height * 4);
+    Picture->Draw(view, Pixels.data());
+    return Pixels.data();
+}
+
 int GMaker::Render(const std::string& folder, const std::string& image, bool reach) {
     const InFolder Here(folder);
     std::vector<std::string> Words = {"wendrake-render", "-o", image};
@@ -117,9 +169,11 @@ int GMaker::Render(const std::string& folder, const std::string& image, bool rea
 // The calls the worker makes (web/maker-worker.js), by these names.
 extern "C" {
 
-// `scale` 0 (or left out by the caller) for the importer's own choice.
-EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out, int scale) {
-    return GMaker::Import(folder, map, sprite, out, scale);
+// `scale` 0 (or left out by the caller) for the importer's own choice;
+// `crop` non-zero for --crop-to-start, `quick` for --no-fix.
+EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const char* sprite, const char* out, int scale, int crop,
+                                     int quick) {
+    return GMaker::Import(folder, map, sprite, out, scale, crop != 0, quick != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder) {
@@ -130,5 +184,26 @@ EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder) {
 
 EMSCRIPTEN_KEEPALIVE int MakerRender(const char* folder, const char* image, int reach) {
     return GMaker::Render(folder, image, reach != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int MakerSide() { return GMaker::Side(); }
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* MakerKinds() { return GMaker::Kinds().data(); }
+
+EMSCRIPTEN_KEEPALIVE void MakerKeepAsImported() { GMaker::KeepAsImported(); }
+
+EMSCRIPTEN_KEEPALIVE double MakerDiffering() { return static_cast<double>(GMaker::Differing()); }
+
+// A view `width` x `height` picture pixels, each `step` world pixels a side,
+// its top-left at world pixel (left, top); RGBA, or null without a world.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* MakerDraw(double left, double top, double step, int width, int height, int reach) {
+    GWorldPicture::View View;
+    View.Left = left;
+    View.Top = top;
+    View.Step = step;
+    View.Width = width;
+    View.Height = height;
+    View.Reach = reach != 0;
+    return GMaker::Draw(View);
 }
 }
