@@ -32,7 +32,7 @@ GLoadTrace::Cell GLoadTrace::CellList::operator[](size_t i) const {
 
 void GLoadTrace::CellList::Add(const Cell& cell) {
     const long Length = cell.End - cell.At;
-    const bool Packs = cell.At >= 0 && cell.At <= 0xFFFFFFFFL && Length >= 0 && Length <= 0xFFFF && cell.Result >= -128 && cell.Result <= 127;
+    const bool Packs = cell.At >= 0 && static_cast<unsigned long long>(cell.At) <= 0xFFFFFFFFULL && Length >= 0 && Length <= 0xFFFF && cell.Result >= -128 && cell.Result <= 127;
     if (Wide.empty() && Packs) {
         Narrow.push_back(Packed{static_cast<std::uint32_t>(cell.At), static_cast<std::uint16_t>(Length), static_cast<std::int8_t>(cell.Result)});
         return;
