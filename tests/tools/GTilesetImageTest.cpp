@@ -128,6 +128,7 @@ TEST(GTilesetImage, AnythingButAPngOrABmpOfASizeTheImporterReadsIsRefusedBeforeD
          " is a BMP image of 16 x 2147483648 pixels, more than the game reads of a BMP (16777216 in all): save it as PNG"},
         {"a BMP of one pixel more than the game reads", Bmp(4096, 4097, 24, ""),
          " is a BMP image of 4096 x 4097 pixels, more than the game reads of a BMP (16777216 in all): save it as PNG"},
+        {"a BMP of exactly what the game reads, its pixels missing", Bmp(4096, 4096, 24, ""), " is a BMP image that does not decode ("},
         {"a BMP whose pixel rows are cut short", Bmp(16, 16, 24, Rgb16 + Rgb16), " is a BMP image that does not decode ("},
     };
     for (const RefusedRow& R : Rows) {
