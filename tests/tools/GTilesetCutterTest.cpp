@@ -99,5 +99,25 @@ TEST_F(GTilesetCutterTest, OfAnImageAtMostWhatItsSizeCanNeedIsRead) {
     EXPECT_LT(GTilesetImage::MostBytes(Bmp), Files.Size / 32);
 }
 
+// An image that does not decode in a file of just the bytes its size can
+// need is refused as such; in a longer one, whose rest was not read, the
+// refusal says so: a 16 x 16 BMP whose pixels lie past the end of both.
+TEST_F(GTilesetCutterTest, AnImageThatDoesNotDecodeSaysWhetherTheRestOfItsFileWasRead) {
+    TempDir Dir;
+    BigFile Files;
+    Files.Start = GFiles::Read(Dir.WriteTileset("t.bmp", 1, 1, {CellColour(3)}));
+    for (int I = 0; I < 4; I++) Files.Start[static_cast<size_t>(10 + I)] = I == 3 ? '\x70' : '\0';  // the pixels' offset
+    GTilesetImage::Header Bmp;
+    Bmp.Kind = GTilesetImage::Format::Bmp;
+    Bmp.Width = Bmp.Height = 16;
+    const unsigned long long Most = GTilesetImage::MostBytes(Bmp);
+    const std::string Refused = "big.png: the image of tileset \"big\" is a BMP image that does not decode ";
+    Files.Size = Most;
+    EXPECT_EQ(Refusal(Files).substr(0, Refused.size() + 1), Refused + "(");
+    Files.Size = Most + 1;
+    const std::string Cut = Refused + "within the " + std::to_string(Most) + " bytes an image of 16 x 16 pixels can need; the rest of the file is not read (";
+    EXPECT_EQ(Refusal(Files).substr(0, Cut.size()), Cut);
+}
+
 }  // namespace
 #endif  // WENDRAKE_HAVE_IMPORT
