@@ -1,4 +1,4 @@
-// FuzzTiled.cpp -- fuzz target for the importer's Tiled readers and world builder: any bytes as a Tiled map (JSON or TMX), read, decoded and built into a world.
+// FuzzTiled.cpp -- fuzz target for the importer's Tiled readers and world builder: any bytes as a Tiled map (JSON or TMX), read, decoded and built into a world, one layer at a time and every layer at once alike.
 //
 // Beside the fuzzed map in the private working folder lie a tileset image
 // "t.bmp" (4 x 2 cells), an external tileset in each format, "x.tsx" and
@@ -72,13 +72,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FUZZ_CHECK(Map.DecodedCells <= GTiledLimits::MaxDecodedCells);
         if (GTiledReader::SizeReadable(Map)) {
             for (const GTiledLayer& Layer : Map.Layers) {
-                FUZZ_CHECK(!Layer.Decoded || Layer.Gids.size() <= static_cast<size_t>(Map.Width * Map.Height) + 1);
+                FUZZ_CHECK(!Layer.Decoded || Layer.Cells <= Map.Width * Map.Height + 1);
             }
             if (Map.Width * Map.Height > LargestMapBuilt) return 0;
         } else {
             for (const GTiledLayer& Layer : Map.Layers) FUZZ_CHECK(!Layer.Decoded);
         }
-        const GWorld World = GWorldBuilder::Build(Map, GWorldBuilder::Options());
+        // Stacked one layer at a time, the world (or the refusal) is that of
+        // every layer stacked at once, which a full tree of stacks falls back on.
+        GWorldBuilder::Options AllAtOnce;
+        AllAtOnce.StackNodes = 1;
+        GWorld World, Same;
+        std::string Refused, RefusedAllAtOnce;
+        try {
+            World = GWorldBuilder::Build(Map, GWorldBuilder::Options());
+        } catch (const GToolError& Error) {
+            Refused = Error.File + ": " + Error.what();
+        }
+        try {
+            Same = GWorldBuilder::Build(Map, AllAtOnce);
+        } catch (const GToolError& Error) {
+            RefusedAllAtOnce = Error.File + ": " + Error.what();
+        }
+        FUZZ_CHECK(Refused == RefusedAllAtOnce);
+        if (!Refused.empty()) return 0;
+        FUZZ_CHECK(Same.Area.Text == World.Area.Text && Same.TilesetPixels == World.TilesetPixels &&
+                   Same.Source.Text() == World.Source.Text() && Same.Warnings == World.Warnings && Same.Notes == World.Notes &&
+                   Same.Maps.size() == World.Maps.size());
+        for (size_t I = 0; I < World.Maps.size(); I++) FUZZ_CHECK(Same.Maps[I].Text == World.Maps[I].Text);
         FUZZ_CHECK(World.Size >= 1 && World.Maps.size() == static_cast<size_t>(World.Size * World.Size));
         FUZZ_CHECK(World.TilesetPixels.size() == static_cast<size_t>(World.TilesetWidth) * World.TilesetHeight);
         FUZZ_CHECK(World.CellCount <= (World.TilesetWidth / 16) * (World.TilesetHeight / 16));

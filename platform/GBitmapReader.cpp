@@ -32,14 +32,19 @@ struct Header {
     Uint32 PaletteEntries = 0;  // as the header says; 0: as many as the depth allows
 };
 
-bool ReadAt(std::FILE* in, long long at, unsigned char* to, size_t bytes) {
-    if (std::fseek(in, static_cast<long>(at), SEEK_SET) != 0) return false;
-    return std::fread(to, 1, bytes, in) == bytes;
+// SDL 1.2's streams take int offsets: a file of 2 GB or more does not
+// seek, and is refused.
+bool SeekTo(SDL_RWops* in, long long at) {
+    return at >= 0 && at <= 0x7FFFFFFF && SDL_RWseek(in, static_cast<int>(at), RW_SEEK_SET) == at;
 }
 
-bool ReadHeader(std::FILE* in, Header& h) {
-    if (std::fseek(in, 0, SEEK_END) != 0) return false;
-    h.FileSize = std::ftell(in);
+bool ReadAt(SDL_RWops* in, long long at, unsigned char* to, size_t bytes) {
+    if (!SeekTo(in, at)) return false;
+    return bytes == 0 || SDL_RWread(in, to, static_cast<int>(bytes), 1) == 1;
+}
+
+bool ReadHeader(SDL_RWops* in, Header& h) {
+    h.FileSize = SDL_RWseek(in, 0, RW_SEEK_END);
     unsigned char B[54] = {};
     if (h.FileSize < 26 || !ReadAt(in, 0, B, h.FileSize < 54 ? 26 : 54)) return false;
     if (B[0] != 'B' || B[1] != 'M') return false;
@@ -121,7 +126,7 @@ private:
 // The palette as 0xRRGGBB. Entries past the file's end are not there: the
 // palette ends with the last whole one, and a pixel naming one past it
 // refuses the file.
-bool ReadPalette(std::FILE* in, const Header& h, std::vector<Uint32>& colours) {
+bool ReadPalette(SDL_RWops* in, const Header& h, std::vector<Uint32>& colours) {
     const long long Start = FileHeaderSize + h.InfoSize;
     const int EntryBytes = h.InfoSize == 12 ? 3 : 4;
     long long Count = h.PaletteEntries != 0 ? h.PaletteEntries : (1LL << h.Depth);
@@ -142,16 +147,16 @@ bool ReadPalette(std::FILE* in, const Header& h, std::vector<Uint32>& colours) {
 // Uncompressed rows, each padded to 4 bytes, of palette indices or of masked
 // colours. Both libraries do without the last row's padding at 1 and 4 bits
 // and refuse a file without it at 8 bits and more; so does this.
-bool ReadRows(std::FILE* in, const Header& h, const std::vector<Uint32>& palette, const Channel* rgb, Canvas& out) {
+bool ReadRows(SDL_RWops* in, const Header& h, const std::vector<Uint32>& palette, const Channel* rgb, Canvas& out) {
     const int Bits = h.Depth == 15 ? 16 : h.Depth;
     const long long RowBytes = (h.Width * Bits + 31) / 32 * 4;
     const long long DataBytes = Bits < 8 ? (h.Width * Bits + 7) / 8 : RowBytes;  // of the last row
     if (h.PixelOffset + RowBytes * (h.Height - 1) + DataBytes > h.FileSize) return false;
-    if (std::fseek(in, static_cast<long>(h.PixelOffset), SEEK_SET) != 0) return false;
+    if (!SeekTo(in, h.PixelOffset)) return false;
     std::vector<unsigned char> Row(static_cast<size_t>(RowBytes));
     for (long long R = 0; R < h.Height; R++) {
-        const size_t Want = static_cast<size_t>(R + 1 < h.Height ? RowBytes : DataBytes);
-        if (std::fread(Row.data(), 1, Want, in) != Want) return false;
+        const int Want = static_cast<int>(R + 1 < h.Height ? RowBytes : DataBytes);
+        if (SDL_RWread(in, Row.data(), Want, 1) != 1) return false;
         Uint32* To = out.Row(h.TopDown ? R : h.Height - 1 - R);
         for (long long X = 0; X < h.Width; X++) {
             if (rgb != nullptr) {
@@ -173,16 +178,21 @@ bool ReadRows(std::FILE* in, const Header& h, const std::vector<Uint32>& palette
 // row refuses the file, as does data that ends before the end-of-bitmap code;
 // pixels no code reaches (an early end of a row or of the bitmap, a jump)
 // keep palette index 0, as the compatibility layer leaves them.
-bool ReadRunLengths(std::FILE* in, const Header& h, const std::vector<Uint32>& palette, Canvas& out) {
+bool ReadRunLengths(SDL_RWops* in, const Header& h, const std::vector<Uint32>& palette, Canvas& out) {
     if (h.PixelOffset >= h.FileSize) return false;
-    if (std::fseek(in, static_cast<long>(h.PixelOffset), SEEK_SET) != 0) return false;
+    if (!SeekTo(in, h.PixelOffset)) return false;
     for (long long Y = 0; Y < h.Height; Y++)
         for (long long X = 0; X < h.Width; X++) out.Row(Y)[X] = palette[0];
 
     const bool Nibbles = h.Compression == RunLength4;
     long long X = 0;  // pixels from the left
     long long Y = 0;  // rows from the bottom
-    auto Next = [in](int& byte) { return (byte = std::getc(in)) != EOF; };
+    auto Next = [in](int& byte) {
+        unsigned char B = 0;
+        if (SDL_RWread(in, &B, 1, 1) != 1) return false;
+        byte = B;
+        return true;
+    };
     auto Plot = [&](unsigned index) {
         if (index >= palette.size() || X >= h.Width || Y >= h.Height) return false;
         out.Row(h.Height - 1 - Y)[X++] = palette[index];
@@ -225,7 +235,7 @@ bool ReadRunLengths(std::FILE* in, const Header& h, const std::vector<Uint32>& p
 
 }  // namespace
 
-bool GBitmapReader::SdlReadsAlike(std::FILE* in) {
+bool GBitmapReader::SdlReadsAlike(SDL_RWops* in) {
     Header H;
     if (!ReadHeader(in, H)) return false;
     const bool Uncompressed = H.Compression == PlainRows || H.Compression == Bitfields;  // both ignore masks at these depths
@@ -245,7 +255,7 @@ bool GBitmapReader::SdlReadsAlike(std::FILE* in) {
     return false;
 }
 
-SDL_Surface* GBitmapReader::Read(std::FILE* in) {
+SDL_Surface* GBitmapReader::Read(SDL_RWops* in) {
     Header H;
     if (!ReadHeader(in, H)) return nullptr;
 

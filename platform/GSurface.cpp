@@ -20,9 +20,9 @@ bool FitsRect(int v) { return v >= -32768 && v <= 32767; }
 // long for SDL's 16-bit row pitch, or a huge width x height, makes it work on
 // memory it never had. So the header is checked here first. `in` is left
 // wherever the read stopped.
-bool BitmapHeaderIsSafe(std::FILE* in) {
+bool BitmapHeaderIsSafe(SDL_RWops* in) {
     unsigned char H[54] = {};
-    const size_t Read = std::fread(H, 1, sizeof H, in);
+    const int Read = SDL_RWread(in, H, 1, sizeof H);  // bytes of the header there are (-1: an error)
     if (Read < 26 || H[0] != 'B' || H[1] != 'M') return false;
 
     const Uint32 InfoSize = GBitmapReader::ReadLE(H + 14, 4);
@@ -34,7 +34,7 @@ bool BitmapHeaderIsSafe(std::FILE* in) {
         Width = GBitmapReader::ReadLE(H + 18, 2);
         Height = GBitmapReader::ReadLE(H + 20, 2);
         Depth = GBitmapReader::ReadLE(H + 24, 2);
-    } else if (InfoSize >= 40 && Read == sizeof H) {
+    } else if (InfoSize >= 40 && Read == static_cast<int>(sizeof H)) {
         Width = static_cast<Sint32>(GBitmapReader::ReadLE(H + 18, 4));
         Height = static_cast<Sint32>(GBitmapReader::ReadLE(H + 22, 4));
         Depth = GBitmapReader::ReadLE(H + 28, 2);
@@ -55,36 +55,31 @@ bool BitmapHeaderIsSafe(std::FILE* in) {
 
 }  // namespace
 
+// The header is checked, then the same stream handed to SDL, so that what
+// SDL reads is what was checked. The kinds of bitmap the two SDL 1.2
+// libraries read differently are read by GBitmapReader instead, so that the
+// game looks the same on both.
+SDL_Surface* GSurface::ReadBitmap(SDL_RWops* source) {
+    if (source == nullptr || SDL_RWseek(source, 0, RW_SEEK_SET) != 0 || !BitmapHeaderIsSafe(source)) return nullptr;
+    if (!GBitmapReader::SdlReadsAlike(source)) return GBitmapReader::Read(source);
+    if (SDL_RWseek(source, 0, RW_SEEK_SET) != 0) return nullptr;
+    return SDL_LoadBMP_RW(source, 0);
+}
+
 // The file is opened once (GFile: a FIFO or a device is refused rather than
-// waited on), its header checked, and the same open file handed to SDL, so
-// that what SDL reads is what was checked. The kinds of bitmap the two SDL
-// 1.2 libraries read differently are read by GBitmapReader instead, so that
-// the game looks the same on both.
+// waited on) and read as ReadBitmap reads any bitmap.
 SDL_Surface* GSurface::LoadImage(const char* file) {
     std::FILE* In = GFile::OpenForReading(file, "rb");
     if (In == nullptr) return nullptr;
-    if (!BitmapHeaderIsSafe(In)) {
+    // Both SDL 1.2s read a stdio stream (the classic one and the
+    // compatibility layer alike); the file is closed with the stream.
+    SDL_RWops* Source = SDL_RWFromFP(In, 1);
+    if (Source == nullptr) {
         std::fclose(In);
         return nullptr;
     }
-    SDL_Surface* Loaded = nullptr;
-    if (!GBitmapReader::SdlReadsAlike(In)) {
-        Loaded = GBitmapReader::Read(In);
-        std::fclose(In);
-    } else {
-        if (std::fseek(In, 0, SEEK_SET) != 0) {
-            std::fclose(In);
-            return nullptr;
-        }
-        // Both SDL 1.2s read a stdio stream (the classic one and the
-        // compatibility layer alike); the stream is closed with the SDL_RWops.
-        SDL_RWops* Source = SDL_RWFromFP(In, 1);
-        if (Source == nullptr) {
-            std::fclose(In);
-            return nullptr;
-        }
-        Loaded = SDL_LoadBMP_RW(Source, 1);
-    }
+    SDL_Surface* Loaded = ReadBitmap(Source);
+    SDL_RWclose(Source);
     if (Loaded == nullptr) return nullptr;
     SDL_Surface* Converted = SDL_DisplayFormat(Loaded);
     SDL_FreeSurface(Loaded);

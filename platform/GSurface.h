@@ -22,6 +22,11 @@ public:
     // GSurface.cpp). The kinds the two SDL 1.2 libraries read differently
     // are read by GBitmapReader, so that both give the same pixels.
     static SDL_Surface* LoadImage(const char* file);
+    // The bitmap `source` holds (a file's stream, or bytes in memory), read
+    // as LoadImage reads one but left in the format it was read in, for a
+    // tool to read its pixels exactly as the game gets them; null where
+    // LoadImage gives null. The caller frees the surface and closes `source`.
+    static SDL_Surface* ReadBitmap(SDL_RWops* source);
     // Copy all of `src` with its top-left at (x, y) of `dest`.
     static bool Draw(SDL_Surface* dest, SDL_Surface* src, int x, int y);
     // Copy the w x h rectangle of `src` at (srcX, srcY) to (x, y) of `dest`.

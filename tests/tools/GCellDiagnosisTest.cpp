@@ -32,9 +32,11 @@ protected:
         GArea Area;
         GLoadTrace Trace("w.area", true);
         Trace.Load(Area);
-        Area.Cleanup();
         EXPECT_NE(Trace.Maps.at(0).File, nullptr);
-        return GCellDiagnosis::Of(*Trace.Maps.at(0).File, Trace.Tileset.Cells);
+        // The cells' tiles are the area's: read while it is loaded.
+        const GCellDiagnosis Diagnosis = GCellDiagnosis::Of(*Trace.Maps.at(0).File, Trace.Tileset.Cells);
+        Area.Cleanup();
+        return Diagnosis;
     }
     TempDir Dir;
 };

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "tools/import/GLayerStacks.h"
 #include "tools/import/GTiledMap.h"
 
 namespace {
@@ -118,6 +120,112 @@ TEST(GCellStack, OnlyStacksDrawnAlikeShareAComposite) {
         {"another cell", {Tile(1, 1), Tile(3, 1, 200)}, false},
     };
     for (const auto& R : Rows) EXPECT_EQ(GCellStack::Key(R.Other) == GCellStack::Key(Base), R.Same) << R.Name;
+}
+
+// One layer at a time, as the builder stacks them, every cell comes to what
+// the rule decides for its whole stack: random stacks of drawn and kind-0
+// tiles and pieces, of every word, flip and opacity, over 70 layers (past
+// the record's 62nd, which the stacks keep as the 62nd), in cells that
+// share stacks and cells that do not.
+TEST(GLayerStacks, EachCellComesToWhatTheRuleDecidesForItsWholeStack) {
+    std::mt19937 Random(20261231);
+    constexpr size_t Cells = 3000;
+    constexpr int Layers = 70;
+    std::vector<std::vector<GDrawnTile>> Stacks(Cells);
+    GLayerStacks Running(Cells, 1 << 20);
+    for (int L = 0; L < Layers; L++) {
+        for (size_t C = 0; C < Cells; C++) {
+            // Half the cells repeat the one before: the same stacks, shared.
+            if (C % 2 == 1 && Random() % 4 != 0) {
+                if (Stacks[C - 1].size() > Stacks[C].size()) {
+                    Stacks[C].push_back(Stacks[C - 1].back());
+                    Running.Push(C, Stacks[C].back());
+                }
+                continue;
+            }
+            if (Random() % 3 == 0) continue;  // nothing in this layer
+            GDrawnTile T;
+            T.Cell = Random() % 6;
+            T.Kind = static_cast<int>(Random() % 3);
+            T.Word = static_cast<GTileWord>(Random() % 3);
+            T.Flips = (Random() % 4 == 0) ? (Random() % 8) << 29 : 0;
+            T.Alpha = Random() % 3 == 0 ? static_cast<int>(Random() % 256) : 255;
+            T.Piece = Random() % 8 == 0;
+            T.Gid = 1 + Random() % 9;
+            T.Layer = L;
+            Stacks[C].push_back(T);
+            Running.Push(C, T);
+        }
+    }
+    ASSERT_FALSE(Running.Full());
+    auto Clamped = [](int layer) { return layer > 62 ? 62 : layer; };
+    for (size_t C = 0; C < Cells; C++) {
+        for (const bool Blocked : {false, true}) {
+            SCOPED_TRACE("cell " + std::to_string(C) + (Blocked ? ", blocked" : ""));
+            const GCellStack::Decision Whole = GCellStack::Decide(Stacks[C], Blocked);
+            const GCellStack::Decision Layered = Running.Decide(C, Blocked);
+            ASSERT_EQ(static_cast<int>(Layered.What), static_cast<int>(Whole.What));
+            EXPECT_EQ(Layered.Tile.TileIndex, Whole.Tile.TileIndex);
+            EXPECT_EQ(Layered.Tile.TileKind, Whole.Tile.TileKind);
+            EXPECT_EQ(Layered.TopLayer, Clamped(Whole.TopLayer));
+            ASSERT_EQ(Layered.Decided, Whole.Decided);
+            if (Whole.Decided) {
+                EXPECT_EQ(Layered.Decider.Layer, Clamped(Whole.Decider.Layer));
+                EXPECT_EQ(Layered.Decider.Word, Whole.Decider.Word);
+                EXPECT_EQ(Layered.Decider.Gid, Whole.Decider.Gid);
+                EXPECT_EQ(Layered.Decider.Piece, Whole.Decider.Piece);
+            }
+            EXPECT_EQ(GCellStack::Key(Layered.Stack), GCellStack::Key(Whole.Stack));
+            ASSERT_EQ(Layered.Stack.size(), Whole.Stack.size());
+            for (size_t T = 0; T < Whole.Stack.size(); T++) EXPECT_EQ(Layered.Stack[T].Piece, Whole.Stack[T].Piece);
+        }
+        // Equal drawn tiles, an equal node.
+        if (C > 0) {
+            auto Drawn = [&](size_t c) {
+                std::vector<GDrawnTile> D;
+                for (const GDrawnTile& T : Stacks[c]) {
+                    if (T.Kind != TileKindEmpty) D.push_back(T);
+                }
+                return GCellStack::Key(D) + std::string(D.size(), 'p');
+            };
+            const bool SamePieces = [&] {
+                std::vector<bool> A, B;
+                for (const GDrawnTile& T : Stacks[C])
+                    if (T.Kind != TileKindEmpty) A.push_back(T.Piece);
+                for (const GDrawnTile& T : Stacks[C - 1])
+                    if (T.Kind != TileKindEmpty) B.push_back(T.Piece);
+                return A == B;
+            }();
+            EXPECT_EQ(Running.DrawnOf(C) == Running.DrawnOf(C - 1), Drawn(C) == Drawn(C - 1) && SamePieces);
+        }
+    }
+}
+
+// Twenty layers of one tile over every cell of a map share twenty stacks; a
+// tree too small for the stacks says so, and grows no further.
+TEST(GLayerStacks, CellsWithTheSameStacksShareThemUpToTheTreesSize) {
+    GLayerStacks Shared(10000, 1000);
+    GLayerStacks Small(10000, 19);
+    for (int L = 0; L < 20; L++) {
+        GDrawnTile T;
+        T.Cell = 3;
+        T.Layer = L;
+        for (size_t C = 0; C < 10000; C++) {
+            Shared.Push(C, T);
+            Small.Push(C, T);
+        }
+    }
+    EXPECT_EQ(Shared.Nodes(), 20);
+    EXPECT_FALSE(Shared.Full());
+    EXPECT_EQ(Shared.Decide(9999, false).Stack.size(), 20u);
+    EXPECT_TRUE(Small.Full());
+    EXPECT_EQ(Small.Nodes(), 19);
+    // A tile the tree cannot hold (a cell past the game's tileset) fills it too.
+    GLayerStacks Odd(1, 1000);
+    GDrawnTile Far;
+    Far.Cell = 0x10000;
+    Odd.Push(0, Far);
+    EXPECT_TRUE(Odd.Full());
 }
 
 }  // namespace

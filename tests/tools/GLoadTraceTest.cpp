@@ -106,5 +106,41 @@ TEST_F(GLoadTraceTest, StopsWhereTheGameStopsUnlessItReadsOn) {
     }
 }
 
+// A cell the game reads across 70 000 spaces (fscanf skips them before a
+// number) is where it is and what the game made of it, as every cell of its
+// file and the next; the tiles are the area's, while it is loaded.
+TEST_F(GLoadTraceTest, ACellReadAcrossTensOfThousandsOfBytesIsKeptWhole) {
+    TempDir Dir;
+    Dir.WriteTileset("t.bmp", 4, 2, {});
+    const std::string Wide = "3:2 4:" + std::string(70000, ' ') + "1 " + Map(5, 1).substr(8);
+    Dir.Write("a.map", Wide);
+    Dir.Write("b.map", Map(2, 2));
+    Dir.Write("w.area", "t.bmp 2 a.map b.map a.map b.map\n");
+    ScopedChdir Here(Dir.Path());
+    GArea Area;
+    GLoadTrace Trace("w.area", false);
+    ASSERT_TRUE(Trace.Load(Area));
+    const GLoadTrace::MapFile& A = *Trace.Maps[0].File;
+    ASSERT_EQ(A.Cells.size(), 1600u);
+    EXPECT_EQ(A.Cells[0].At, 0);
+    EXPECT_EQ(A.Cells[0].End, 3);
+    EXPECT_EQ(A.Cells[0].Tile.TileIndex, 3);
+    EXPECT_EQ(A.Cells[1].At, 4);
+    EXPECT_EQ(A.Cells[1].End, 4 + 2 + 70000 + 1);
+    EXPECT_EQ(A.Cells[1].Result, 2);
+    EXPECT_EQ(A.Cells[1].Tile.TileIndex, 4);
+    EXPECT_EQ(A.Cells[1].Tile.TileKind, 1);
+    EXPECT_EQ(A.Cells[2].At, 70008);
+    EXPECT_EQ(A.Cells[2].Tile.TileIndex, 5);
+    const GLoadTrace::MapFile& B = *Trace.Maps[1].File;
+    EXPECT_EQ(B.Cells[1599].At, static_cast<long>(Map(2, 2).size()) - 4);
+    EXPECT_EQ(B.Cells[1599].Tile.TileKind, 2);
+    // With the area cleaned up, its tiles are gone: the cells are empty ones.
+    Area.Cleanup();
+    EXPECT_EQ(A.Cells[1].At, 4);
+    EXPECT_EQ(A.Cells[1].Tile.TileIndex, 0);
+    EXPECT_EQ(A.Cells[1].Tile.TileKind, 0);
+}
+
 }  // namespace
 #endif  // WENDRAKE_HAVE_TOOLS

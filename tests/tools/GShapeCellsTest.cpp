@@ -55,6 +55,15 @@ TEST(GShapeCells, ACellIsUnderAShapeWhenItsCentreIs) {
          Of(Type::Polygon, 0, 0, {{0, 0}, {96, 0}, {96, 64}, {64, 64}, {64, 16}, {32, 16}, {32, 64}, {0, 64}}),
          "######\n##..##\n##..##\n##..##\n"},
         {"an ellipse", Of(Type::Ellipse, 16, 0, {}, 64, 64), "..##..\n.####.\n.####.\n..##..\n"},
+        {"an ellipse wider than high", Of(Type::Ellipse, 0, 0, {}, 96, 32), "######\n######\n......\n......\n"},
+        // Turned a quarter clockwise about its top-left corner, (48, 0): its
+        // width now runs down from there, its height to the left (x 16 to 48).
+        {"an ellipse wider than high, turned", [] { GTiledShape S = Of(Type::Ellipse, 48, 0, {}, 64, 32); S.Rotation = 90; return S; }(),
+         ".##...\n.##...\n.##...\n.##...\n"},
+        // Turned an eighth anticlockwise about (0, 32): a thin ellipse up and
+        // to the right, whose far end passes the grid's top.
+        {"an ellipse turned an eighth", [] { GTiledShape S = Of(Type::Ellipse, 0, 32, {}, 90, 16); S.Rotation = -45; return S; }(),
+         "..#...\n.#....\n......\n......\n"},
         {"a line covers nothing", Of(Type::Polyline, 0, 8, {{0, 0}, {96, 0}}), "......\n......\n......\n......\n"},
         {"a point covers nothing", Of(Type::Point, 24, 24, {}), "......\n......\n......\n......\n"},
         {"a rectangle of no size covers nothing", Rect(8, 8, 0, 16), "......\n......\n......\n......\n"},
@@ -88,6 +97,16 @@ TEST(GShapeCells, TheBudgetBoundsTheWork) {
     EXPECT_TRUE(Cells.Add(Rect(0, 0, 80, 80), 0, 0));  // 5 rows of 4 edges and 5 cells each
     EXPECT_FALSE(Cells.Add(Rect(0, 0, 40960, 40960), 0, 0));
     EXPECT_FALSE(Cells.Add(Rect(0, 0, 16, 16), 0, 0));
+    // The last row of a shape, or its only one, is charged before it is
+    // marked: a budget a cell short of it is spent.
+    for (const long long Rows : {1, 2}) {
+        for (const long long Short : {0, 1}) {
+            long long Exact = Rows * (4 + 10) - Short;  // each row: 4 edges, then 10 cells
+            GShapeCells Grid(2560, 2560, 16, Exact);
+            EXPECT_EQ(Grid.Add(Rect(0, 0, 160, 16.0 * static_cast<double>(Rows)), 0, 0), Short == 0) << Rows << " rows, " << Short << " short";
+            EXPECT_EQ(Exact, Short == 0 ? 0 : -1);
+        }
+    }
     long long Ellipses = 1000;
     GShapeCells More(2560, 2560, 16, Ellipses);
     GTiledShape Huge = Rect(0, 0, 40960, 40960);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,11 +97,11 @@ TEST_F(GTiledLayersTest, JsonAndTmxOfOneMapReadTheSame) {
         EXPECT_TRUE(Ground.Visible);
         EXPECT_DOUBLE_EQ(Ground.Opacity, 0.5);  // the group's
         EXPECT_TRUE(Ground.Decoded);
-        EXPECT_EQ(Ground.Gids, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+        EXPECT_EQ(Ground.Gids(), (std::vector<std::uint32_t>{1, 2, 3, 4}));
         const GTiledLayer& Top = Map->Layers[1];
         EXPECT_EQ(Top.Name, "top");
         EXPECT_FALSE(Top.Visible);
-        EXPECT_EQ(Top.Gids, (std::vector<std::uint32_t>{0, 0, 0, 1}));
+        EXPECT_EQ(Top.Gids(), (std::vector<std::uint32_t>{0, 0, 0, 1}));
         ASSERT_EQ(Map->Starts.size(), 1u);
         EXPECT_EQ(Map->Starts[0].Layer, "things");
         // Where Tiled shows it: at (16, 0), moved by its layer's offset.
@@ -183,6 +184,112 @@ TEST_F(GTiledLayersTest, ByDefaultAMapIsDrawnAtTheSmallestWholeScaleAndNotCroppe
     EXPECT_FALSE(World.Placement.StartHonoured);
     ASSERT_FALSE(World.Warnings.empty());
     EXPECT_NE(World.Warnings[0].find("cannot be honoured"), std::string::npos) << World.Warnings[0];
+}
+
+// A group's offset is passed on to the layers in it, added to their own, and
+// its visibility too: a tile layer in a hidden group is hidden, however it is
+// marked itself.
+TEST_F(GTiledLayersTest, AGroupPassesItsOffsetAndVisibilityOnInBothFormats) {
+    const std::string J = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2, "tilewidth": 16,
+ "tileheight": 16, "infinite": false, "layers": [
+  {"type": "tilelayer", "name": "ground", "width": 2, "height": 2, "data": [1, 1, 1, 1]},
+  {"type": "group", "name": "g", "offsetx": 8, "offsety": 16, "layers": [
+    {"type": "objectgroup", "name": "collision", "offsetx": 2, "offsety": 3, "objects": [{"x": 0, "y": 0, "width": 4, "height": 4}]},
+    {"type": "objectgroup", "name": "o", "objects": [{"name": "start", "x": 1, "y": 2, "point": true}]}]},
+  {"type": "group", "name": "hid", "visible": false, "layers": [
+    {"type": "tilelayer", "name": "deco", "visible": true, "width": 2, "height": 2, "data": [2, 2, 2, 2]}]}],
+ "tilesets": [{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "tilecount": 4, "columns": 2, "image": "t.bmp"}]})";
+    const std::string X = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map orientation="orthogonal" width="2" height="2" tilewidth="16" tileheight="16" infinite="0">
+ <tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="4" columns="2"><image source="t.bmp"/></tileset>
+ <layer name="ground" width="2" height="2"><data encoding="csv">1,1,1,1</data></layer>
+ <group name="g" offsetx="8" offsety="16">
+  <objectgroup name="collision" offsetx="2" offsety="3"><object x="0" y="0" width="4" height="4"/></objectgroup>
+  <objectgroup name="o"><object name="start" x="1" y="2"><point/></object></objectgroup>
+ </group>
+ <group name="hid" visible="0"><layer name="deco" visible="1" width="2" height="2"><data encoding="csv">2,2,2,2</data></layer></group>
+</map>
+)";
+    for (const auto& [Name, Text] : {std::make_pair(std::string("m.tmj"), J), std::make_pair(std::string("m.tmx"), X)}) {
+        SCOPED_TRACE(Name);
+        const GTiledMemoryFiles Files = InMemory(Name, Text);
+        const GTiledMap Map = GTiledReader::ReadMap("maps/" + Name, Files);
+        ASSERT_EQ(Map.CollisionObjects.size(), 1u);
+        EXPECT_DOUBLE_EQ(Map.CollisionObjects[0].OffsetX, 10);
+        EXPECT_DOUBLE_EQ(Map.CollisionObjects[0].OffsetY, 19);
+        ASSERT_EQ(Map.Starts.size(), 1u);
+        EXPECT_DOUBLE_EQ(Map.Starts[0].X, 9);
+        EXPECT_DOUBLE_EQ(Map.Starts[0].Y, 18);
+        ASSERT_EQ(Map.Layers.size(), 2u);
+        EXPECT_TRUE(Map.Layers[0].Visible);
+        EXPECT_FALSE(Map.Layers[1].Visible) << "deco, in a hidden group";
+        const GWorld World = GWorldBuilder::Build(Map, GWorldBuilder::Options(), Files);
+        EXPECT_NE(std::find(World.Skipped.begin(), World.Skipped.end(), "layer \"deco\" is hidden: the game draws only what Tiled shows"),
+                  World.Skipped.end());
+        EXPECT_EQ(World.Source.Layers, (std::vector<std::string>{"ground", "collision"}));
+    }
+}
+
+// A JSON layer's list of cells is taken out of the document as it is parsed
+// (GTiledJsonReader) and read as the list itself is: each row a layer's
+// "data" in a 2 x 2 map, in a group or not, with what the map reads of it.
+TEST_F(GTiledLayersTest, AJsonLayersCellsReadAsTheirListDoes) {
+    const std::string Tiles = R"(, "tilesets": [{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "tilecount": 4,
+      "columns": 2, "image": "t.bmp", "tiles": [{"id": 1, "properties": [{"name": "kind", "value": {"data": [7, "x"]}}]}]}]})";
+    auto InGroup = [](const std::string& layer) { return R"({"type": "group", "name": "g", "layers": [)" + layer + "]}"; };
+    auto Layer = [](const std::string& data) {
+        return R"({"type": "tilelayer", "name": "ground", "width": 2, "height": 2, )" + data + "}";
+    };
+    const struct {
+        const char* Name;
+        std::string Layers;
+        std::string Said;  ///< the refusal; "" where it reads
+        std::vector<std::uint32_t> Gids = {};
+    } Rows[] = {
+        {"a list", Layer(R"("data": [1, 2, 3, 4])"), "", {1, 2, 3, 4}},
+        {"in a group in a group", InGroup(InGroup(Layer(R"("data": [4, 3, 2, 1])"))), "", {4, 3, 2, 1}},
+        {"a cell that is an object", Layer(R"("data": [1, {"b": [2], "a": 1}, 3, 4])"),
+         "maps/m.tmj: layer \"ground\": {\"a\":1,\"b\":[2]} is not a tile id"},
+        {"a cell that is a list", Layer(R"("data": [1, 2, [3, [4]], 4])"), "maps/m.tmj: layer \"ground\": [3,[4]] is not a tile id"},
+        {"a cell of no whole number", Layer(R"("data": [1, 2.5, 3, 4])"), "maps/m.tmj: layer \"ground\": 2.5 is not a tile id"},
+        {"a cell past 32 bits", Layer(R"("data": [4294967296, 1, 3, 4])"), "maps/m.tmj: layer \"ground\": 4294967296 is not a tile id"},
+        {"a cell past 64 bits", Layer(R"("data": [1, 18446744073709551615, 3, 4])"),
+         "maps/m.tmj: layer \"ground\": 18446744073709551615 is not a tile id"},
+        {"the first of two cells that are none", Layer(R"("data": [1, -1, "x", 4])"), "maps/m.tmj: layer \"ground\": -1 is not a tile id"},
+        {"a cell that is none after one cell too many", Layer(R"("data": [1, 2, 3, 4, 1, "x"])"),
+         "maps/m.tmj: layer \"ground\" has more than 4 cells; a 2 x 2 map has 4"},
+        {"one cell too few", Layer(R"("data": [1, 2, 3])"), "maps/m.tmj: layer \"ground\" has 3 cells; a 2 x 2 map has 4"},
+        {"a list named twice: the last", Layer(R"("data": [9, 9], "data": [2, 2, 2, 2])"), "", {2, 2, 2, 2}},
+        {"data that is no list", Layer(R"("data": 5)"), "maps/m.tmj: layer \"ground\": \"data\" is not a list"},
+        {"a list given as base64", Layer(R"("encoding": "base64", "data": [1, 2, 3, 4])"),
+         "maps/m.tmj: layer \"ground\": \"data\" is not a base64 string"},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.Name);
+        const std::string Map = R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 2, "tilewidth": 16,
+          "tileheight": 16, "infinite": false, "layers": [)" +
+                                R.Layers + "]" + Tiles;
+        const GTiledMemoryFiles Files = InMemory("m.tmj", Map);
+        std::string Said;
+        std::vector<std::uint32_t> Gids;
+        try {
+            const GTiledMap Read = GTiledReader::ReadMap("maps/m.tmj", Files);
+            if (!Read.Layers.empty()) Gids = Read.Layers[0].Gids();
+            GWorldBuilder::Build(Read, GWorldBuilder::Options(), Files);
+        } catch (const GToolError& Error) {
+            Said = Error.File + ": " + Error.what();
+        }
+        if (R.Said.empty()) {
+            EXPECT_EQ(Gids, R.Gids);
+            // The property's value holds a "data" list of its own, which is
+            // none of the layers' and stays as it is written.
+            EXPECT_EQ(Said,
+                      "maps/m.tmj: tileset \"t\": tile 1 has kind \"{\"data\":[7,\"x\"]}\"; kind must be 0 (empty), 1 "
+                      "(ordinary) or 2 (blocking)");
+        } else {
+            EXPECT_EQ(Said, R.Said);
+        }
+    }
 }
 
 // A CSV layer holding more cells than the map is refused, never cut to size.

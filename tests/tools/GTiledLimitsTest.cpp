@@ -70,6 +70,16 @@ struct Row {
     std::string Refusal;  ///< "" where the map imports
 };
 
+// `n` elements within each other, as the map's unknown children.
+std::string Elements(int n) {
+    std::string Open, Close;
+    for (int I = 0; I < n; I++) {
+        Open += "<x>";
+        Close += "</x>";
+    }
+    return Open + Close + "\n";
+}
+
 // Groups went one call deeper each: 20,000 of them (5,000 under ASan)
 // overflowed the stack in JSON, while TMX stopped near 100 with a parse error.
 TEST_F(GTiledLimitsTest, NestedGroupsStopAtOneDepthInBothFormats) {
@@ -80,7 +90,22 @@ TEST_F(GTiledLimitsTest, NestedGroupsStopAtOneDepthInBothFormats) {
         {"JSON, 33 groups", "m.tmj", NestedJson(33), TooDeep},
         {"TMX, 33 groups", "m.tmx", NestedTmx(33), TooDeep},
         {"JSON, 20000 groups", "m.tmj", NestedJson(20000), "the JSON nests lists and objects more than 100 deep, more than the importer reads"},
-        {"TMX, 20000 groups", "m.tmx", NestedTmx(20000), "the XML nests elements more than 100 deep (line 4), more than the importer reads"},
+        // The map's object (1), its "properties" list (2) and the property (3)
+        // hold a value of 97 or 98 lists: 100 deep in all, and one more.
+        {"JSON nested exactly 100 deep", "m.tmj",
+         NestedJson(1).replace(1, 0, "\"properties\": [{\"name\": \"p\", \"value\": " + std::string(97, '[') + std::string(97, ']') + "}], "), ""},
+        {"JSON nested 101 deep", "m.tmj",
+         NestedJson(1).replace(1, 0, "\"properties\": [{\"name\": \"p\", \"value\": " + std::string(98, '[') + std::string(98, ']') + "}], "),
+         "the JSON nests lists and objects more than 100 deep, more than the importer reads"},
+        // Brackets in a string are text, past an escaped quote too.
+        {"JSON brackets in a string after an escaped quote", "m.tmj",
+         NestedJson(1).replace(1, 0, "\"properties\": [{\"name\": \"p\", \"value\": \"a \\\" " + std::string(200, '[') + "\"}], "), ""},
+        // The map (1) holding 97 or 98 elements within each other: tinyxml2
+        // reads the first, and once gave "malformed XML" for the second.
+        {"XML nested exactly 98 deep", "m.tmx", NestedTmx(0).insert(NestedTmx(0).find("</map>"), Elements(97)), ""},
+        {"XML nested 99 deep", "m.tmx", NestedTmx(0).insert(NestedTmx(0).find("</map>"), Elements(98)),
+         "the XML nests elements more than 98 deep (line 5), more than the importer reads"},
+        {"TMX, 20000 groups", "m.tmx", NestedTmx(20000), "the XML nests elements more than 98 deep (line 4), more than the importer reads"},
         {"JSON, 20000 lists in a property", "m.tmj",
          NestedJson(1).replace(1, 0, "\"properties\": [{\"name\": \"p\", \"value\": " + std::string(20000, '[') + std::string(20000, ']') + "}], "),
          "the JSON nests lists and objects more than 100 deep, more than the importer reads"},
@@ -135,6 +160,14 @@ TEST_F(GTiledLimitsTest, EveryNumberIsBoundedBeforeAnyArithmetic) {
          ""},
         {"TMX firstgid 2^40", "m.tmx", With(Tmx, "firstgid=\"1\"", "firstgid=\"1099511627776\""),
          "layer \"ground\": tile id 1 at (0, 0) is in no tileset"},
+        // Negative whole numbers where they are read.
+        {"a CSV cell of -1", "m.tmx", With(Tmx, ">1,2<", ">-1,2<"), "layer \"ground\": \"-1\" is not a tile id"},
+        {"a kind of -2", "m.tmj", With(Json, "\"image\": \"t.bmp\"", "\"image\": \"t.bmp\", \"tiles\": [{\"id\": 0, \"properties\": [{\"name\": \"kind\", \"type\": \"int\", \"value\": -2}]}]"),
+         "tileset \"t\": tile 0 has kind \"-2\"; kind must be 0 (empty), 1 (ordinary) or 2 (blocking)"},
+        {"a width of -40", "m.tmj", With(Json, "\"width\": 2,", "\"width\": -40,"), "the map is -40 x 1 tiles; it holds no cells"},
+        {"a TMX width of -40", "m.tmx", With(Tmx, "width=\"2\"", "width=\"-40\""), "the map is -40 x 1 tiles; it holds no cells"},
+        {"an opacity of 0.5x", "m.tmx", With(Tmx, "<layer name=\"ground\"", "<layer name=\"ground\" opacity=\"0.5x\""),
+         "layer \"ground\": attribute \"opacity\" is not a number from 0 to 1"},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Name);
@@ -200,6 +233,20 @@ TEST_F(GTiledLimitsTest, TileLayersBeyondTheCellBudgetAreRefusedBeforeAnyIsDecod
     EXPECT_EQ(Refusal("m.tmj", Layers(83887, 40), false),
               "the map's 83887 tile layers of 40 x 40 tiles hold 134219200 cells in all, more than the 134217728 the importer "
               "reads (20 layers of the largest map, 2560 x 2560 tiles): merge layers, or remove the ones not drawn");
+}
+
+// The running count of decoded cells leaves out a layer of another size than
+// the map, which is never decoded.
+TEST_F(GTiledLimitsTest, ALayerOfAnotherSizeIsNotCountedAmongTheCellsDecoded) {
+    std::string Text = NestedJson(0);
+    Text.insert(Text.find("],\n \"tilesets\""),
+                ", {\"type\": \"tilelayer\", \"name\": \"small\", \"width\": 1, \"height\": 1, \"data\": [1]}, "
+                "{\"type\": \"tilelayer\", \"name\": \"again\", \"width\": 2, \"height\": 1, \"data\": [2, 1]}");
+    const GTiledMap Map = GTiledReader::ReadMap(Dir.Write("m.tmj", Text));
+    ASSERT_EQ(Map.Layers.size(), 3u);
+    EXPECT_FALSE(Map.Layers[1].Decoded);
+    EXPECT_EQ(Map.Layers[1].Cells, 0);
+    EXPECT_EQ(Map.DecodedCells, 4);
 }
 
 // One external tileset file named again and again is read again each time.

@@ -343,7 +343,16 @@ INSTANTIATE_TEST_SUITE_P(
                                       for (int Col = 0; Col <= 4; Col++) C[Row * 40 + Col] = Row == 5 || Col == 4 ? "1:2" : "1:1";
                               }));
                   },
-                  "", "Maps/m.map:1:1: warning: the first-frame box (64 x 75 pixels at world (0, 0)) is open ground, so an arrow held through a slow start can carry the player off; hint: make a tile of that box blocking (wendrake-import does, unless --open-edges)", 0},
+                  "", "Maps/m.map:1:1: warning: the first-frame box (64 x 75 pixels at world (0, 0)) is open ground, so an arrow held through a slow start can carry the player off; hint: make the first map's top row and left column blocking (wendrake-import does)", 0},
+        // The same pocket a tile to the right, its corner blocking: the first
+        // step of an arrow held through half a second lands in it.
+        CheckCase{"FirstStepOnOpenGround", [](const TempDir& D) {
+                      D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {
+                                  for (int Row = 0; Row <= 5; Row++)
+                                      for (int Col = 1; Col <= 9; Col++) C[Row * 40 + Col] = Row == 5 || Col == 9 ? "1:2" : "1:1";
+                              }));
+                  },
+                  "", "Maps/m.map:1:5: warning: an arrow (Right) held through a start-up of 500 ms carries the game's very first movement test from the first-frame box (64 x 75 pixels at world (0, 0)) to open ground at world (16, 0), so that the player can be carried off; hint: make the first map's top row and left column blocking (wendrake-import does)", 0},
         // A hole in the bottom wall as wide as the player's box.
         CheckCase{"OpenEdge", [](const TempDir& D) {
                       D.Write("Maps/m.map", CellsWith([](std::vector<std::string>& C) {

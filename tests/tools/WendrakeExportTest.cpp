@@ -82,8 +82,10 @@ void ExpectSameWorld(const Loaded& back, const Loaded& original) {
 }
 
 // Export the world in `folder` to FILE (a name in the test folder), import it
-// into `back`, its edges as drawn (these worlds leave them open); both must
-// succeed, the export without a warning.
+// into `back`, its edges as drawn (these worlds leave them open, but for the
+// first map's top row and left column, which they block, so that the import
+// has nothing to close for the first frame); both must succeed, the export
+// without a warning.
 void RoundTrip(const TempDir& dir, const std::string& folder, const std::string& file, const std::string& back) {
     const RunResult Export = RunTo("wendrake-export", dir.File(folder), "-o '" + dir.File(file) + "'");
     ASSERT_EQ(Export.Status, 0) << Export.Err;
@@ -97,27 +99,34 @@ protected:
     TempDir Dir;
 };
 
+// `cell`, but `wall` (an index -1: the cell's own index, blocking) where it
+// is on map 0's top row or left column.
+GTile HeldFirstFrame(int id, int i, GTile cell, GTile wall = GTile{-1, TileKindBlocking}) {
+    if (id != 0 || (i >= MapTiles && i % MapTiles != 0)) return cell;
+    return wall.TileIndex >= 0 ? wall : GTile{cell.TileIndex, TileKindBlocking};
+}
+
 TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
     struct Row {
         const char* Name;
         int Size, Columns, Rows;  ///< maps a side; the tileset's cells
         std::function<GTile(int, int)> Cell;
         bool Paint;  ///< whether kinds need the paint layer
+        GTile Wall;  ///< map 0's top row and left column (HeldFirstFrame)
     };
+    const GTile Own{-1, 2};
     const std::vector<Row> Rows = {
-        {"kinds by tile property", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 8 == 3 || I % 8 == 6 ? 2 : 1}; }, false},
+        {"kinds by tile property", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 8 == 3 || I % 8 == 6 ? 2 : 1}; }, false, {3, 2}},
         {"kinds by paint", 2, 4, 2,
-         [](int Id, int I) { return GTile{(I + Id) % 8, (I * 7 + Id) % 5 == 0 ? 2 : 1}; }, true},
-        {"empty cells", 1, 4, 2, [](int, int I) { return I % 9 == 0 ? GTile{0, 0} : GTile{I % 3, I % 11 == 0 ? 2 : 1}; }, true},
-        {"blocking empty cells as the importer writes them", 2, 4, 2,
-         [](int, int I) { return I % 7 == 0 ? GTile{0, 2} : GTile{1 + I % 7, 1}; }, false},
-        {"several tilesets' worth of indices", 3, 20, 15,
-         [](int Id, int I) { return GTile{(I * 7 + Id * 31) % 300, (I * 7 + Id * 31) % 300 >= 290 ? 2 : 1}; }, false},
+         [](int Id, int I) { return GTile{(I + Id) % 8, (I * 7 + Id) % 5 == 0 ? 2 : 1}; }, true, Own},
+        {"empty cells", 1, 4, 2, [](int, int I) { return I % 9 == 0 ? GTile{0, 0} : GTile{I % 3, I % 11 == 0 ? 2 : 1}; }, true, Own},
+        {"blocking empty cells as the importer writes them", 2, 4, 2, [](int, int I) { return I % 7 == 0 ? GTile{0, 2} : GTile{1 + I % 7, 1}; }, false, {0, 2}},
+        {"several tilesets' worth of indices", 3, 20, 15, [](int Id, int I) { return GTile{(I * 7 + Id * 31) % 300, (I * 7 + Id * 31) % 300 >= 290 ? 2 : 1}; }, false, {299, 2}},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Name);
         const std::string Name = "w" + std::to_string(&R - Rows.data());
-        WriteWorld(Dir, Name, R.Size, R.Columns, R.Rows, R.Cell);
+        WriteWorld(Dir, Name, R.Size, R.Columns, R.Rows, [&R](int Id, int I) { return HeldFirstFrame(Id, I, R.Cell(Id, I), R.Wall); });
         const Loaded Original = Load(Dir.File(Name));
         ASSERT_EQ(Original.Size, R.Size);
         for (const char* Format : {"tmj", "tmx"}) {
@@ -143,10 +152,11 @@ TEST_F(ExportTest, SmallWorldsComeBackCellForCell) {
 TEST_F(ExportTest, BlockingCellsOfWalkableTilesBecomeRectanglesOfPaint) {
     // Tile 1 is walkable but for a 5 x 3 block (rows 10 to 12, columns 5 to
     // 9), a shorter run below it (row 13, columns 5 and 6) and one beside (row
-    // 14, columns 7 to 9); tile 2 blocks everywhere, by its property.
+    // 14, columns 7 to 9); tile 2 blocks everywhere, by its property, and
+    // walls the top row and left column (HeldFirstFrame).
     WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) {
         const int Col = I % 40, Row = I / 40;
-        if (Row == 0) return GTile{2, 2};
+        if (Row == 0 || Col == 0) return GTile{2, 2};
         const bool Blocks = (Row >= 10 && Row <= 12 && Col >= 5 && Col <= 9) || (Row == 13 && Col >= 5 && Col <= 6) ||
                             (Row == 14 && Col >= 7 && Col <= 9);
         return GTile{1, Blocks ? 2 : 1};
@@ -198,7 +208,7 @@ bool AmpersandsAreEntities(const std::string& xml) {
 // into JSON and XML, it is escaped as each needs, so both still parse, the
 // TMX well-formed XML.
 TEST_F(ExportTest, ANameWithABackslashOrAnAmpersandStillGivesAMapThatImports) {
-    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return GTile{I % 8, I % 5 == 0 ? 2 : 1}; });
+    WriteWorld(Dir, "w", 1, 4, 2, [](int, int I) { return HeldFirstFrame(0, I, GTile{I % 8, I % 5 == 0 ? 2 : 1}); });  // by a collision layer
     const Loaded Original = Load(Dir.File("w"));
     for (const char* File : {"back\\slash & \"quote\" <tag>.tmj", "back\\slash & \"quote\" <tag> too.tmx"}) {
         SCOPED_TRACE(File);
@@ -383,7 +393,10 @@ TEST_F(ExportTest, WhatATiledMapCannotHoldIsReportedWhereTheGameReadsIt) {
     EXPECT_EQ(Back.Maps[1][81].TileKind, 0);
     EXPECT_EQ(Back.Maps[1][82].TileIndex, 0) << "an empty Tiled cell, not the id of a tile past the tileset";
     EXPECT_EQ(Back.Maps[1][82].TileKind, 0);
-    EXPECT_EQ(Back.TilesetH, 48);
+    // A row more for the dark cell that the empty cells of the first map's
+    // top row and left column, closed for the first frame, are drawn as.
+    EXPECT_EQ(Back.TilesetH, 64);
+    EXPECT_EQ(Back.Maps[0][0].TileKind, 2);
 }
 
 // The exporter says of a map's cells what the checker's diagnosis finds:

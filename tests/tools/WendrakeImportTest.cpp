@@ -18,6 +18,7 @@
 
 #include "support/GBitmapWriter.h"
 #include "support/GFiles.h"
+#include "support/GHeadless.h"
 #include "support/GPixels.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/GameProcess.h"
@@ -26,6 +27,7 @@
 #include "app/Wendrake.h"
 #include "platform/GClock.h"
 #include "view/GCamera.h"
+#include "view/GFrameTimer.h"
 #include "world/GWorldLayout.h"
 #include "entity/GPlayer.h"
 #include "tools/check/GAreaCheck.h"
@@ -515,22 +517,22 @@ TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
         const char* Expected;
     };
     const std::vector<Row> Rows = {
-        {"tile 2 is cell 2, ordinary", 0, 0, 3, 0, "2:1"},
-        {"gid 0 is empty", 1, 0, 0, 0, "0:0"},
-        {"horizontal flip", 2, 0, 0x80000003u, 0, "8:1"},
-        {"vertical flip", 3, 0, 0x40000003u, 0, "9:1"},
-        {"diagonal flip", 4, 0, 0x20000003u, 0, "10:1"},
-        {"three flips; the hexagonal bit means nothing here", 5, 0, 0xF0000006u, 0, "11:2"},
-        {"the same flip again is the same cell", 6, 1, 0x80000003u, 0, "8:1"},
-        {"kind property 2 blocks", 6, 0, 6, 0, "5:2"},
-        {"kind property 0 is empty", 7, 0, 8, 0, "7:0"},
-        {"string kind property 1", 8, 0, 2, 0, "1:1"},
-        {"collision cell blocks", 0, 1, 3, 1, "2:2"},
-        {"flipped collision cell blocks", 1, 1, 3, 0x80000000u | 2, "2:2"},
-        {"collision blocks a kind-0 tile", 2, 1, 8, 5, "7:2"},
-        {"collision on an empty cell", 3, 1, 0, 1, "0:2"},
-        {"a second collision layer blocks too", 4, 1, 3, 0, "2:2"},
-        {"last tile of the tileset", 39, 39, 8, 0, "7:0"},
+        {"tile 2 is cell 2, ordinary", 1, 2, 3, 0, "2:1"},
+        {"gid 0 is empty", 2, 2, 0, 0, "0:0"},
+        {"horizontal flip", 3, 2, 0x80000003u, 0, "8:1"},
+        {"vertical flip", 4, 2, 0x40000003u, 0, "9:1"},
+        {"diagonal flip", 5, 2, 0x20000003u, 0, "10:1"},
+        {"three flips; the hexagonal bit means nothing here", 6, 2, 0xF0000006u, 0, "11:2"},
+        {"the same flip again is the same cell", 7, 3, 0x80000003u, 0, "8:1"},
+        {"kind property 2 blocks", 7, 2, 6, 0, "5:2"},
+        {"kind property 0 is empty", 8, 2, 8, 0, "7:0"},
+        {"string kind property 1", 9, 2, 2, 0, "1:1"},
+        {"collision cell blocks", 1, 3, 3, 1, "2:2"},
+        {"flipped collision cell blocks", 2, 3, 3, 0x80000000u | 2, "2:2"},
+        {"collision blocks a kind-0 tile", 3, 3, 8, 5, "7:2"},
+        {"collision on an empty cell", 4, 3, 0, 1, "0:2"},
+        {"a second collision layer blocks too", 5, 3, 3, 0, "2:2"},
+        {"last tile of the tileset, on the edge", 39, 39, 8, 0, "7:0"},
     };
     TiledCase Case;
     Case.Ground.assign(1600, 1);
@@ -540,15 +542,16 @@ TEST_F(ImportTest, CellsFlagsKindsAndCollision) {
         Case.Collision[static_cast<size_t>(R.Y * 40 + R.X)] = R.Collision;
     }
     Layer Second{"Collision", std::vector<std::uint32_t>(1600, 0)};
-    Second.Gids[1 * 40 + 4] = 7;
+    Second.Gids[3 * 40 + 5] = 7;
     Case.Layers.push_back(Second);
     Case.Kinds = {{5, "2"}, {7, "0"}, {1, "1"}};
-    // The edges as drawn: the rows above are on them.
+    // The edges as drawn (but for the first map's top row and left column,
+    // closed for the first frame): the last row above is on them.
     const RunResult Run = ImportBoth(Dir, Case, "cells", "--no-sprite --open-edges");
     const std::string W = "wendrake-import: cells.tmj: warning: ";
-    EXPECT_EQ(Run.Err, W + "1 cell is blocking in \"collision\" but empty in every drawn layer, the first at (3, 1); the game draws tileset cell 0 there\n" +
-                           W + "1 cell is empty in every drawn layer (kind 0), the first at (1, 0); the game never clears the screen, so an empty cell shows whatever was drawn there before: give every cell a tile\n" +
-                           W + "2 cells hold only tiles of kind 0, the first at (7, 0); the game does not draw them and shows whatever was drawn there before\n");
+    EXPECT_EQ(Run.Err, W + "1 cell is blocking in \"collision\" but empty in every drawn layer, the first at (4, 3); the game draws tileset cell 0 there\n" +
+                           W + "1 cell is empty in every drawn layer (kind 0), the first at (2, 2); the game never clears the screen, so an empty cell shows whatever was drawn there before: give every cell a tile\n" +
+                           W + "2 cells hold only tiles of kind 0, the first at (8, 2); the game does not draw them and shows whatever was drawn there before\n");
     const std::string Map = GFiles::Read(Dir.File("json-cells/Maps/0-0.map"));
     for (const Row& R : Rows) EXPECT_EQ(CellOf(Map, R.X, R.Y), R.Expected) << R.Name;
     EXPECT_EQ(CellOf(Map, 10, 10), "0:1") << "an untouched cell";
@@ -581,13 +584,13 @@ TEST_F(ImportTest, FlippedTilesAreDrawnAsTiledDrawsThem) {
     };
     TiledCase Case;
     Case.Ground.assign(1600, 1);
-    // From (1, 0) on: (0, 0) blocks for the first-frame box, which is no flip.
-    for (size_t I = 0; I < Rows.size(); I++) Case.Ground[I + 1] = 2u | Rows[I].Flags;  // "pattern" tile 1 (gid 2)
+    // From (1, 1) on, off the world's ring.
+    for (size_t I = 0; I < Rows.size(); I++) Case.Ground[40 + I + 1] = 2u | Rows[I].Flags;  // "pattern" tile 1 (gid 2)
     std::string Json = AsJson(Case);
     const std::string From = "\"columns\": 4, \"tilecount\": 8, \"image\": \"tiles.bmp\", \"imagewidth\": 64, \"imageheight\": 32";
     Json.replace(Json.find(From), From.size(), "\"columns\": 2, \"tilecount\": 2, \"image\": \"pattern.bmp\", \"imagewidth\": 32, \"imageheight\": 16");
     Dir.Write("flips.tmj", Json);
-    const RunResult Run = RunImport(Dir.Path(), "flips.tmj -o out --no-sprite --open-edges");  // row 0 as drawn
+    const RunResult Run = RunImport(Dir.Path(), "flips.tmj -o out --no-sprite");
     ASSERT_EQ(Run.Status, 0) << Run.Err;
     SDL_Surface* Tileset = LoadTileset(Dir.File("out"));
     ASSERT_NE(Tileset, nullptr);
@@ -595,7 +598,7 @@ TEST_F(ImportTest, FlippedTilesAreDrawnAsTiledDrawsThem) {
     const std::string Map = GFiles::Read(Dir.File("out/Maps/0-0.map"));
     for (size_t I = 0; I < Rows.size(); I++) {
         const int Cell = 2 + static_cast<int>(I);
-        EXPECT_EQ(CellOf(Map, static_cast<int>(I) + 1, 0), std::to_string(Cell) + ":1") << Rows[I].Name;
+        EXPECT_EQ(CellOf(Map, static_cast<int>(I) + 1, 1), std::to_string(Cell) + ":1") << Rows[I].Name;
         for (int Y = 0; Y < 16; Y++) {
             for (int X = 0; X < 16; X++) {
                 const auto [SX, SY] = Rows[I].Source(X, Y);
@@ -624,37 +627,38 @@ TEST_F(ImportTest, VisibleLayersStackIntoCompositeCells) {
         "  <tile id=\"1\"><properties><property name=\"kind\" type=\"int\" value=\"2\"/></properties></tile>\n"
         " </tileset>\n";
     Case.Ground.assign(1600, 1);  // tile 0
-    Case.Ground[4] = 0;
-    Case.Ground[5] = 5;  // tile 4, of kind 0: the game draws nothing of it
+    // Row 1, off the world's ring.
+    Case.Ground[44] = 0;
+    Case.Ground[45] = 5;  // tile 4, of kind 0: the game draws nothing of it
     Layer Deco{"deco", std::vector<std::uint32_t>(1600, 0)};
-    Deco.Gids[1] = Deco.Gids[2] = 9;
-    Deco.Gids[4] = 9u | 0x80000000u;  // flipped, over nothing
-    Deco.Gids[5] = 10;                // blocking
-    Deco.Gids[6] = 10;
+    Deco.Gids[41] = Deco.Gids[42] = 9;
+    Deco.Gids[44] = 9u | 0x80000000u;  // flipped, over nothing
+    Deco.Gids[45] = 10;                // blocking
+    Deco.Gids[46] = 10;
     Layer Overhead{"overhead", std::vector<std::uint32_t>(1600, 0), true, "0.5"};
-    Overhead.Gids[3] = 3;  // tile 2 at half opacity
+    Overhead.Gids[43] = 3;  // tile 2 at half opacity
     Layer Hidden{"hidden", std::vector<std::uint32_t>(1600, 8), false};
     Case.Layers = {Deco, Overhead, Hidden};
     Case.Kinds = {{4, "0"}};
-    const RunResult Run = ImportBoth(Dir, Case, "stack", "--no-sprite --open-edges");  // row 0 as drawn
+    const RunResult Run = ImportBoth(Dir, Case, "stack", "--no-sprite");
     EXPECT_EQ(Written(Run.Out),
               "wendrake-import: wrote json-stack/Maps/test.area: 1 x 1 maps, a tileset of 16 cells (64 x 64 pixels; the last 2 blank)\n"
               "wendrake-import: made 4 composite cells for the stacked, flipped or see-through tiles of 5 cells\n"
-              "wendrake-import: made world tile (0, 0) blocking, so that the game's very first movement test, at the "
-              "first-frame box in the top-left corner, is refused\n");
+              "wendrake-import: closed the world's edge: 156 cells of its outermost ring made blocking, their pictures unchanged "
+              "(--open-edges keeps them as drawn)\n");
     const std::string S = "wendrake-import: stack.tmj: skipped: ";
     EXPECT_EQ(Run.Err, S + "tileset \"deco\": property \"author\": the game has no use for it\n" + S +
                            "layer \"hidden\" is hidden: the game draws only what Tiled shows\n");
 
     const std::string Map = GFiles::Read(Dir.File("json-stack/Maps/0-0.map"));
     // The tilesets' 10 cells, then the composites in reading order.
-    EXPECT_EQ(CellOf(Map, 0, 0), "0:2") << "one opaque tile keeps its own cell (blocking for the first-frame box)";
-    EXPECT_EQ(CellOf(Map, 1, 0), "10:1");
-    EXPECT_EQ(CellOf(Map, 2, 0), "10:1") << "the same stack, the same cell";
-    EXPECT_EQ(CellOf(Map, 3, 0), "11:1");
-    EXPECT_EQ(CellOf(Map, 4, 0), "12:1");
-    EXPECT_EQ(CellOf(Map, 6, 0), "13:2") << "blocking where any tile of the stack is";
-    EXPECT_EQ(CellOf(Map, 5, 0), "9:2") << "the kind-0 tile below adds nothing: deco's own cell, blocking";
+    EXPECT_EQ(CellOf(Map, 0, 1), "0:2") << "one opaque tile keeps its own cell (blocking on the ring)";
+    EXPECT_EQ(CellOf(Map, 1, 1), "10:1");
+    EXPECT_EQ(CellOf(Map, 2, 1), "10:1") << "the same stack, the same cell";
+    EXPECT_EQ(CellOf(Map, 3, 1), "11:1");
+    EXPECT_EQ(CellOf(Map, 4, 1), "12:1");
+    EXPECT_EQ(CellOf(Map, 6, 1), "13:2") << "blocking where any tile of the stack is";
+    EXPECT_EQ(CellOf(Map, 5, 1), "9:2") << "the kind-0 tile below adds nothing: deco's own cell, blocking";
 
     SDL_Surface* Tileset = LoadTileset(Dir.File("json-stack"));
     ASSERT_NE(Tileset, nullptr);
@@ -704,17 +708,17 @@ TEST_F(ImportTest, TheSameTilesAtAnotherOpacityAreAnotherComposite) {
 TEST_F(ImportTest, AnimatedTilesShowTheirFirstFrame) {
     TiledCase Case;
     Case.Ground.assign(1600, 1);
-    Case.Ground[2] = 2;  // tile 1, whose first frame is tile 5
-    Case.Ground[3] = 2;
+    Case.Ground[42] = 2;  // tile 1, whose first frame is tile 5, on row 1
+    Case.Ground[43] = 2;
     Case.Animations = {{1, 5}};
-    Case.Kinds = {{1, "2"}};                                                          // its kind is its own
-    const RunResult Run = ImportBoth(Dir, Case, "anim", "--no-sprite --open-edges");  // row 0 as drawn
+    Case.Kinds = {{1, "2"}};  // its kind is its own
+    const RunResult Run = ImportBoth(Dir, Case, "anim", "--no-sprite");
     EXPECT_EQ(Run.Err,
-              "wendrake-import: anim.tmj: warning: 2 cells show animated tiles, the first at (2, 0) of layer \"ground\"; "
+              "wendrake-import: anim.tmj: warning: 2 cells show animated tiles, the first at (2, 1) of layer \"ground\"; "
               "the game draws each one's first frame, still\n");
     const std::string Map = GFiles::Read(Dir.File("json-anim/Maps/0-0.map"));
-    EXPECT_EQ(CellOf(Map, 2, 0), "5:2");
-    EXPECT_EQ(CellOf(Map, 1, 0), "0:1");
+    EXPECT_EQ(CellOf(Map, 2, 1), "5:2");
+    EXPECT_EQ(CellOf(Map, 1, 1), "0:1");
 }
 
 TEST_F(ImportTest, EveryLayerEncodingGivesTheSameWorld) {
@@ -1119,7 +1123,11 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         {"missing image, in JSON", "m.tmj", None, "\"image\": \"tiles.bmp\"", "\"image\": \"gone.png\"", "m.tmj names gone.png: No such file or directory"},
         {"an image lower than one tile", "m.tmx", None, "tilecount=\"8\" columns=\"4\">\n  <image source=\"tiles.bmp\"", "tilecount=\"4\" columns=\"4\">\n  <image source=\"flat.bmp\"", "flat.bmp: the image is 64 x 8 pixels, too small for tileset \"tiles\" (4 tiles in 4 columns)"},
         {"an image that is a device", "m.tmx", None, "tiles.bmp", "/dev/zero", "m.tmx names /dev/zero: not a regular file"},
+        {"an image that is a folder", "m.tmx", None, "tiles.bmp", "d", "m.tmx names d: it is a folder"},
+        {"an external tileset that is a folder", "m.tmj", None, "{\"firstgid\": 1, \"name\"", "{\"firstgid\": 1, \"source\": \"d\"}, {\"firstgid\": 100, \"name\"", "m.tmj names d: it is a folder"},
+        {"a map that is a folder", "d", None, "", "", "d: cannot read: it is a folder"},
         {"not an image", "m.tmj", None, "tiles.bmp", "m.tmj", "m.tmj: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
+        {"a gigabyte named as the image that is none", "m.tmj", None, "tiles.bmp", "big.png", "big.png: the image of tileset \"tiles\" is neither a PNG nor a BMP image; the importer reads PNG and BMP images only: save it as PNG"},
         {"an image claiming to be huge", "m.tmj", None, "tiles.bmp", "huge.png", "huge.png: the image of tileset \"tiles\" is 100000 x 100000 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
         {"a GIF named .png, claiming 40000 x 16", "m.tmx", None, "tiles.bmp", "gif.png", "gif.png: the image of tileset \"tiles\" is in GIF format; the importer reads PNG and BMP images only: save it as PNG"},
         {"a PNG 20000 x 16", "m.tmx", None, "tiles.bmp", "wide.png", "wide.png: the image of tileset \"tiles\" is 20000 x 16 pixels: too wide; the importer reads images at most 16383 pixels wide (SDL 1.2 holds rows of at most 65535 bytes)"},
@@ -1144,6 +1152,8 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
         Gif.resize(35, '\0');
         Case.Write("gif.png", Gif);
         Case.WriteBitmap("flat.bmp", 64, 8, 0x808080);
+        fs::resize_file(Case.Write("big.png", ""), 1000ULL * 1024 * 1024);  // sparse: no disk taken
+        fs::create_directory(Case.File("d"));
         Case.Write("wide.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                                    std::string("\0\0\x4e\x20\0\0\0\x10", 8) + std::string("\x08\x02\0\0\0\0\0\0\0", 9));
         TiledCase Map;
@@ -1155,7 +1165,7 @@ TEST_F(ImportTest, ErrorsAreReportedAndLeaveTheFolderAsItWas) {
             ASSERT_NE(At, std::string::npos) << R.From;
             Text.replace(At, R.From.size(), R.To);
         }
-        if (File != "absent.tmj") Case.Write(File, Text);
+        if (File != "absent.tmj" && File != "d") Case.Write(File, Text);
         // An earlier world in the output folder stays as it was.
         Case.Write("out/Maps/test.area", "an earlier world\n");
 
@@ -1350,6 +1360,25 @@ TEST_F(ImportTest, AWorldIsReplacedOnlyWithForceAndLeavesNoOldMapBehind) {
     EXPECT_EQ(GFiles::Read(Dir.File("Maps/test.area")), "./Maps/tileset.bmp\n1\n./Maps/0-0.map\n");
 }
 
+// A BMP of w x h pixels with a 40-byte header: `palette` as 0xRRGGBB, the
+// colour `masks` after the header, `pixels` as stored.
+std::string SmallBmp(int w, int h, int depth, int compression, const std::vector<std::uint32_t>& palette,
+                     const std::vector<std::uint32_t>& masks, const std::string& pixels) {
+    auto Le = [](std::uint32_t v, int bytes) {
+        std::string Out;
+        for (int I = 0; I < bytes; I++) Out += static_cast<char>((v >> (8 * I)) & 0xFF);
+        return Out;
+    };
+    std::string After;
+    for (std::uint32_t M : masks) After += Le(M, 4);
+    for (std::uint32_t C : palette) After += Le(C, 4);
+    const std::uint32_t Offset = 54 + static_cast<std::uint32_t>(After.size());
+    return "BM" + Le(Offset + static_cast<std::uint32_t>(pixels.size()), 4) + Le(0, 4) + Le(Offset, 4) + Le(40, 4) +
+           Le(static_cast<std::uint32_t>(w), 4) + Le(static_cast<std::uint32_t>(h), 4) + Le(1, 2) + Le(static_cast<std::uint32_t>(depth), 2) +
+           Le(static_cast<std::uint32_t>(compression), 4) + Le(static_cast<std::uint32_t>(pixels.size()), 4) + Le(2835, 4) + Le(2835, 4) +
+           Le(static_cast<std::uint32_t>(palette.size()), 4) + Le(0, 4) + After + pixels;
+}
+
 TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
     Dir.Write("m.tmj", AsJson(TiledCase()));
     const std::string Shipped = GFiles::Read(WENDRAKE_SOURCE_DIR "/Resource/ninja.bmp");
@@ -1388,8 +1417,16 @@ TEST_F(ImportTest, TheWorldGetsASpriteSheetUnlessItHasOne) {
               std::string::npos)
         << Run.Out;
 
+    // Read by the game's own reader: a run-length sheet, which it plays, is
+    // taken; one whose colour masks it refuses is refused.
+    Dir.Write("rle.bmp", SmallBmp(2, 1, 8, 1, {0x000000, 0xFFFFFF}, {}, std::string("\x02\x01\x00\x01", 4)));
+    Dir.Write("holes.bmp", SmallBmp(2, 1, 16, 3, {}, {0xD800, 0x07E0, 0x001F}, std::string(4, '\x7F')));
+    Run = RunImport(Dir.Path(), "m.tmj -o f --sprite rle.bmp");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(GFiles::Read(Dir.File("f/Resource/ninja.bmp")), GFiles::Read(Dir.File("rle.bmp")));
+
     // A sprite sheet the game would not load refuses the import, which then writes nothing.
-    for (const std::string& Sheet : {std::string("bad.bmp"), std::string("gone.bmp")}) {
+    for (const std::string& Sheet : {std::string("bad.bmp"), std::string("gone.bmp"), std::string("holes.bmp")}) {
         Run = RunImport(Dir.Path(), "m.tmj -o d --sprite " + Sheet);
         EXPECT_EQ(Run.Status, 1);
         EXPECT_EQ(Run.Err.rfind("wendrake-import: " + Sheet + ": ", 0), 0u) << Run.Err;
@@ -1475,6 +1512,49 @@ TEST_F(ImportTest, TiledsCollisionBlocksAsTiledSavesIt) {
          {{{10, 10}, "3:1"}},
          "skipped: object layer \"trees\" (1 object): the game has no objects"},
         {"a collision tile layer", [](TiledCase& C) { C.Collision[10 * 40 + 10] = 5; }, {{{10, 10}, "3:2"}}, ""},
+        // The layer's offsets move its shapes, each along its own axis: the
+        // rectangle then lies as the first row's, the polygon a cell right.
+        {"an object layer's x offset moves its rectangles and polygons", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"rectangle", 134, 150, 20, 20, {}, 0}, {"polygon", 144, 192, 0, 0, {{0, 0}, {32, 0}, {0, 16}}, 0}}, 16, 0}};
+         },
+         {{{9, 9}, "0:2"}, {{10, 10}, "3:2"}, {{11, 10}, "0:1"}, {{8, 9}, "0:1"}, {{10, 12}, "0:2"}, {{9, 12}, "0:1"}, {{11, 12}, "0:1"}},
+         ""},
+        {"an object layer's y offset other than its x offset", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"rectangle", 134, 118, 20, 20, {}, 0}}, 16, 32}};
+         },
+         {{{9, 9}, "0:2"}, {{10, 10}, "3:2"}, {{11, 10}, "0:1"}, {{10, 11}, "0:1"}, {{10, 8}, "0:1"}},
+         ""},
+        {"an object ellipse wider than high", [](TiledCase& C) { C.ObjectLayers = {{"collision", {{"ellipse", 144, 160, 48, 16, {}, 0}}}}; }, {{{9, 10}, "0:2"}, {{10, 10}, "3:2"}, {{11, 10}, "0:2"}, {{10, 11}, "0:1"}, {{12, 10}, "0:1"}}, ""},
+        // Turned a quarter about its top-left corner: 16 wide, 48 down.
+        {"an object ellipse wider than high, turned", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"ellipse", 160, 160, 48, 16, {}, 90}}}};
+         },
+         {{{9, 10}, "0:2"}, {{9, 11}, "0:2"}, {{9, 12}, "0:2"}, {{10, 10}, "3:1"}, {{8, 11}, "0:1"}, {{9, 13}, "0:1"}},
+         ""},
+        {"a collision layer of points only blocks nothing", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision", {{"point", 168, 168, 0, 0, {}, 0}, {"point", 150, 150, 0, 0, {}, 0}}}};
+         },
+         {{{10, 10}, "3:1"}, {{9, 9}, "0:1"}},
+         "skipped: collision layer \"collision\": its 2 points: only the cells whose centre lies inside a rectangle, ellipse or "
+         "polygon block"},
+        // Two words about blocking on one tile that disagree: it blocks,
+        // whichever comes first; two that agree it does not, it does not.
+        {"collides false and solid true", [](TiledCase& C) { C.Truths[3] = {{"collides", "false"}, {"solid", "true"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"solid true and collides false", [](TiledCase& C) { C.Truths[3] = {{"solid", "true"}, {"collides", "false"}}; }, {{{10, 10}, "3:2"}}, ""},
+        {"collides false and blocked false", [](TiledCase& C) { C.Truths[3] = {{"collides", "false"}, {"blocked", "false"}}; }, {{{10, 10}, "3:1"}}, ""},
+        // "collision2" is no collision layer: a tile layer of that name is
+        // drawn, an object layer's objects are none the game has a use for.
+        {"a tile layer named collision2 is drawn", [](TiledCase& C) {
+             C.Layers = {{"collision2", std::vector<std::uint32_t>(1600, 0)}};
+             C.Layers[0].Gids[10 * 40 + 10] = 6;
+         },
+         {{{10, 10}, "8:1"}},  // tile 5 over the ground's tile 3: a composite, walkable
+         ""},
+        {"an object layer named collision2 blocks nothing", [](TiledCase& C) {
+             C.ObjectLayers = {{"collision2", {{"rectangle", 160, 160, 16, 16, {}, 0}}}};
+         },
+         {{{10, 10}, "3:1"}},
+         "skipped: object layer \"collision2\" (1 object): the game has no objects"},
     };
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Name);
@@ -1700,11 +1780,19 @@ TEST_F(ImportTest, TheWorldsOutermostRingIsClosedUnlessOpenEdges) {
         EXPECT_EQ(Run.Out.find("closed the world's edge") == std::string::npos, R.Note.empty()) << Run.Out;
         if (!R.Note.empty()) {
             EXPECT_NE(Run.Out.find("wendrake-import: " + R.Note + "\n"), std::string::npos) << Run.Out;
-            EXPECT_EQ(WorldCell(Folder, 5, 0), "8:2") << "the dark cell";
-            EXPECT_EQ(WorldCell(Folder, 6, 0), "0:2") << "its picture unchanged";
-        } else {
-            EXPECT_EQ(WorldCell(Folder, 5, 0), "0:0");
-            EXPECT_EQ(WorldCell(Folder, 6, 0), "0:1");
+        }
+        // The top edge is the first map's top row, closed for the first frame
+        // with open edges too (see the next test); the right edge is kept as
+        // drawn there.
+        EXPECT_EQ(WorldCell(Folder, 5, 0), "8:2") << "the dark cell";
+        EXPECT_EQ(WorldCell(Folder, 6, 0), "0:2") << "its picture unchanged";
+        SDL_Surface* Tileset = LoadTileset(Folder);
+        ASSERT_NE(Tileset, nullptr);
+        ASSERT_EQ(Tileset->w, 64);
+        EXPECT_EQ(PixelAt(Tileset, 8, 2 * 16 + 8), 0x181818u) << "cell 8, the dark cell, in the tileset";
+        SDL_FreeSurface(Tileset);
+        if (R.Width == 40) {
+            EXPECT_EQ(WorldCell(Folder, 39, 20), R.Note.empty() ? "0:1" : "0:2") << "the right edge";
         }
         EXPECT_EQ(WorldCell(Folder, 10, 10), "0:0") << "inside, as drawn";
         ScopedChdir InWorld(Folder);
@@ -1717,25 +1805,56 @@ TEST_F(ImportTest, TheWorldsOutermostRingIsClosedUnlessOpenEdges) {
     }
 }
 
-// Today's promise, kept in every case: whatever the map and the options, a
-// tile under the first-frame box (world (0, 0), 64 x 75) blocks, so that the
-// game's very first movement test is refused.
-TEST_F(ImportTest, TheFirstFrameBoxBlocksOnEveryImportPath) {
+// The player's view-origin position after the game's first frame, played in
+// world folder `folder` with `arrow` held through a start-up of `ms`.
+std::pair<float, float> AfterTheFirstFrame(const std::string& folder, SDLKey arrow, Uint32 ms) {
+    ScopedChdir InWorld(folder);
+    GClock::Set(ms);  // Init, and the first frame, `ms` after start-up
+    Wendrake App;
+    std::pair<float, float> At(-1, -1);
+    if (App.Init()) {
+        SDL_Event Event{};
+        Event.type = SDL_KEYDOWN;
+        Event.key.state = SDL_PRESSED;
+        Event.key.keysym.sym = arrow;
+        EXPECT_EQ(SDL_PushEvent(&Event), 0);
+        App.RunFrame();
+        At = {App.Player.X, App.Player.Y};
+    } else {
+        ADD_FAILURE() << "the game does not start in " << folder;
+    }
+    App.Cleanup();  // which shuts SDL down: the fixture's display comes back
+    theArea = GArea();
+    theEntities.clear();
+    theCamera = GCamera();
+    theFrameTimer = GFrameTimer();
+    EXPECT_NE(GHeadless::StartVideo(), nullptr);
+    return At;
+}
+
+// The closed world holds the player through a slow start: the game's very
+// first movement test, made around the first-frame box (world (0, 0), 64 x
+// 75) one start-up's speed factor away, is refused, so an arrow held through
+// start-up leaves the player at its start. With --open-edges the importer
+// does the same, whatever the map and the other options: an arrow held
+// through a start-up of 0.5, 1 and 3 s leaves the player where the closed
+// world leaves it (Up from 2.82 s clears the world's top edge in either).
+TEST_F(ImportTest, AnArrowHeldThroughASlowStartIsHeldWithOpenEdgesAsInTheClosedWorld) {
     struct Row {
         const char* Name;
         int Width, Height;
         std::string Start;  ///< x, y of the start object, map pixels; "" for none
         std::string Arguments;
+        long long Closed;  ///< cells the open-edges import closes for the first frame
     } Rows[] = {
-        {"no start", 40, 40, "", ""},
-        {"no start, open edges", 40, 40, "", "--open-edges"},
-        {"a smaller map, open edges", 30, 20, "", "--open-edges"},
-        {"a start that moves the map", 40, 40, "88, 70", ""},
-        {"a start that moves the map, open edges", 40, 40, "88, 70", "--open-edges"},
-        {"a start outside the map, open edges", 40, 40, "-50, 10", "--open-edges"},
-        {"a start too far right, open edges", 40, 40, "600, 40", "--open-edges"},
-        {"filled with the map's own tile, open edges", 30, 30, "88, 70", "--open-edges --fill 2"},
+        {"no start", 40, 40, "", "", 79},
+        {"a smaller map", 30, 20, "", "", 49},
+        {"a start that moves the map", 40, 40, "88, 70", "", 0},
+        {"a start outside the map", 40, 40, "-50, 10", "", 79},
+        {"a start too far right", 40, 40, "600, 40", "", 27},  // placed 13 down: column 0 from there
+        {"filled with the map's own tile", 30, 30, "88, 70", "--fill 2", 0},
     };
+    const std::vector<std::pair<SDLKey, const char*>> Arrows = {{SDLK_RIGHT, "Right"}, {SDLK_LEFT, "Left"}, {SDLK_DOWN, "Down"}, {SDLK_UP, "Up"}};
     for (const Row& R : Rows) {
         SCOPED_TRACE(R.Name);
         TiledCase Case;
@@ -1752,14 +1871,22 @@ TEST_F(ImportTest, TheFirstFrameBoxBlocksOnEveryImportPath) {
             Case.TmxLayers = " <objectgroup name=\"o\"><object name=\"start\" x=\"" + X + "\" y=\"" + Y + "\"/></objectgroup>\n";
         }
         const std::string Name = "first" + std::to_string(&R - Rows);
-        ImportBoth(Dir, Case, Name, "--no-sprite " + R.Arguments);
-        ScopedChdir InWorld(Dir.File("json-" + Name));
-        ASSERT_TRUE(theArea.Load("./Maps/test.area"));
-        GPlayer Player;
-        Player.Width = 64;
-        Player.Height = 75;
-        EXPECT_FALSE(Player.TilesAllow(theArea, 0, 0));
-        theArea.Cleanup();
+        ImportBoth(Dir, Case, Name + "-closed", R.Arguments);
+        const RunResult Open = ImportBoth(Dir, Case, Name, R.Arguments + " --open-edges");
+        const std::string Note = "wendrake-import: closed the first map's top row and left column for the first frame: " +
+                                 std::to_string(R.Closed) + " cells made blocking";
+        EXPECT_EQ(Open.Out.find(Note) != std::string::npos, R.Closed > 0) << Open.Out;
+        EXPECT_EQ(Open.Out.find("first-frame"), std::string::npos) << "the checker finds the first frame held: " << Open.Out;
+        for (const Uint32 Ms : {500u, 1000u, 3000u}) {
+            for (const auto& [Arrow, ArrowName] : Arrows) {
+                SCOPED_TRACE(std::string(ArrowName) + " held through " + std::to_string(Ms) + " ms");
+                const std::pair<float, float> Closed = AfterTheFirstFrame(Dir.File("json-" + Name + "-closed"), Arrow, Ms);
+                EXPECT_EQ(AfterTheFirstFrame(Dir.File("json-" + Name), Arrow, Ms), Closed);
+                if (Arrow != SDLK_UP || Ms < 2820) {
+                    EXPECT_EQ(Closed, std::make_pair(0.0f, 0.0f)) << "the player stays at its start";
+                }
+            }
+        }
     }
 }
 

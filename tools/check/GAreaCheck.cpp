@@ -12,6 +12,7 @@
 #include "tools/check/GCellDiagnosis.h"
 #include "entity/GPlayer.h"
 #include "analysis/GBoxReach.h"
+#include "analysis/GFirstFrame.h"
 #include "platform/GFile.h"
 #include "support/GFiles.h"
 #include "tools/common/GSourceRecord.h"
@@ -342,11 +343,18 @@ void GAreaCheck::CheckStartBoxes(const GLoadTrace& trace) {
                            "): the player cannot move");
         }
     }
-    if (Player.TilesAllow(Area, FirstX, FirstY)) {
-        WarnAtTile(trace, FirstX / TileSize, FirstY / TileSize, GFindingCode::FirstFrameOpen,
-                   "the first-frame box (" + FrameSize() + " at " + WorldPoint(FirstX, FirstY) +
-                       ") is open ground, so an arrow held through a slow start can carry the player off; hint: make a "
-                       "tile of that box blocking (wendrake-import does, unless --open-edges)");
+    // Every arrow's first step from the first-frame box, as long as a
+    // start-up of up to 20 s makes it, that lands on open ground in the world.
+    GFirstFrame::Step Free;
+    if (GFirstFrame::FirstLetThrough(Area, Free)) {
+        const std::string Hint = "; hint: make the first map's top row and left column blocking (wendrake-import does)";
+        const std::string Box = "the first-frame box (" + FrameSize() + " at " + WorldPoint(FirstX, FirstY) + ")";
+        WarnAtTile(trace, std::max(0, Free.X / TileSize), std::max(0, Free.Y / TileSize), GFindingCode::FirstFrameOpen,
+                   Free.Pixels == 0 ? Box + " is open ground, so an arrow held through a slow start can carry the player off" + Hint
+                                    : std::string("an arrow (") + GFirstFrame::Name(Free.Held) + ") held through a start-up of " +
+                                          std::to_string(GFirstFrame::StartUpMs(Free.Pixels)) +
+                                          " ms carries the game's very first movement test from " + Box + " to open ground at " +
+                                          WorldPoint(Free.X, Free.Y) + ", so that the player can be carried off" + Hint);
     }
 }
 

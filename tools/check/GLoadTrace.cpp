@@ -7,9 +7,42 @@
 GLoadTrace::GLoadTrace(const std::string& areaFile, bool readOn) : Area(areaFile), Text(areaFile), Reading(readOn) {}
 
 bool GLoadTrace::Load(GArea& area) {
+    Loading = &area;
     Loaded = area.Load(Area.c_str(), this);
+    Loading = nullptr;
     AreaSize = area.GetSize();
     return Loaded;
+}
+
+GLoadTrace::Cell GLoadTrace::CellList::operator[](size_t i) const {
+    Cell C;
+    if (Narrow.empty()) {
+        C = Wide[i];
+        C.Tile = GTile();
+    } else {
+        const Packed& P = Narrow[i];
+        C.At = static_cast<long>(P.At);
+        C.End = C.At + P.Length;
+        C.Result = P.Result;
+    }
+    // The tiles are the game's own, as its loader kept them.
+    if (Area != nullptr && Map < Area->Maps.size() && i < Area->Maps[Map].Tiles.size()) C.Tile = Area->Maps[Map].Tiles[i];
+    return C;
+}
+
+void GLoadTrace::CellList::Add(const Cell& cell) {
+    const long Length = cell.End - cell.At;
+    const bool Packs = cell.At >= 0 && static_cast<unsigned long long>(cell.At) <= 0xFFFFFFFFULL && Length >= 0 && Length <= 0xFFFF && cell.Result >= -128 && cell.Result <= 127;
+    if (Wide.empty() && Packs) {
+        Narrow.push_back(Packed{static_cast<std::uint32_t>(cell.At), static_cast<std::uint16_t>(Length), static_cast<std::int8_t>(cell.Result)});
+        return;
+    }
+    if (!Narrow.empty()) {  // one that does not pack: all of them kept wide from here
+        for (size_t I = 0; I < Narrow.size(); I++) Wide.push_back((*this)[I]);
+        Narrow.clear();
+        Narrow.shrink_to_fit();
+    }
+    Wide.push_back(cell);
 }
 
 bool GLoadTrace::Locate(int col, int row, const MapFile*& file, int& cell) const {
@@ -107,17 +140,18 @@ void GLoadTrace::MapLoaded(int id, const char* path, const GMap* map) {
         MapFile& File = Found->second;
         GMapReader Reader(true);
         Reader.Open(path);
-        File.Cells.reserve(GMapReader::CellCount);
+        File.Cells.Narrow.reserve(GMapReader::CellCount);
         GLoadTrace::Cell Read;
         while (Reader.Next(Read.Tile)) {
             Read.At = File.Text.SkipSpace(Reader.ScanStart());
             Read.End = Reader.ScanEnd();
             Read.Result = Reader.ScanResult();
-            File.Cells.push_back(Read);
+            File.Cells.Add(Read);
         }
         File.End = Reader.Offset();
-        // The tiles are the game's own, as its loader kept them.
-        for (size_t I = 0; I < File.Cells.size() && I < map->Tiles.size(); I++) File.Cells[I].Tile = map->Tiles[I];
+        // The loader keeps `map` next, where the tiles are then read from.
+        File.Cells.Area = Loading;
+        File.Cells.Map = Loading != nullptr ? Loading->Maps.size() : 0;
     }
     Maps.back().File = &Found->second;
 }

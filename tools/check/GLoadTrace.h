@@ -2,6 +2,7 @@
 #ifndef WENDRAKE_TOOLS_CHECK_GLOADTRACE_H
 #define WENDRAKE_TOOLS_CHECK_GLOADTRACE_H
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,12 +28,36 @@ public:
         int Result = 0;  ///< fscanf's result: 2 for a whole cell, 1 or 0 when misread, EOF past the end
         GTile Tile;      ///< what the game made of it
     };
+    // A map file's cells, each given as a Cell. They are kept in 8 bytes a
+    // cell (the largest world has 6.5 million), their tiles left where the
+    // game's loader keeps them: in the area loaded, which must be there,
+    // unchanged, while they are read (a tile of an area since cleaned up is
+    // an empty one).
+    class CellList {
+    public:
+        size_t size() const { return Narrow.empty() ? Wide.size() : Narrow.size(); }
+        Cell operator[](size_t i) const;
+
+    private:
+        friend class GLoadTrace;
+        void Add(const Cell& cell);
+
+        struct Packed {
+            std::uint32_t At;
+            std::uint16_t Length;  ///< End - At
+            std::int8_t Result;
+        };
+        std::vector<Packed> Narrow;
+        std::vector<Cell> Wide;  ///< all of them instead, where one does not pack (a file of 4 GB, a cell of 64 kB)
+        const GArea* Area = nullptr;
+        size_t Map = 0;  ///< the index in Area->Maps of the map loaded from the file
+    };
     struct MapFile {
-        std::string Path;         ///< as the area file names it
-        GSourceText Text;         ///< its bytes
-        std::vector<Cell> Cells;  ///< 1600, in reading order
-        long End = 0;             ///< where the game stops reading: after the 1600th cell
-        int FirstId = 0;          ///< the first map (id, row-major) loaded from it
+        std::string Path;  ///< as the area file names it
+        GSourceText Text;  ///< its bytes
+        CellList Cells;    ///< 1600, in reading order
+        long End = 0;      ///< where the game stops reading: after the 1600th cell
+        int FirstId = 0;   ///< the first map (id, row-major) loaded from it
     };
     // What the loader did with map `id`'s path.
     struct MapStep {
@@ -115,6 +140,7 @@ private:
 
     std::string Area;
     GSourceText Text;
+    const GArea* Loading = nullptr;  ///< the area Load loads
     bool Reading;
     bool Opened = true;
     long LastPathAt = 0;                   ///< the last map path read whole

@@ -1,38 +1,57 @@
 // GCellStack.cpp -- a cell's stack of tiles to the game's kind and index.
 #include "tools/import/GCellStack.h"
 
-#include <algorithm>
+// A tile of kind 0 is one the game does not draw: it adds nothing to a stack
+// of others, and counts only while nothing else has come. Of the drawn ones,
+// the topmost that says anything about blocking decides.
+bool GCellStack::Running::Push(const GDrawnTile& tile) {
+    if (tile.Kind == TileKindEmpty) {
+        if (!Drawn) TopKindZero = tile;
+        KindZero = true;
+        return false;
+    }
+    Drawn = true;
+    TopLayer = tile.Layer;
+    if (tile.Word != GTileWord::None) {
+        Decided = true;
+        Decider = tile;
+    }
+    return true;
+}
 
 GCellStack::Decision GCellStack::Decide(std::vector<GDrawnTile> stack, bool blocked) {
+    Running R;
+    std::vector<GDrawnTile> Drawn;
+    for (const GDrawnTile& T : stack) {
+        if (R.Push(T)) Drawn.push_back(T);
+    }
+    return Decide(R, std::move(Drawn), blocked);
+}
+
+GCellStack::Decision GCellStack::Decide(const Running& running, std::vector<GDrawnTile> drawn, bool blocked) {
     Decision D;
-    auto NotDrawn = [](const GDrawnTile& T) { return T.Kind == TileKindEmpty; };
-    if (stack.empty()) {
-        D.Tile.TileKind = blocked ? TileKindBlocking : TileKindEmpty;
-        return D;
-    }
-    if (std::all_of(stack.begin(), stack.end(), NotDrawn)) {
+    if (!running.Drawn) {
+        if (!running.KindZero) {  // no tile at all
+            D.Tile.TileKind = blocked ? TileKindBlocking : TileKindEmpty;
+            return D;
+        }
         D.What = Outcome::OnlyKindZero;
-        D.Tile = GTile{static_cast<int>(stack.back().Cell), blocked ? TileKindBlocking : TileKindEmpty};
-        D.TopLayer = stack.back().Layer;
+        D.Tile = GTile{static_cast<int>(running.TopKindZero.Cell), blocked ? TileKindBlocking : TileKindEmpty};
+        D.TopLayer = running.TopKindZero.Layer;
         return D;
     }
-    stack.erase(std::remove_if(stack.begin(), stack.end(), NotDrawn), stack.end());
-    D.TopLayer = stack.back().Layer;
-    // The topmost tile with a word decides; below it, nothing is asked.
-    const auto Says = std::find_if(stack.rbegin(), stack.rend(), [](const GDrawnTile& T) { return T.Word != GTileWord::None; });
-    if (Says != stack.rend()) {
-        D.Decided = true;
-        D.Decider = *Says;
-    }
+    D.TopLayer = running.TopLayer;
+    D.Decided = running.Decided;
+    if (D.Decided) D.Decider = running.Decider;
     const bool Blocks = blocked || (D.Decided && D.Decider.Word == GTileWord::Blocking);
     D.Tile.TileKind = Blocks ? TileKindBlocking : TileKindOrdinary;
-    if (stack.size() == 1 && stack[0].Flips == 0 && stack[0].Alpha == 255 && !stack[0].Piece) {
+    if (drawn.size() == 1 && drawn[0].Flips == 0 && drawn[0].Alpha == 255 && !drawn[0].Piece) {
         D.What = Outcome::OwnCell;
-        D.Tile.TileIndex = static_cast<int>(stack[0].Cell);
+        D.Tile.TileIndex = static_cast<int>(drawn[0].Cell);
         return D;
     }
     D.What = Outcome::Composite;
-    D.Stack = std::move(stack);
+    D.Stack = std::move(drawn);
     return D;
 }
 

@@ -57,6 +57,25 @@ public:
     // `stack` bottom first; `blocked` when a "collision" layer or object blocks the cell.
     static Decision Decide(std::vector<GDrawnTile> stack, bool blocked);
 
+    // The rule as a stack's tiles come, bottom first, one layer at a time:
+    // what it needs to keep of them but for the drawn ones (kind other than
+    // 0), which Push hands back for the caller to keep in order.
+    struct Running {
+        bool Drawn = false;      ///< a drawn tile has come
+        bool KindZero = false;   ///< a tile of kind 0 has come
+        GDrawnTile TopKindZero;  ///< the top one of them, while none is drawn
+        bool Decided = false;    ///< a drawn tile has said whether it blocks
+        GDrawnTile Decider;      ///< the top one that has, once Decided
+        int TopLayer = -1;       ///< the layer of the top drawn tile, once Drawn
+
+        // `tile` the next one up; true when it is drawn, for the caller to
+        // keep on top of the drawn tiles it has.
+        bool Push(const GDrawnTile& tile);
+    };
+    // What Decide decides for the stack `running` sums up, whose drawn tiles
+    // are `drawn`, bottom first.
+    static Decision Decide(const Running& running, std::vector<GDrawnTile> drawn, bool blocked);
+
     // The same key for two stacks exactly when they composite alike.
     static std::string Key(const std::vector<GDrawnTile>& stack);
 };

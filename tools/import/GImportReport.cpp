@@ -81,9 +81,11 @@ void GImportReport::Notes(const GPlacement& placement, long long fillGid, std::v
                       " of its outermost ring made blocking, their pictures unchanged" + Empties +
                       " (--open-edges keeps them as drawn)");
     }
-    if (FirstFrameClosed) {
-        out.push_back(
-            "made world tile (0, 0) blocking, so that the game's very first movement test, at the first-frame "
-            "box in the top-left corner, is refused");
+    if (FirstFrameClosed > 0) {
+        out.push_back("closed the first map's top row and left column for the first frame: " +
+                      GWords::Plural(FirstFrameClosed, "cell", "cells") +
+                      " made blocking, their pictures unchanged, so that an arrow held through a start-up of up to 20 s cannot "
+                      "carry the player off with the game's very first movement test, which is made around the top-left corner "
+                      "(as in a closed world)");
     }
 }

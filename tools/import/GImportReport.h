@@ -20,19 +20,19 @@ public:
         void Add(long long x, long long y, const std::string& layer = "");
     };
 
-    Tally Empty;                    ///< no tile in any drawn layer
-    Tally OnlyKindZero;             ///< only tiles of kind 0
-    Tally BlockedEmpty;             ///< blocking under "collision", but no tile drawn
-    Tally Animated;                 ///< showing an animated tile
-    Tally PartlyCovered;            ///< tiles (distinct ones) blocking by collision shapes that cover only part of them
-    std::string PartlyCoveredTile;  ///< the first of them, in words ("tile 3 of tileset \"beach\"")
-    long long BlockingCells = 0;    ///< the map's cells that block, before the ring is closed
-    long long Composites = 0;       ///< composite cells made
-    long long CompositeCells = 0;   ///< map cells drawn from them
-    long long RingClosed = 0;       ///< cells of the outermost ring made blocking
-    long long RingEmpty = 0;        ///< of them, empty cells given the fill cell
-    bool OpenEdges = false;         ///< the ring was left as drawn
-    bool FirstFrameClosed = false;  ///< world tile (0, 0) made blocking for the first-frame box
+    Tally Empty;                     ///< no tile in any drawn layer
+    Tally OnlyKindZero;              ///< only tiles of kind 0
+    Tally BlockedEmpty;              ///< blocking under "collision", but no tile drawn
+    Tally Animated;                  ///< showing an animated tile
+    Tally PartlyCovered;             ///< tiles (distinct ones) blocking by collision shapes that cover only part of them
+    std::string PartlyCoveredTile;   ///< the first of them, in words ("tile 3 of tileset \"beach\"")
+    long long BlockingCells = 0;     ///< the map's cells that block, before the ring is closed
+    long long Composites = 0;        ///< composite cells made
+    long long CompositeCells = 0;    ///< map cells drawn from them
+    long long RingClosed = 0;        ///< cells of the outermost ring made blocking
+    long long RingEmpty = 0;         ///< of them, empty cells given the fill cell
+    bool OpenEdges = false;          ///< the ring was left as drawn
+    long long FirstFrameClosed = 0;  ///< cells of the first map's top row and left column made blocking for the first frame (open edges)
 
     // The warnings, in the importer's order.
     void Warnings(std::vector<std::string>& out) const;

@@ -177,3 +177,27 @@ std::vector<std::uint32_t> GLayerData::Decode(const std::string& text, const std
     return Ids(compression == "zstd" ? Unzstd(Bytes, Limit, file, layer) : Inflate(Bytes, Limit, compression, file, layer),
                cells, file, layer);
 }
+
+std::shared_ptr<const GLayerData::Kept> GLayerData::Kept::Text(std::string text, std::string encoding, std::string compression,
+                                                               long long cells, std::string file, std::string layer) {
+    auto K = std::make_shared<Kept>();
+    K->Data = std::move(text);
+    K->Encoding = std::move(encoding);
+    K->Compression = std::move(compression);
+    K->Cells = cells;
+    K->File = std::move(file);
+    K->Layer = std::move(layer);
+    return K;
+}
+
+std::shared_ptr<const GLayerData::Kept> GLayerData::Kept::Ids(std::vector<std::uint32_t> ids) {
+    auto K = std::make_shared<Kept>();
+    K->Given = std::move(ids);
+    K->IsIds = true;
+    return K;
+}
+
+std::vector<std::uint32_t> GLayerData::Kept::Decode() const {
+    if (IsIds) return Given;
+    return GLayerData::Decode(Data, Encoding, Compression, Cells, File, Layer);
+}

@@ -3,6 +3,7 @@
 #define WENDRAKE_TOOLS_IMPORT_GLAYERDATA_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,27 @@ public:
 
     // The message for layer data in an encoding the importer does not read.
     static std::string Refusal(const std::string& layer, const std::string& encoding, const std::string& compression);
+
+    // A tile layer's data kept as its file holds it (base64 or CSV text,
+    // however compressed), or as ids where the file's own form is parsed
+    // already (a JSON list, XML <tile> elements), so that a layer is decoded
+    // only while it is used: the builder decodes, stacks and forgets each in
+    // turn, and its memory is one layer's. Decode gives what the reader got
+    // when it first decoded the data, which it refuses then, if ever.
+    class Kept {
+    public:
+        static std::shared_ptr<const Kept> Text(std::string text, std::string encoding, std::string compression, long long cells,
+                                                std::string file, std::string layer);
+        static std::shared_ptr<const Kept> Ids(std::vector<std::uint32_t> ids);
+
+        std::vector<std::uint32_t> Decode() const;
+
+    private:
+        std::string Data, Encoding, Compression, File, Layer;
+        long long Cells = 0;
+        std::vector<std::uint32_t> Given;
+        bool IsIds = false;
+    };
 };
 
 #endif

@@ -210,11 +210,3 @@ bool GPlacement::OnRing(long long x, long long y) const {
     const long long S = Side();
     return x == 0 || y == 0 || x == S - 1 || y == S - 1;
 }
-
-bool GPlacement::UnderFirstFrameBox(long long x, long long y) {
-    constexpr long long Left = GWorldLayout::FirstFrameX / TileSize;
-    constexpr long long Top = GWorldLayout::FirstFrameY / TileSize;
-    constexpr long long Right = (GWorldLayout::FirstFrameX + GWorldLayout::PlayerFrameWidth - 1) / TileSize;
-    constexpr long long Bottom = (GWorldLayout::FirstFrameY + GWorldLayout::PlayerFrameHeight - 1) / TileSize;
-    return x >= Left && x <= Right && y >= Top && y <= Bottom;
-}

@@ -73,10 +73,6 @@ public:
     // World cell (x, y) is on the world's outermost ring: the player's box
     // cannot leave a world whose ring blocks.
     bool OnRing(long long x, long long y) const;
-    // World cell (x, y) is under the first-frame box, where the game's very
-    // first movement test looks (GWorldLayout::FirstFrameX, Y and the
-    // player's frame): the tiles GEntity::BoxTiles gives for it.
-    static bool UnderFirstFrameBox(long long x, long long y);
 
 private:
     // Each cell the map does not cover (`at`, row-major in the world) with

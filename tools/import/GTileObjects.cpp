@@ -255,3 +255,7 @@ GTileObjects::Span GTileObjects::At(size_t at) const {
     if (S.Count > 0) S.First = &Pieces[static_cast<size_t>(Range.first - Where.begin())];
     return S;
 }
+
+void GTileObjects::ForEach(const std::function<void(size_t at, const GDrawnTile& piece)>& visit) const {
+    for (size_t I = 0; I < Pieces.size(); I++) visit(Where[I], Pieces[I]);
+}

@@ -3,6 +3,7 @@
 #define WENDRAKE_TOOLS_IMPORT_GTILEOBJECTS_H
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tools/import/GCellStack.h"
@@ -41,6 +42,8 @@ public:
         size_t Count = 0;
     };
     Span At(size_t at) const;
+    // Every piece with its world cell, cell by cell, each cell's as At gives them.
+    void ForEach(const std::function<void(size_t at, const GDrawnTile& piece)>& visit) const;
 
     long long Outside() const { return Away; }  ///< objects that cover no cell of the map
 

@@ -79,6 +79,24 @@ std::string GTiledFiles::Read(const std::string& file) const {
     return Bytes;
 }
 
+std::string GTiledFiles::ReadStart(const std::string& file, unsigned long long bytes) const {
+    std::string Why;
+    const FilePtr In = Open(file, Why);
+    if (!In) throw GToolError(file, "cannot read: " + Why);
+    // A piece at a time, so that a file that reports less than it holds (or
+    // nothing, as the kernel's own files do) takes no more than it gives.
+    std::string Bytes;
+    while (Bytes.size() < bytes) {
+        const size_t Held = Bytes.size();
+        Bytes.resize(static_cast<size_t>(std::min<unsigned long long>(bytes, std::max<unsigned long long>(Held * 2, 65536))));
+        const size_t Got = std::fread(&Bytes[Held], 1, Bytes.size() - Held, In.get());
+        Bytes.resize(Held + Got);
+        if (Got == 0) break;
+    }
+    if (std::ferror(In.get())) throw GToolError(file, std::string("cannot read: ") + std::strerror(errno));
+    return Bytes;
+}
+
 std::string GTiledFiles::TooLarge(unsigned long long bytes) {
     return "cannot read: " + std::to_string(bytes) + " bytes, more than the " + std::to_string(MaxFileBytes) +
            " a map or tileset may have";

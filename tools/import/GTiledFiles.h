@@ -28,6 +28,11 @@ public:
     // no path can hang the importer or fill its memory.
     virtual std::string Read(const std::string& file) const;
 
+    // At most the first `bytes` bytes of `file`, opened and refused as Read
+    // opens and refuses it, however large the file is: for a file whose
+    // first bytes say how much of it is worth reading.
+    virtual std::string ReadStart(const std::string& file, unsigned long long bytes) const;
+
     // `path` as written in `fromFile`: relative paths are relative to that
     // file's folder.
     static std::string Resolve(const std::string& fromFile, const std::string& path);

@@ -86,9 +86,103 @@ private:
     const json& Object;
 };
 
-json Parse(const std::string& text, const std::string& file) {
+// The cells of a tile layer's "data" list, taken out of the parsed document
+// as the parser meets them: a list of 6.5 million numbers would take 16
+// bytes a number there, and 4 here. What ReadCells needs of them: the ids
+// up to the first cell that is none, and that cell as the file shows it.
+struct PackedCells {
+    std::vector<std::uint32_t> Ids;
+    bool Stopped = false;  ///< a cell that is no tile id came after them
+    std::string Shown;     ///< that cell, as its JSON
+};
+
+// A cell of a "data" list that is a tile id, as ReadCells has always read it.
+bool IsTileId(const json& cell) {
+    return cell.is_number_integer() && cell.get<long long>() >= 0 && cell.get<long long>() <= 0xFFFFFFFFLL;
+}
+
+// The parser's callback that packs the "data" lists of tile layers (those
+// under "layers" at the top or in groups' "layers", never a property's value
+// or a chunk's) into PackedCells, leaving in their place a binary value that
+// numbers them, which no JSON text can hold. Everything else it keeps.
+class CellPacker {
+public:
+    std::vector<PackedCells>& Packed;
+    explicit CellPacker(std::vector<PackedCells>& packed) : Packed(packed) {}
+
+    bool operator()(int depth, json::parse_event_t event, json& parsed) {
+        using E = json::parse_event_t;
+        if (Cells >= 0 && depth >= Cells) {
+            // Inside a list being packed: its cells, and whatever a cell that
+            // is a list or an object holds, kept until it ends.
+            if (depth > Cells) return true;
+            if (event == E::object_start || event == E::array_start) return true;
+            PackedCells& P = Packed.back();
+            if (P.Stopped) return false;
+            if (event == E::value && IsTileId(parsed)) {
+                P.Ids.push_back(static_cast<std::uint32_t>(parsed.get<long long>()));
+            } else {
+                P.Stopped = true;
+                P.Shown = parsed.dump();
+            }
+            return false;
+        }
+        switch (event) {
+        case E::key:
+            Key = parsed.get<std::string>();
+            return true;
+        case E::object_start:
+        case E::array_start: {
+            const std::string Name = depth == 0 ? "" : InArray.back() ? "#"
+                                                                      : Key;
+            Names.push_back(Name);
+            InArray.push_back(event == E::array_start);
+            if (event == E::array_start && Name == "data" && IsLayerData()) {
+                Cells = depth + 1;
+                Packed.emplace_back();
+            }
+            return true;
+        }
+        case E::object_end:
+        case E::array_end:
+            if (Cells >= 0 && depth == Cells - 1) {
+                Cells = -1;
+                const std::uint64_t Number = Packed.size() - 1;
+                std::vector<std::uint8_t> Bytes(8);
+                for (int I = 0; I < 8; I++) Bytes[static_cast<size_t>(I)] = static_cast<std::uint8_t>(Number >> (8 * I));
+                parsed = json::binary(std::move(Bytes), PackedSubtype);
+            }
+            Names.pop_back();
+            InArray.pop_back();
+            return true;
+        case E::value: return true;
+        }
+        return true;
+    }
+
+    static constexpr std::uint8_t PackedSubtype = 0x57;
+
+private:
+    // The list being opened (Names.back() "data") is a tile layer's: under
+    // the map's "layers", or a group's there, as deep as groups go.
+    bool IsLayerData() const {
+        const size_t Depth = Names.size() - 1;
+        if (Depth < 3 || Depth % 2 == 0) return false;
+        for (size_t I = 1; I < Depth; I++) {
+            if (Names[I] != (I % 2 == 1 ? "layers" : "#")) return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> Names;  ///< each open container's key in its object, "#" in a list, "" for the root
+    std::vector<bool> InArray;       ///< each open container is a list
+    std::string Key;                 ///< the last key read
+    int Cells = -1;                  ///< the depth of the packed list's cells while one is open
+};
+
+json Parse(const std::string& text, const std::string& file, std::vector<PackedCells>* packed = nullptr) {
     try {
-        json Root = json::parse(text);
+        json Root = packed != nullptr ? json::parse(text, CellPacker(*packed)) : json::parse(text);
         if (!Root.is_object()) throw GToolError(file, "malformed JSON: not an object at the top");
         return Root;
     } catch (const json::parse_error& Error) {
@@ -201,8 +295,8 @@ GTiledTileset ReadTileset(const json& object, const std::string& file, long long
 // A layer, or the map as the holder of its top layers, for the one walk.
 class JsonLayer : public GTiledLayerSource {
 public:
-    JsonLayer(const json& object, const std::string& file, bool isMap)
-        : Node(object), File(file), F(object, file, isMap ? "map" : "layer " + GWords::Quoted(NameOf(object))) {}
+    JsonLayer(const json& object, const std::string& file, bool isMap, std::vector<PackedCells>& packed)
+        : Node(object), File(file), Packed(packed), F(object, file, isMap ? "map" : "layer " + GWords::Quoted(NameOf(object))) {}
 
     Kind Type() const override {
         const std::string T = TypeName();
@@ -225,7 +319,7 @@ public:
     void ForEachLayer(const std::function<void(const GTiledLayerSource&)>& visit) const override {
         for (const json& Layer : F.Array("layers")) {
             if (!Layer.is_object()) throw GToolError(File, "map: an entry of \"layers\" is not an object");
-            visit(JsonLayer(Layer, File, false));
+            visit(JsonLayer(Layer, File, false, Packed));
         }
     }
     void ForEachObject(const std::function<void(const GTiledFields&, const GTiledShape&)>& visit) const override {
@@ -246,18 +340,31 @@ public:
         if (!F.Has("data")) F.Fail("\"data\" is missing");
         const long long Cells = layer.Width * layer.Height;
         if (Encoding == "csv" && Compression.empty()) {
-            for (const json& Cell : F.Array("data")) {
-                if (!Cell.is_number_integer() || Cell.get<long long>() < 0 || Cell.get<long long>() > 0xFFFFFFFFLL) {
-                    F.Fail(GTiledValues::Shown(Cell.dump()) + " is not a tile id");
+            std::vector<std::uint32_t> Gids;
+            const json& Data = Node["data"];
+            if (Data.is_binary() && Data.get_binary().subtype() == CellPacker::PackedSubtype) {
+                // Packed as the file was parsed: read as the list itself is.
+                std::uint64_t Number = 0;
+                for (int I = 7; I >= 0; I--) Number = (Number << 8) | Data.get_binary()[static_cast<size_t>(I)];
+                PackedCells& P = Packed[static_cast<size_t>(Number)];
+                if (P.Stopped && static_cast<long long>(P.Ids.size()) <= Cells) F.Fail(GTiledValues::Shown(P.Shown) + " is not a tile id");
+                Gids = std::move(P.Ids);
+                if (static_cast<long long>(Gids.size()) > Cells + 1) Gids.resize(static_cast<size_t>(Cells + 1));
+            } else {
+                for (const json& Cell : F.Array("data")) {
+                    if (!IsTileId(Cell)) F.Fail(GTiledValues::Shown(Cell.dump()) + " is not a tile id");
+                    Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
+                    // One more than the layer needs is enough to say it holds too many.
+                    if (static_cast<long long>(Gids.size()) > Cells) break;
                 }
-                layer.Gids.push_back(static_cast<std::uint32_t>(Cell.get<long long>()));
-                // One more than the layer needs is enough to say it holds too many.
-                if (static_cast<long long>(layer.Gids.size()) > Cells) break;
             }
+            layer.Cells = static_cast<long long>(Gids.size());
+            layer.Data = GLayerData::Kept::Ids(std::move(Gids));
         } else {
             if (Encoding == "base64" && !Node["data"].is_string()) F.Fail("\"data\" is not a base64 string");
-            layer.Gids = GLayerData::Decode(Node["data"].is_string() ? Node["data"].get<std::string>() : "", Encoding,
-                                            Compression, Cells, File, layer.Name);
+            layer.Data = GLayerData::Kept::Text(Node["data"].is_string() ? Node["data"].get<std::string>() : "", Encoding,
+                                                Compression, Cells, File, layer.Name);
+            layer.Cells = static_cast<long long>(layer.Data->Decode().size());
         }
         layer.Decoded = true;
     }
@@ -265,13 +372,15 @@ public:
 private:
     const json& Node;
     const std::string& File;
+    std::vector<PackedCells>& Packed;
     ::Fields F;
 };
 
 }  // namespace
 
 GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& file, const GTiledFiles& files) {
-    const json Root = Parse(text, file);
+    std::vector<PackedCells> Packed;
+    const json Root = Parse(text, file, &Packed);
     const Fields F(Root, file, "map");
     const std::string Type = F.Text("type", "map");
     if (Type != "map") throw GToolError(file, "not a Tiled map: its type is " + GWords::Quoted(GTiledValues::Shown(Type)));
@@ -279,7 +388,7 @@ GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& 
     GTiledMap Map;
     Map.File = file;
     if (!GTiledReader::ReadGrid(F, Map)) return Map;
-    GTiledLayers::Walk(JsonLayer(Root, file, true), Map);
+    GTiledLayers::Walk(JsonLayer(Root, file, true, Packed), Map);
     for (const json& Entry : F.Array("tilesets")) {
         if (!Entry.is_object()) F.Fail("an entry of \"tilesets\" is not an object");
         Map.Tilesets.push_back(GTiledReader::ReadTilesetEntry(Fields(Entry, file, "map: a tileset"), Map, files, [&](long long firstGid) {

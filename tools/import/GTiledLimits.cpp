@@ -99,8 +99,8 @@ void GTiledLimits::CheckXml(const std::string& text, const std::string& file) {
         }
         // An element's start tag: its attributes to the closing '>'.
         const int TagLine = Line;
-        if (++Depth > MaxNesting) {
-            throw GToolError(file, "the XML nests elements more than " + std::to_string(MaxNesting) +
+        if (++Depth > MaxXmlNesting) {
+            throw GToolError(file, "the XML nests elements more than " + std::to_string(MaxXmlNesting) +
                                        " deep (line " + std::to_string(TagLine) + "), more than the importer reads");
         }
         Elements++;
@@ -156,7 +156,7 @@ void GTiledLimits::CheckCellsToDecode(const GTiledMap& map, long long layers, lo
 }
 
 void GTiledLimits::CountCells(GTiledMap& map, const GTiledLayer& layer) {
-    map.DecodedCells += static_cast<long long>(layer.Gids.size());
+    map.DecodedCells += layer.Cells;
     if (map.DecodedCells <= MaxDecodedCells) return;
     throw GToolError(map.File, "layer " + GWords::Quoted(layer.Name) + ": the map's tile layers hold more cells than the " +
                                    MostCells());

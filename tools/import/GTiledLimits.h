@@ -18,9 +18,14 @@ class GTiledLimits {
 public:
     // Groups within groups, in either format.
     static constexpr int MaxGroupDepth = 32;
-    // JSON brackets, or XML elements, within each other in one file (as deep
-    // as tinyxml2 itself reads); the deepest groups need about 70.
+    // JSON brackets within each other in one file; the deepest groups need
+    // about 70.
     static constexpr int MaxNesting = 100;
+    // XML elements within each other: as deep as tinyxml2 itself reads
+    // elements that hold anything (its own count starts at the document, and
+    // stops at 100), so that a file nested deeper is refused as such, not as
+    // malformed.
+    static constexpr int MaxXmlNesting = 98;
     // Attributes of one XML element (Tiled writes at most a dozen).
     static constexpr int MaxAttributes = 64;
     // Memory one file takes while it is parsed (its text, and the parsed
@@ -34,7 +39,7 @@ public:
     static constexpr long long MaxTilesetBytes = 256LL << 20;
 
     // What parsing `text` would cost, estimated from the text alone, and the
-    // refusal of one nested deeper than MaxNesting, with an element of more
+    // refusal of one nested deeper than MaxNesting (MaxXmlNesting), with an element of more
     // than MaxAttributes attributes, or costing more than MaxParsedBytes.
     static void CheckJson(const std::string& text, const std::string& file);
     static void CheckXml(const std::string& text, const std::string& file);

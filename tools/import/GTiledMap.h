@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tools/import/GLayerData.h"
 #include "world/GArea.h"
 #include "world/GMap.h"
 
@@ -89,13 +91,20 @@ struct GTiledTileset {
 
 // One tile layer: Width x Height global tile ids, row-major. Group layers are
 // flattened: Visible and Opacity already include every group the layer is in.
+// The reader decodes its data once, to refuse what does not decode and to
+// count its cells, and keeps it as the file holds it: Gids decodes it again,
+// so that only the layer in use is held decoded.
 struct GTiledLayer {
     std::string Name;
     long long Width = 0, Height = 0;  ///< tiles
     bool Visible = true;
-    double Opacity = 1.0;             ///< 0 to 1
-    bool Decoded = false;             ///< false when the reader left the data alone (a size other than the map's)
-    std::vector<std::uint32_t> Gids;  ///< Width x Height once Decoded
+    double Opacity = 1.0;                          ///< 0 to 1
+    bool Decoded = false;                          ///< false when the reader left the data alone (a size other than the map's)
+    long long Cells = 0;                           ///< ids its data holds once Decoded (at most Width x Height + 1)
+    std::shared_ptr<const GLayerData::Kept> Data;  ///< its data, once Decoded
+
+    // Its Cells ids, row-major (none unless Decoded).
+    std::vector<std::uint32_t> Gids() const { return Data ? Data->Decode() : std::vector<std::uint32_t>(); }
 };
 
 // An object named, typed or classed as a start ("start", "player start",

@@ -1,6 +1,8 @@
 // GTiledMemoryFiles.cpp -- files by path, from memory.
 #include "tools/import/GTiledMemoryFiles.h"
 
+#include <algorithm>
+
 #include "support/GToolError.h"
 
 void GTiledMemoryFiles::Add(const std::string& path, const std::string& bytes) {
@@ -21,4 +23,11 @@ std::string GTiledMemoryFiles::Read(const std::string& file) const {
         throw GToolError(file, TooLarge(Bytes.size()));
     }
     return Bytes;
+}
+
+std::string GTiledMemoryFiles::ReadStart(const std::string& file, unsigned long long bytes) const {
+    std::string Why;
+    if (!Readable(file, Why)) throw GToolError(file, "cannot read: " + Why);
+    const std::string& Bytes = Files.at(Resolve("", file));
+    return Bytes.substr(0, static_cast<size_t>(std::min<unsigned long long>(bytes, Bytes.size())));
 }

@@ -16,6 +16,7 @@ public:
 
     bool Readable(const std::string& file, std::string& why) const override;
     std::string Read(const std::string& file) const override;
+    std::string ReadStart(const std::string& file, unsigned long long bytes) const override;
 
 private:
     std::map<std::string, std::string> Files;

@@ -239,16 +239,20 @@ public:
         const long long Cells = layer.Width * layer.Height;
         if (Encoding.empty() && Compression.empty()) {
             // The old XML layout: one <tile gid="..."/> per cell, gid 0 when left out.
+            std::vector<std::uint32_t> Gids;
             for (const XMLElement* Tile = Data->FirstChildElement("tile"); Tile; Tile = Tile->NextSiblingElement("tile")) {
                 const long long Gid = Attributes(Tile, File, What + ": a tile").Whole("gid", 0);
                 if (Gid < 0 || Gid > 0xFFFFFFFFLL) D.Fail(std::to_string(Gid) + " is not a tile id");
-                layer.Gids.push_back(static_cast<std::uint32_t>(Gid));
-                if (static_cast<long long>(layer.Gids.size()) > Cells) break;
+                Gids.push_back(static_cast<std::uint32_t>(Gid));
+                if (static_cast<long long>(Gids.size()) > Cells) break;
             }
+            layer.Cells = static_cast<long long>(Gids.size());
+            layer.Data = GLayerData::Kept::Ids(std::move(Gids));
         } else {
             const char* Text = Data->GetText();
-            layer.Gids = GLayerData::Decode(Text != nullptr ? Text : "", Encoding.empty() ? "xml" : Encoding, Compression,
-                                            Cells, File, layer.Name);
+            layer.Data = GLayerData::Kept::Text(Text != nullptr ? Text : "", Encoding.empty() ? "xml" : Encoding, Compression, Cells,
+                                                File, layer.Name);
+            layer.Cells = static_cast<long long>(layer.Data->Decode().size());
         }
         layer.Decoded = true;
     }

@@ -25,14 +25,21 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// The tileset's image, read through `files` and decoded once its format
-// and size are known (GTilesetImage).
+// The tileset's image, read through `files`: its first bytes tell its
+// format and size (GTilesetImage), and only then is as much of it read as an
+// image of that size can need, and decoded; a file of a gigabyte that is no
+// image is refused after its first 64 bytes.
 SurfacePtr LoadImage(const GTiledFiles& files, const GTiledTileset& tileset) {
     const std::string& File = tileset.Image;
     const std::string Whose = "the image of tileset " + GWords::Quoted(tileset.Name);
     std::string Why;
     if (!files.Readable(File, Why)) throw GToolError("", GTiledFiles::Names(tileset.File, tileset.ImageSource, File, Why));
-    return SurfacePtr(GTilesetImage::Decode(files.Read(File), File, Whose));
+    const GTilesetImage::Header Head = GTilesetImage::Look(files.ReadStart(File, GTilesetImage::HeadBytes), File, Whose);
+    const unsigned long long Most = GTilesetImage::MostBytes(Head);
+    std::string Bytes = files.ReadStart(File, Most + 1);
+    const bool Cut = Bytes.size() > Most;
+    if (Cut) Bytes.resize(static_cast<size_t>(Most));
+    return SurfacePtr(GTilesetImage::Decode(Bytes, File, Whose, Cut));
 }
 
 // Pixel (x, y) as 0xAARRGGBB: see-through where the image says so (alpha, a

@@ -84,30 +84,34 @@ GTilesetImage::Header GTilesetImage::Look(const std::string& bytes, const std::s
         H.Width = Big32(B + 16);
         H.Height = Big32(B + 20);
     } else if (StartsWith(bytes, 0, "BM", 2)) {
-        // The checks SDL's reader needs (as the game's own loader makes
-        // them): a header it knows, a depth it decodes, a palette no larger
-        // than the depth allows.
+        // The header as the game's bitmap reader checks it (GSurface): one
+        // it knows, a depth it decodes, a palette no larger than the depth
+        // allows, and no more pixels than it reads.
         const std::uint32_t InfoSize = bytes.size() >= 18 ? Little(B + 14, 4) : 0;
         std::uint32_t Depth = 0, PaletteEntries = 0;
         if (InfoSize == 12 && bytes.size() >= 26) {
             H.Width = Little(B + 18, 2);
             H.Height = Little(B + 20, 2);
             Depth = Little(B + 24, 2);
-        } else if (InfoSize >= 40 && InfoSize <= 124 && bytes.size() >= 54) {
+        } else if (InfoSize >= 40 && bytes.size() >= 54) {
             H.Width = static_cast<std::int32_t>(Little(B + 18, 4));
             H.Height = static_cast<std::int32_t>(Little(B + 22, 4));
             Depth = Little(B + 28, 2);
             PaletteEntries = Little(B + 46, 4);
         } else {
-            throw GToolError(file, whose + " is a BMP image cut short, or with a header the importer does not read");
+            throw GToolError(file, whose + " is a BMP image cut short, or with a header the game does not read");
         }
         if (H.Height < 0) H.Height = -H.Height;  // rows stored top to bottom
         if (Depth != 1 && Depth != 4 && Depth != 8 && Depth != 15 && Depth != 16 && Depth != 24 && Depth != 32) {
             throw GToolError(file, whose + " is a BMP image of " + std::to_string(Depth) +
-                                       " bits a pixel, which SDL does not read: save it as PNG");
+                                       " bits a pixel, which the game does not read: save it as PNG");
         }
         if (Depth <= 8 && PaletteEntries > (1u << Depth)) {
             throw GToolError(file, whose + " is a BMP image whose palette has more colours than its depth allows");
+        }
+        if (H.Width > 0 && H.Height > 0 && H.Width <= MaxWidth && H.Width * H.Height > GSurface::MaxBitmapPixels) {
+            throw GToolError(file, whose + " is a BMP image of " + Pixels(H.Width, H.Height) + ", more than the game reads of a BMP (" +
+                                       std::to_string(GSurface::MaxBitmapPixels) + " in all): save it as PNG");
         }
         H.Kind = Format::Bmp;
     } else {
@@ -148,22 +152,38 @@ SDL_Surface* DecodePng(const std::string& bytes, const GTilesetImage::Header& h,
 
 }  // namespace
 
-SDL_Surface* GTilesetImage::Decode(const std::string& bytes, const std::string& file, const std::string& whose) {
+unsigned long long GTilesetImage::MostBytes(const Header& h) {
+    // 8 bytes a pixel and one a row: a 16-bit RGBA PNG's rows, twice over
+    // (deflate's stored blocks and one-byte chunks add far less), or every
+    // pixel of a run-length BMP a run of its own; and 16 MB for the rest (a
+    // palette, colour masks, text chunks, a gap before a BMP's pixels).
+    return 16ULL * 1024 * 1024 + 2ULL * static_cast<unsigned long long>(h.Width * 8 + 1) * static_cast<unsigned long long>(h.Height);
+}
+
+SDL_Surface* GTilesetImage::Decode(const std::string& bytes, const std::string& file, const std::string& whose, bool cut) {
     const Header H = Look(bytes, file, whose);
     SDL_Surface* Image = nullptr;
     std::string Why;
     if (H.Kind == Format::Png) {
         Image = DecodePng(bytes, H, Why);
     } else {
-        // GTiledFiles never gives more than a gigabyte, well within an int.
+        // The game's own reader, on the bytes in memory: GTiledFiles never
+        // gives more than a gigabyte, well within an int.
         SDL_RWops* Source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        Image = Source != nullptr ? SDL_LoadBMP_RW(Source, 1) : nullptr;
-        if (Image == nullptr) Why = SDL_GetError();
+        SDL_ClearError();
+        Image = GSurface::ReadBitmap(Source);
+        if (Source != nullptr) SDL_RWclose(Source);
+        if (Image == nullptr) Why = *SDL_GetError() != '\0' ? SDL_GetError() : "the game's bitmap reader refuses it";
     }
     const std::string Kind = H.Kind == Format::Png ? "PNG" : "BMP";
     if (Image == nullptr) {
         if (Why.find("Out of memory") != std::string::npos || Why.find("out of memory") != std::string::npos) {
             throw GToolError(file, "out of memory decoding " + whose + " (" + Pixels(H.Width, H.Height) + ")");
+        }
+        if (cut) {
+            throw GToolError(file, whose + " is a " + Kind + " image that does not decode within the " + std::to_string(bytes.size()) +
+                                       " bytes an image of " + Pixels(H.Width, H.Height) +
+                                       " can need; the rest of the file is not read (" + Why + ")");
         }
         throw GToolError(file, whose + " is a " + Kind + " image that does not decode (" + Why + ")");
     }

@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
 #include "tools/import/GCellStack.h"
+#include "analysis/GFirstFrame.h"
 #include "tools/import/GCompositor.h"
 #include "tools/import/GImportReport.h"
 #include "tools/import/GImportWords.h"
+#include "tools/import/GLayerStacks.h"
 #include "tools/import/GPlacement.h"
 #include "tools/import/GShapeCells.h"
 #include "tools/import/GTiledLayers.h"
@@ -25,6 +28,7 @@
 #include "support/GFileSystem.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
+#include "world/GArea.h"
 #include "world/GMap.h"
 #include "world/GTile.h"
 
@@ -106,10 +110,9 @@ Layers PickLayers(const GTiledMap& map, std::vector<std::string>& skipped) {
                                            std::to_string(Layer->Height) + " tiles; the map is " +
                                            std::to_string(map.Width) + " x " + std::to_string(map.Height));
         }
-        const size_t Cells = static_cast<size_t>(map.Width * map.Height);
-        if (Layer->Gids.size() != Cells) {
-            const std::string Held = Layer->Gids.size() > Cells ? "more than " + std::to_string(Cells)
-                                                                : std::to_string(Layer->Gids.size());
+        const long long Cells = map.Width * map.Height;
+        if (Layer->Cells != Cells) {
+            const std::string Held = Layer->Cells > Cells ? "more than " + std::to_string(Cells) : std::to_string(Layer->Cells);
             throw GToolError(map.File, "layer " + GWords::Quoted(Layer->Name) + " has " + Held + " cells; a " +
                                            std::to_string(map.Width) + " x " + std::to_string(map.Height) +
                                            " map has " + std::to_string(Cells));
@@ -164,10 +167,40 @@ struct Spot {
     size_t At;
 };
 
+// Tile layer `layer`'s tile `raw` (a global tile id with its flags), the
+// `l`th layer drawn, as it shows in the cell (subX, subY) of map tile (x, y):
+// false where it is none. A tile the tilesets do not hold, or whose animation
+// starts with one they do not, refuses the map.
+bool DrawnTileOf(const GTiledMap& map, const GTiledLayer& layer, int l, std::uint32_t raw, const GTileLookup& lookup, long long x,
+                 long long y, long long subX, long long subY, long long k, GDrawnTile& out, bool& animated) {
+    const std::uint32_t Gid = raw & ~GidFlagBits;
+    if (Gid == 0) return false;
+    GTileLookup::Tile Tile;
+    if (!lookup.Find(Gid, Tile)) {
+        throw GToolError(map.File, "layer " + GWords::Quoted(layer.Name) + ": tile id " + std::to_string(Gid) + " at " +
+                                       GImportWords::At(x, y) + " is in no tileset");
+    }
+    GDrawnTile D;
+    D.Flips = raw & (GidFlipHorizontal | GidFlipVertical | GidFlipDiagonal);
+    // The tile's own cell that shows here, its flips undone.
+    UnflipCell(subX, subY, D.Flips, k);
+    if (!GTileLookup::DrawnCell(Tile, D.Cell, animated, subX, subY)) {
+        throw GToolError(Tile.Set->Source->File, "tileset " + GWords::Quoted(Tile.Set->Source->Name) + ": tile " +
+                                                     std::to_string(Tile.Local) + "'s animation starts with a tile the tileset does not have");
+    }
+    D.Alpha = static_cast<int>(std::lround(layer.Opacity * 255));
+    D.Kind = lookup.Kind(Tile);
+    D.Word = lookup.Word(Tile, subX, subY);
+    D.Gid = Gid;
+    D.Layer = l;
+    out = D;
+    return true;
+}
+
 // The tiles the visible layers draw in one world cell, and the tile objects'
-// pieces there, bottom first.
-std::vector<GDrawnTile> StackAt(const GTiledMap& map, const std::vector<DrawnLayer>& drawn, const GTileLookup& lookup,
-                                const GTileObjects& objects, const Spot& spot, long long k, GImportReport& report) {
+// pieces there, bottom first: `gids`, each drawn tile layer's decoded.
+std::vector<GDrawnTile> StackAt(const GTiledMap& map, const std::vector<DrawnLayer>& drawn, const std::vector<std::vector<std::uint32_t>>& gids,
+                                const GTileLookup& lookup, const GTileObjects& objects, const Spot& spot, long long k, GImportReport& report) {
     std::vector<GDrawnTile> Stack;
     const GTileObjects::Span Pieces = objects.At(spot.At);
     size_t NextPiece = 0;
@@ -178,35 +211,185 @@ std::vector<GDrawnTile> StackAt(const GTiledMap& map, const std::vector<DrawnLay
             }
             continue;
         }
-        const GTiledLayer* Layer = drawn[L].Tiles;
-        const std::uint32_t Raw = Layer->Gids[spot.I];
-        const std::uint32_t Gid = Raw & ~GidFlagBits;
-        if (Gid == 0) continue;
-        GTileLookup::Tile Tile;
-        if (!lookup.Find(Gid, Tile)) {
-            throw GToolError(map.File, "layer " + GWords::Quoted(Layer->Name) + ": tile id " + std::to_string(Gid) + " at " +
-                                           GImportWords::At(spot.X, spot.Y) + " is in no tileset");
-        }
         GDrawnTile D;
-        D.Flips = Raw & (GidFlipHorizontal | GidFlipVertical | GidFlipDiagonal);
-        // The tile's own cell that shows here, its flips undone.
-        long long SubX = spot.SubX, SubY = spot.SubY;
-        UnflipCell(SubX, SubY, D.Flips, k);
         bool IsAnimated = false;
-        if (!GTileLookup::DrawnCell(Tile, D.Cell, IsAnimated, SubX, SubY)) {
-            throw GToolError(Tile.Set->Source->File, "tileset " + GWords::Quoted(Tile.Set->Source->Name) + ": tile " +
-                                                         std::to_string(Tile.Local) +
-                                                         "'s animation starts with a tile the tileset does not have");
+        if (!DrawnTileOf(map, *drawn[L].Tiles, static_cast<int>(L), gids[L][spot.I], lookup, spot.X, spot.Y, spot.SubX, spot.SubY, k, D,
+                         IsAnimated)) {
+            continue;
         }
-        if (IsAnimated && spot.SubX == 0 && spot.SubY == 0) report.Animated.Add(spot.X, spot.Y, Layer->Name);
-        D.Alpha = static_cast<int>(std::lround(Layer->Opacity * 255));
-        D.Kind = lookup.Kind(Tile);
-        D.Word = lookup.Word(Tile, SubX, SubY);
-        D.Gid = Gid;
-        D.Layer = static_cast<int>(L);
+        if (IsAnimated && spot.SubX == 0 && spot.SubY == 0) report.Animated.Add(spot.X, spot.Y, drawn[L].Tiles->Name);
         Stack.push_back(D);
     }
     return Stack;
+}
+
+// The stacks of the map's cells, the layers decoded and stacked one at a
+// time (GLayerStacks), so that no more than one is held decoded. A tile the
+// stacking refuses is refused where a walk through the cells in reading
+// order, every layer of each bottom to top, meets it first (ThrowAt), as the
+// game's cells are made; so is the count of animated tiles its first. Where
+// the cells' stacks differ too much for GLayerStacks to share them, every
+// layer is decoded at once and each cell's stack made as it is asked for.
+class StackedCells {
+public:
+    StackedCells(const GTiledMap& map, const std::vector<DrawnLayer>& drawn, const GTileLookup& lookup, const GTileObjects& objects,
+                 const GPlacement& placed, long long maxNodes)
+        : Map(map), Drawn(drawn), Lookup(lookup), Objects(objects), Placed(placed),
+          Stacks(static_cast<size_t>(placed.Width * placed.Height), maxNodes) {
+        for (size_t L = 0; L < drawn.size() && !Stacks.Full(); L++) {
+            if (drawn[L].Objects != nullptr) {
+                StackPieces(static_cast<int>(L));
+            } else {
+                StackLayer(static_cast<int>(L));
+            }
+        }
+        if (!Stacks.Full()) return;
+        // Every layer at once, the stacks made cell by cell (StackAt).
+        Stacks = GLayerStacks(0, 0);
+        Failure.reset();
+        for (const DrawnLayer& Layer : drawn) Gids.push_back(Layer.Tiles != nullptr ? Layer.Tiles->Gids() : std::vector<std::uint32_t>());
+        AllAtOnce = true;
+    }
+
+    // Refuses the map where the stacking of map cell `i` does, the first
+    // cell of reading order that it refuses.
+    void ThrowAt(size_t i) const {
+        if (Failure && Failure->Cell == i) throw Failure->Error;
+    }
+
+    // The animated tiles the tile layers show, for the report, after those
+    // of the tile objects, which it has already (made cell by cell by
+    // Decide, every layer at once).
+    void CountAnimated(GImportReport& report) const {
+        if (AllAtOnce || AnimatedCount == 0) return;
+        if (report.Animated.Count == 0) report.Animated = AnimatedFirst;
+        report.Animated.Count += AnimatedCount;
+    }
+
+    // Cell `here`'s drawn tiles: the same number for two cells exactly when
+    // they composite alike (GLayerStacks::DrawnOf); 0 where it cannot tell.
+    std::uint32_t DrawnOf(size_t here) const { return AllAtOnce ? 0 : Stacks.DrawnOf(here); }
+
+    // The stack of world cell `spot` (`here` in the placed map), decided as
+    // GCellStack::Decide decides it.
+    GCellStack::Decision Decide(const Spot& spot, size_t here, bool blocked, GImportReport& report) const {
+        if (AllAtOnce) return GCellStack::Decide(StackAt(Map, Drawn, Gids, Lookup, Objects, spot, Placed.TileCells, report), blocked);
+        return Stacks.Decide(here, blocked);
+    }
+
+private:
+    // A refusal of the stacking, in map cell `Cell`'s layer `Layer`.
+    struct Refusal {
+        size_t Cell;
+        int Layer;
+        GToolError Error;
+    };
+
+    // Whether map cell `i`'s layer `l` comes before the first refusal in the
+    // walk: what lies after it is never asked for.
+    bool BeforeFailure(size_t i, int l) const { return !Failure || i < Failure->Cell || (i == Failure->Cell && l < Failure->Layer); }
+
+    void Fail(size_t i, int l, const GToolError& error) {
+        if (BeforeFailure(i, l)) Failure.emplace(Refusal{i, l, error});
+    }
+
+    void StackLayer(int l) {
+        const GTiledLayer& Layer = *Drawn[static_cast<size_t>(l)].Tiles;
+        const std::vector<std::uint32_t> Ids = Layer.Gids();
+        const long long K = Placed.TileCells;
+        // A run of one tile takes the tiles made for its first cell.
+        std::vector<GDrawnTile> Tiles(static_cast<size_t>(K * K));
+        std::uint32_t Made = 0;
+        bool Shown = false, Animated = false;
+        for (long long Y = Placed.CropTop; Y < Map.Height; Y++) {
+            for (long long X = Placed.CropLeft; X < Map.Width; X++) {
+                const size_t I = static_cast<size_t>(Y * Map.Width + X);
+                if (!BeforeFailure(I, l)) return;
+                const std::uint32_t Raw = Ids[I];
+                if ((Raw & ~GidFlagBits) == 0) continue;
+                if (Raw != Made || !Shown) {
+                    try {
+                        for (long long SubY = 0; SubY < K; SubY++) {
+                            for (long long SubX = 0; SubX < K; SubX++) {
+                                bool Frame = false;
+                                DrawnTileOf(Map, Layer, l, Raw, Lookup, X, Y, SubX, SubY, K, Tiles[static_cast<size_t>(SubY * K + SubX)], Frame);
+                                if (SubX == 0 && SubY == 0) Animated = Frame;
+                            }
+                        }
+                    } catch (const GToolError& Error) {
+                        Fail(I, l, Error);
+                        return;
+                    }
+                    Made = Raw;
+                    Shown = true;
+                }
+                if (Animated) CountAnimatedAt(X, Y, l);
+                const long long InX = (X - Placed.CropLeft) * K, InY = (Y - Placed.CropTop) * K;
+                for (long long SubY = 0; SubY < K; SubY++) {
+                    for (long long SubX = 0; SubX < K; SubX++) {
+                        Stacks.Push(static_cast<size_t>((InY + SubY) * Placed.Width + InX + SubX), Tiles[static_cast<size_t>(SubY * K + SubX)]);
+                    }
+                }
+                if (Stacks.Full()) return;
+            }
+        }
+    }
+
+    void StackPieces(int l) {
+        const long long K = Placed.TileCells, Side = Placed.Side();
+        Objects.ForEach([&](size_t at, const GDrawnTile& piece) {
+            const long long WX = static_cast<long long>(at) % Side, WY = static_cast<long long>(at) / Side;
+            if (piece.Layer != l || !Placed.Covers(WX, WY)) return;
+            const long long InX = WX - Placed.Left, InY = WY - Placed.Top;
+            const size_t I = static_cast<size_t>((InY / K + Placed.CropTop) * Map.Width + InX / K + Placed.CropLeft);
+            if (BeforeFailure(I, l)) Stacks.Push(static_cast<size_t>(InY * Placed.Width + InX), piece);
+        });
+    }
+
+    // The animated tiles, counted as the walk counts them: one a map cell
+    // and layer, the first in reading order (every layer of a cell bottom to
+    // top) named.
+    void CountAnimatedAt(long long x, long long y, int l) {
+        const size_t I = static_cast<size_t>(y * Map.Width + x);
+        if (AnimatedCount++ == 0 || I < AnimatedCell || (I == AnimatedCell && l < AnimatedLayer)) {
+            AnimatedCell = I;
+            AnimatedLayer = l;
+            AnimatedFirst.X = x;
+            AnimatedFirst.Y = y;
+            AnimatedFirst.Layer = Drawn[static_cast<size_t>(l)].Tiles->Name;
+        }
+    }
+
+    const GTiledMap& Map;
+    const std::vector<DrawnLayer>& Drawn;
+    const GTileLookup& Lookup;
+    const GTileObjects& Objects;
+    const GPlacement& Placed;
+    GLayerStacks Stacks;
+    std::optional<Refusal> Failure;
+    long long AnimatedCount = 0;
+    size_t AnimatedCell = 0;
+    int AnimatedLayer = 0;
+    GImportReport::Tally AnimatedFirst;
+    bool AllAtOnce = false;
+    std::vector<std::vector<std::uint32_t>> Gids;  ///< every drawn tile layer's, decoded, AllAtOnce
+};
+
+// The map cells' first blocking "collision" tile layer, each decoded in
+// turn: the record's layer + 1 (the 62nd and later as the 62nd, which the
+// record marks alike), 0 where none blocks; empty for a map without them.
+std::vector<std::uint8_t> CollisionTileCells(const GTiledMap& map, const std::vector<const GTiledLayer*>& collision, int first) {
+    std::vector<std::uint8_t> Of;
+    if (collision.empty()) return Of;
+    Of.assign(static_cast<size_t>(map.Width * map.Height), 0);
+    for (size_t L = 0; L < collision.size(); L++) {
+        const std::vector<std::uint32_t> Ids = collision[L]->Gids();
+        const std::uint8_t Mark = static_cast<std::uint8_t>(std::min<int>(first + static_cast<int>(L), 62) + 1);
+        for (size_t I = 0; I < Of.size(); I++) {
+            if (Of[I] == 0 && (Ids[I] & ~GidFlagBits) != 0) Of[I] = Mark;
+        }
+    }
+    return Of;
 }
 
 // The map's cells under each object layer named for collision, cell by cell
@@ -322,6 +505,29 @@ std::string StartHint(const GTiledMap& map) {
            " is not named as one: name it start (or player start, spawn, spawn point) for the player to begin there";
 }
 
+// The world's first maps as the game's loader would hold them, for the
+// first-frame test: the maps a first step of up to GFirstFrame::LongestStep
+// pixels looks at (the first, the one right of it and the one below it),
+// the fill, not yet in place, blocking; every other map empty.
+GArea AroundTheFirstFrame(const std::vector<GTile>& cells, const GPlacement& placed) {
+    GArea Area;
+    Area.Size = static_cast<int>(placed.Size);
+    Area.Maps.resize(static_cast<size_t>(placed.Size * placed.Size));
+    const long long Side = placed.Side();
+    for (const long long Id : {0LL, 1LL, placed.Size}) {
+        if (Id >= placed.Size * placed.Size || (Id == 1 && placed.Size == 1)) continue;
+        GMap& Map = Area.Maps[static_cast<size_t>(Id)];
+        const long long Left = Id % placed.Size * MapTiles, Top = Id / placed.Size * MapTiles;
+        for (long long Y = Top; Y < Top + MapTiles; Y++) {
+            for (long long X = Left; X < Left + MapTiles; X++) {
+                const GTile& Cell = cells[static_cast<size_t>(Y * Side + X)];
+                Map.Tiles.push_back(placed.Covers(X, Y) ? Cell : GTile{Cell.TileIndex, TileKindBlocking});
+            }
+        }
+    }
+    return Area;
+}
+
 // The map's file name, without its folder, for the record (on Windows a
 // folder may end in a backslash too).
 std::string FileName(const std::string& path) {
@@ -373,15 +579,26 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
     // Every cell of the map: the visible layers' tiles bottom to top, stacked
     // (GCellStack); each distinct composite is numbered in the order found.
     // The record names the drawn layers, then the collision layers, then the
-    // collision object layers.
+    // collision object layers, then the paint layers.
+    const std::vector<int> UnderObjects = CollisionObjectCells(map, Placed);
+    const std::vector<int> Painted = PaintCells(map, Placed);
+    const int FirstCollision = static_cast<int>(Picked.All.size());
+    const int FirstObjects = FirstCollision + static_cast<int>(Picked.Collision.size());
+    const int FirstPaint = FirstObjects + static_cast<int>(map.CollisionObjects.size());
+    // The layers decoded, stacked and forgotten one at a time.
+    const std::vector<std::uint8_t> CollisionAt = CollisionTileCells(map, Picked.Collision, FirstCollision);
+    const long long PlacedCells = Placed.Width * Placed.Height;
+    std::optional<StackedCells> Stacked;  // until the cells are made
+    Stacked.emplace(map, Picked.All, Lookup, Objects, Placed,
+                    options.StackNodes > 0 ? options.StackNodes
+                                           : std::max<long long>(1LL << 20, PlacedCells * static_cast<long long>(Picked.All.size()) / 8));
+    Stacked->CountAnimated(Report);
     std::vector<GTile> Cells(static_cast<size_t>(Side * Side));
     std::vector<char> Blank(static_cast<size_t>(Side * Side), 0);  // cells that draw nothing
     std::unordered_map<std::string, std::uint32_t> Stacks;         // stack -> composite number
     std::vector<std::vector<GDrawnTile>> Composites;
     std::vector<size_t> CompositeCellsAt;  // cells whose index is a composite number, to renumber
     std::vector<size_t> ClosedEmpty;       // empty cells closed on the ring, drawn as the fill cell
-    const std::vector<int> UnderObjects = CollisionObjectCells(map, Placed);
-    const std::vector<int> Painted = PaintCells(map, Placed);
     GSourceRecord& Record = World.Source;
     Record.Map = FileName(map.File);
     Record.Size = static_cast<int>(Placed.Size);
@@ -396,18 +613,15 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
     for (const GTiledLayer* Layer : Picked.Collision) Record.Layers.push_back(Layer->Name);
     for (const GTiledCollisionObjects& Collision : map.CollisionObjects) Record.Layers.push_back(Collision.Name);
     for (const GTiledPaint& Paint : map.Paint) Record.Layers.push_back(Paint.Name);
-    const int FirstCollision = static_cast<int>(Picked.All.size());
-    const int FirstObjects = FirstCollision + static_cast<int>(Picked.Collision.size());
-    const int FirstPaint = FirstObjects + static_cast<int>(map.CollisionObjects.size());
     Record.Cells.assign(static_cast<size_t>(Placed.Width * Placed.Height), GSourceRecord::Mark(-1));
     std::set<std::uint32_t> PartlyCovered;
+    std::uint32_t LastDrawn = 0, LastComposite = 0;  // the last composite's drawn tiles (StackedCells::DrawnOf), and its number
     for (long long Y = Placed.CropTop; Y < map.Height; Y++) {
         for (long long X = Placed.CropLeft; X < map.Width; X++) {
             const size_t I = static_cast<size_t>(Y * map.Width + X);
-            int TileBlockedBy = -1;  // the record's layer that blocks the whole tile whatever its tiles say
-            for (size_t L = 0; L < Picked.Collision.size() && TileBlockedBy < 0; L++) {
-                if ((Picked.Collision[L]->Gids[I] & ~GidFlagBits) != 0) TileBlockedBy = FirstCollision + static_cast<int>(L);
-            }
+            Stacked->ThrowAt(I);
+            // The record's layer that blocks the whole tile whatever its tiles say.
+            const int TileBlockedBy = CollisionAt.empty() ? -1 : CollisionAt[I] - 1;
             // What the tile's cells show, for the warnings about the map's tiles.
             bool Empty = false, BlockedEmpty = false, OnlyKindZero = false;
             for (long long SubY = 0; SubY < K; SubY++) {
@@ -423,8 +637,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                     const int PaintedBy = Paint >= 0 ? FirstPaint + Paint / 2 : -1;  // the record's layer of that paint
                     if (Paint >= 0) BlockedBy = Paint % 2 == 1 ? PaintedBy : -1;
                     const bool Blocked = BlockedBy >= 0;
-                    GCellStack::Decision D =
-                        GCellStack::Decide(StackAt(map, Picked.All, Lookup, Objects, Spot{I, X, Y, SubX, SubY, At}, K, Report), Blocked);
+                    GCellStack::Decision D = Stacked->Decide(Spot{I, X, Y, SubX, SubY, At}, Here, Blocked, Report);
                     if (Paint >= 0 && !Blocked) {
                         D.Tile.TileKind = D.What == GCellStack::Outcome::Nothing || D.What == GCellStack::Outcome::OnlyKindZero
                                               ? TileKindEmpty
@@ -459,14 +672,20 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                         if (D.What == GCellStack::Outcome::OnlyKindZero && !Blocked) OnlyKindZero = true;
                     }
                     if (D.What != GCellStack::Outcome::Composite) continue;
-                    const auto Found = Stacks.emplace(GCellStack::Key(D.Stack), static_cast<std::uint32_t>(Composites.size()));
-                    if (Found.second) {
-                        Composites.push_back(std::move(D.Stack));
-                        if (BaseCount + static_cast<long long>(Composites.size()) + 1 > MaxCells) {
-                            TooManyCells(map, BaseCount, Composites.size());
+                    // A composite found before for the same drawn tiles is that one.
+                    const std::uint32_t Drawn = Stacked->DrawnOf(Here);
+                    if (Drawn == 0 || Drawn != LastDrawn) {
+                        const auto Found = Stacks.emplace(GCellStack::Key(D.Stack), static_cast<std::uint32_t>(Composites.size()));
+                        if (Found.second) {
+                            Composites.push_back(std::move(D.Stack));
+                            if (BaseCount + static_cast<long long>(Composites.size()) + 1 > MaxCells) {
+                                TooManyCells(map, BaseCount, Composites.size());
+                            }
                         }
+                        LastDrawn = Drawn;
+                        LastComposite = Found.first->second;
                     }
-                    Cells[At].TileIndex = static_cast<int>(Found.first->second);
+                    Cells[At].TileIndex = static_cast<int>(LastComposite);
                     CompositeCellsAt.push_back(At);
                 }
             }
@@ -475,22 +694,25 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
             if (OnlyKindZero) Report.OnlyKindZero.Add(X, Y);
         }
     }
+    Stacked.reset();
 
-    // The first-frame box: with the ring closed its corner tile blocks; with
-    // open edges, where none of its tiles does, world tile (0, 0) is made to.
-    bool FirstFrameBlocks = false;
-    for (long long Y = 0; Y < std::min<long long>(Side, MapTiles); Y++) {
-        for (long long X = 0; X < std::min<long long>(Side, MapTiles); X++) {
-            if (!GPlacement::UnderFirstFrameBox(X, Y)) continue;
-            // The fill, not yet in place, blocks too.
-            FirstFrameBlocks = FirstFrameBlocks || Cells[static_cast<size_t>(Y * Side + X)].Blocks() || !Placed.Covers(X, Y);
+    // The first-frame box: the closed ring holds every arrow's first step
+    // from it (GFirstFrame); with open edges, where the map does not, the
+    // first map's top row and left column are closed as the ring would be.
+    if (options.OpenEdges) {
+        GArea FirstMaps = AroundTheFirstFrame(Cells, Placed);
+        GFirstFrame::Step LetThrough;
+        if (GFirstFrame::FirstLetThrough(FirstMaps, LetThrough)) {
+            for (long long I = 0; I < std::min<long long>(Side, MapTiles); I++) {
+                // Row 0's cell I, then column 0's (the corner, once blocking, is not counted twice).
+                for (const size_t At : {static_cast<size_t>(I), static_cast<size_t>(I * Side)}) {
+                    if (!Placed.Covers(static_cast<long long>(At) % Side, static_cast<long long>(At) / Side) || Cells[At].Blocks()) continue;
+                    if (Blank[At]) ClosedEmpty.push_back(At);
+                    Cells[At].TileKind = TileKindBlocking;
+                    Report.FirstFrameClosed++;
+                }
+            }
         }
-    }
-    if (!FirstFrameBlocks) {
-        GTile& Corner = Cells[0];
-        if (Corner.IsEmpty()) ClosedEmpty.push_back(0);
-        Corner.TileKind = TileKindBlocking;
-        Report.FirstFrameClosed = true;
     }
     const bool Dark = FillCells.empty() && (!ClosedEmpty.empty() || (Placed.Padded() && Placed.ContinuesBlank(Blank)));
 

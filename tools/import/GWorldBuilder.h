@@ -13,8 +13,9 @@
 // tiles, a start it cannot honour, a map where nothing blocks) becomes a
 // warning in the result, and what it has no use for a line in Skipped. The
 // world is closed: its outermost ring of cells blocks (unless
-// Options::OpenEdges), and so does a tile of the first-frame box whatever the
-// options. Where each cell came from in the map goes into the world's Source. The work is done by GTilesetCutter,
+// Options::OpenEdges, and then, unless the map already holds an arrow's first
+// step from the first-frame box as a closed world does, the first map's top
+// row and left column; GFirstFrame). Where each cell came from in the map goes into the world's Source. The work is done by GTilesetCutter,
 // GTileLookup, GCellStack, GCompositor, GTilesetPacker, GPlacement,
 // GImportReport and GWorldFiles; this puts them in order. Nothing is read but
 // through `files`, and nothing is written.
@@ -33,6 +34,12 @@ public:
         // Leave out the map's tiles before its start object where the map
         // cannot be moved far enough to honour it.
         bool CropToStart = false;
+        // The layers are stacked one at a time, each decoded in turn, the
+        // stacks of drawn tiles kept once for every cell that has them
+        // (GLayerStacks). Where more than this many distinct stacks come
+        // up, every layer is decoded at once instead, which then takes less
+        // memory; 0 for the default, where that is so.
+        long long StackNodes = 0;
     };
 
     // The world of `map`, its tileset images read through `files`.

@@ -15,6 +15,7 @@
 #include "tools/import/GTiledFiles.h"
 #include "tools/import/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
+#include "platform/GSurface.h"
 #include "support/GCommandLine.h"
 #include "support/GFileSystem.h"
 #include "support/GFiles.h"
@@ -90,13 +91,15 @@ std::string DefaultSprite() {
 }
 
 // The sprite sheet's bytes (read once, without waiting on a FIFO), once
-// SDL's own reader (the game's) takes them.
+// the game's own bitmap reader takes them.
 std::string ReadSprite(const std::string& file) {
     std::string Why;
     if (!GTiledFiles::Disk().Readable(file, Why)) throw GToolError(file, "cannot read the sprite sheet: " + Why);
     const std::string Bytes = GTiledFiles::Disk().Read(file);
-    SDL_Surface* Sheet = SDL_LoadBMP_RW(SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size())), 1);
-    if (Sheet == nullptr) throw GToolError(file, "the sprite sheet is not a BMP the game loads (" + std::string(SDL_GetError()) + ")");
+    SDL_RWops* Source = SDL_RWFromConstMem(Bytes.data(), static_cast<int>(Bytes.size()));
+    SDL_Surface* Sheet = GSurface::ReadBitmap(Source);
+    if (Source != nullptr) SDL_RWclose(Source);
+    if (Sheet == nullptr) throw GToolError(file, "the sprite sheet is not a BMP the game loads");
     SDL_FreeSurface(Sheet);
     return Bytes;
 }
@@ -166,13 +169,13 @@ int main(int argc, char** argv) {
                                      std::string(Here.HoldsWorld() ? " (the working folder holds a world, " + Here.AreaName() + ")" : "") +
                                      ", or --force to write the world into the working folder");
         }
-        const GTiledMap Map = GTiledReader::ReadMap(MapFile);
+        GTiledMap Map = GTiledReader::ReadMap(MapFile);
         GWorldBuilder::Options Options;
         Options.FillGid = FillGid;
         Options.OpenEdges = OpenEdges;
         Options.Scale = static_cast<int>(Scale);
         Options.CropToStart = CropToStart;
-        const GWorld World = GWorldBuilder::Build(Map, Options);
+        GWorld World = GWorldBuilder::Build(Map, Options);
 
         // The folder is this import's alone from here (another writer's is
         // refused), and holds the world it held (an old Maps/ a killed run
@@ -242,6 +245,10 @@ int main(int argc, char** argv) {
         // too little, what would help most. The verdict reads the map's
         // files again from here, before the check enters the folder.
         const GImportVerdict::Verdict Verdict = GImportVerdict::Of(Map, Options, World, GTiledFiles::Disk(), !NoFix);
+        // The check loads the world again, as the game does: what was built
+        // of it here is let go first.
+        World = GWorld();
+        Map = GTiledMap();
         CheckWritten(Folder, NoSprite);
         if (!Verdict.Sentence.empty()) Say(stdout, Verdict.Sentence);
         return Verdict.CannotMove ? CannotMove : 0;
