@@ -79,7 +79,8 @@ site_sources() {
 # The maker page's files in the site, which it has apart from the offline
 # copy: the game page's first visit never fetches them.
 maker_files() {
-  node --input-type=module -e "import { MakerFiles } from '$root/web/site.js'; console.log(MakerFiles.join('\n'));"
+  node --input-type=module -e 'import { pathToFileURL } from "node:url";
+    console.log((await import(pathToFileURL(process.argv[1]))).MakerFiles.join("\n"));' "$root/web/site.js"
 }
 
 # The temporary folder of build_site, removed however it ends. A build

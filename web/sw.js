@@ -104,11 +104,10 @@ self.addEventListener('activate', (event) => {
 });
 
 // The site's own files come from the cache; the page's address itself (the
-// folder, with or without a query) is index.html. A file kept apart comes
-// from the cache once it is there, else from the network; opening their
-// opener keeps them all. The worker's own script comes from the network, and
-// from the cache where the network is gone. Anything else goes to the network
-// as usual.
+// folder, with or without a query) is index.html. A file kept apart, and the
+// worker's own script (which a page asks for only to make a site of it), come
+// from the cache once they are there, else from the network; opening their
+// opener keeps them all. Anything else goes to the network as usual.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
@@ -116,14 +115,9 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   const name = url.pathname === scope.pathname ? 'index.html' : url.pathname.slice(scope.pathname.length);
   const own = Object.prototype.hasOwnProperty;
-  if (name === Script && own.call(Apart, ApartOpener)) {
-    event.respondWith(fetch(request).catch(async () => (await (await caches.open(CacheName)).match(urlOf(Script))) ||
-      Response.error()));
-    return;
-  }
   if (own.call(Apart, name)) {
     if (name === ApartOpener) event.waitUntil(keepApart().catch((error) => console.debug(`${ApartOpener} not kept: ${error}`)));
-  } else if (!own.call(Files, name)) {
+  } else if (!own.call(Files, name) && !(name === Script && own.call(Apart, ApartOpener))) {
     return;
   }
   event.respondWith((async () => {
