@@ -51,7 +51,7 @@ fail() {
 # Nothing beyond the game may have found what it needs: were one of these
 # targets there, some library was in view after all and the check proves nothing.
 targets="$("${alone[@]}" cmake --build "$bin_dir" --target help)"
-for target in wendrake_maptools wendrake-import wendrake_tests wendrake-xclose; do
+for target in wendrake_common wendrake-import wendrake_tests wendrake-xclose; do
   if grep -qE "^\.\.\. $target( |$)" <<<"$targets"; then fail "$target was configured: a library it needs was in view"; fi
 done
 grep -qE '^\.\.\. wendrake( |$)' <<<"$targets" || fail "the configure has no game target"
