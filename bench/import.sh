@@ -7,7 +7,7 @@
 # Prints one line a map: exit status, wall-clock seconds and peak resident
 # memory (from /usr/bin/time -v), and the importer's first line of output.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../scripts/lib/preamble.sh" root
 importer="$(realpath "${1:-build/wendrake-import}")"
 folder="${2:-}"
 if [ -z "$folder" ]; then
