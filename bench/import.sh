@@ -16,7 +16,7 @@ if [ -z "$folder" ]; then
 fi
 [ -x /usr/bin/time ] || { echo "$0: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
 [ -f "$folder/tilesets.tmj" ] || python3 bench/import-cases.py "$folder"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+headless
 
 printf '%-14s %6s %9s %10s  %s\n' map status seconds "peak MB" "says"
 for map in layers big-image tilesets layers20 csv6; do

@@ -14,7 +14,8 @@
 # Only quoted includes that name a folder are rules' business; <...> are the
 # system's. CTest runs this (the Layers test), so ./test.sh --quick holds it.
 set -euo pipefail
-root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+source "$(dirname "$0")/lib/preamble.sh" here
+tree="${1:-$root}"
 
 # folder: the folders its files may include from
 rules=(
@@ -33,7 +34,7 @@ checked=0
 for rule in "${rules[@]}"; do
   folder="${rule%%:*}"
   allowed=" ${rule#*: } "
-  [ -d "$root/$folder" ] || continue
+  [ -d "$tree/$folder" ] || continue
   while IFS= read -r -d '' file; do
     checked=$((checked + 1))
     # Each quoted include as LINE:PATH.
@@ -45,15 +46,15 @@ for rule in "${rules[@]}"; do
         *) from="$folder" ;;  # a header beside the file
       esac
       if [[ "$allowed" != *" $from "* ]]; then
-        echo "${file#"$root"/}:$line: includes \"$included\" from $from/, which $folder/ does not stand on (it stands on:$(sed 's#\([^ ]\+\)#\1/#g' <<<"${allowed% }"))" >&2
+        echo "${file#"$tree"/}:$line: includes \"$included\" from $from/, which $folder/ does not stand on (it stands on:$(sed 's#\([^ ]\+\)#\1/#g' <<<"${allowed% }"))" >&2
         bad=$((bad + 1))
       fi
     done < <(awk '/^[ \t]*#[ \t]*include[ \t]*"/ { split($0, part, "\""); print FNR ":" part[2] }' "$file")
-  done < <(find "$root/$folder" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \) -print0)
+  done < <(find "$tree/$folder" -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \) -print0)
 done
 
 if [ "$checked" -eq 0 ]; then
-  echo "layers check: no sources found under $root" >&2
+  echo "layers check: no sources found under $tree" >&2
   exit 1
 fi
 if [ "$bad" -gt 0 ]; then
