@@ -3,13 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "support/GFiles.h"
 #include "support/GHeadless.h"
 
 namespace {
+
+// The whole number written right after the first `key` in `text` at or after
+// `from`, or -1 where there is none.
+int NumberAfter(const std::string& text, const std::string& key, size_t from = 0) {
+    const size_t At = text.find(key, from);
+    if (At == std::string::npos) return -1;
+    size_t End = At + key.size();
+    int Number = 0, Digits = 0;
+    for (; End < text.size() && text[End] >= '0' && text[End] <= '9' && Digits < 6; End++, Digits++)
+        Number = Number * 10 + (text[End] - '0');
+    return Digits > 0 ? Number : -1;
+}
 
 TEST(GDisplayTest, TheHeadlessVideoModeIsTheDisplays) {
     GHeadless::UseDummyDrivers();
@@ -29,14 +40,12 @@ TEST(GDisplayTest, ThePageHasTheDisplaysSize) {
     const std::string Page = GFiles::Read(Source + "/web/index.html");
     ASSERT_FALSE(Fit.empty());
     ASSERT_FALSE(Page.empty());
-    std::smatch Found;
-    ASSERT_TRUE(std::regex_search(Fit, Found, std::regex(R"(export const Width = (\d+);)")));
-    EXPECT_EQ(std::stoi(Found[1]), GDisplay::Width);
-    ASSERT_TRUE(std::regex_search(Fit, Found, std::regex(R"(export const Height = (\d+);)")));
-    EXPECT_EQ(std::stoi(Found[1]), GDisplay::Height);
-    ASSERT_TRUE(std::regex_search(Page, Found, std::regex(R"re(<canvas id="canvas" width="(\d+)" height="(\d+)")re")));
-    EXPECT_EQ(std::stoi(Found[1]), GDisplay::Width);
-    EXPECT_EQ(std::stoi(Found[2]), GDisplay::Height);
+    EXPECT_EQ(NumberAfter(Fit, "export const Width = "), GDisplay::Width);
+    EXPECT_EQ(NumberAfter(Fit, "export const Height = "), GDisplay::Height);
+    const size_t Canvas = Page.find("<canvas id=\"canvas\"");
+    ASSERT_NE(Canvas, std::string::npos);
+    EXPECT_EQ(NumberAfter(Page, "width=\"", Canvas), GDisplay::Width);
+    EXPECT_EQ(NumberAfter(Page, "height=\"", Canvas), GDisplay::Height);
 }
 
 }  // namespace
