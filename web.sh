@@ -21,7 +21,7 @@
 # (scripts/sdl-from-source.sh, scripts/libs-from-source.sh), once. WENDRAKE_PORT=N serves on port N
 # instead of 8000; WENDRAKE_WERROR=ON builds with warnings as errors.
 set -euo pipefail
-root="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/scripts/lib/preamble.sh" here
 bin="$root/build-web"
 
 usage() {

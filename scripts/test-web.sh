@@ -28,8 +28,7 @@
 # Worlds, sites and canvas shots stay in build/web-test/. Where Chromium cannot start it says SKIPPED and why, and
 # exits 0.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+source "$(dirname "$0")/lib/preamble.sh" root
 build="$root/build"
 out="$build/web-test"
 started=$SECONDS
@@ -93,7 +92,7 @@ python3 tests/web/serve-test.py
 
 npm ci --no-audit --no-fund --loglevel=error >"$out/npm.log" 2>&1 || { cat "$out/npm.log" >&2; exit 1; }
 
-source scripts/webserve.sh
+source scripts/lib/site-server.sh
 trap ws_stop EXIT
 ws_start "$out/sites" "$out/server.log"
 
