@@ -1,7 +1,7 @@
 // GCellDiagnosisTest.cpp -- what the game's reader makes of a map file's cells: each misread cell with the cell at fault, a file short or long of cells, and the tiles counted.
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
-#include "tools/check/GCellDiagnosis.h"
+#include "tools/common/GCellDiagnosis.h"
 
 #include <functional>
 #include <string>

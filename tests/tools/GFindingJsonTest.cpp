@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/check/GFindingJson.h"
+#include "tools/common/GFindingJson.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // GLoadTraceTest.cpp -- one load through the game's loader, recorded: where each path and cell lies, each map file read once, and a load that stops where the game stops.
 // Built only with the tools (WENDRAKE_TOOLS).
 #ifdef WENDRAKE_HAVE_TOOLS
-#include "tools/check/GLoadTrace.h"
+#include "tools/common/GLoadTrace.h"
 
 #include <string>
 #include <vector>

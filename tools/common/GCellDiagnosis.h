@@ -1,12 +1,12 @@
 // GCellDiagnosis.h -- what the game makes of one map file's cells: the cells it misreads and why, a file short or long of cells, and the tiles of note.
-#ifndef WENDRAKE_TOOLS_CHECK_GCELLDIAGNOSIS_H
-#define WENDRAKE_TOOLS_CHECK_GCELLDIAGNOSIS_H
+#ifndef WENDRAKE_TOOLS_COMMON_GCELLDIAGNOSIS_H
+#define WENDRAKE_TOOLS_COMMON_GCELLDIAGNOSIS_H
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tools/check/GLoadTrace.h"
+#include "tools/common/GLoadTrace.h"
 #include "world/GTile.h"
 
 // The facts, without the words: the checker and the exporter each say what

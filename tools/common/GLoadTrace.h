@@ -1,13 +1,13 @@
 // GLoadTrace.h -- one load of an area through the game's own loader, recorded step by step: where each path and cell lies in its file, and what the game read there.
-#ifndef WENDRAKE_TOOLS_CHECK_GLOADTRACE_H
-#define WENDRAKE_TOOLS_CHECK_GLOADTRACE_H
+#ifndef WENDRAKE_TOOLS_COMMON_GLOADTRACE_H
+#define WENDRAKE_TOOLS_COMMON_GLOADTRACE_H
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tools/check/GFinding.h"
+#include "tools/common/GFinding.h"
 #include "tools/common/GSourceText.h"
 #include "world/GArea.h"
 #include "world/GAreaLoadObserver.h"

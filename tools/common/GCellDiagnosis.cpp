@@ -1,5 +1,5 @@
 // GCellDiagnosis.cpp -- following the game's map reader cell by cell to tell where and why it reads otherwise than written.
-#include "tools/check/GCellDiagnosis.h"
+#include "tools/common/GCellDiagnosis.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // GLoadTrace.cpp -- recording GArea::Load's steps, and reading each map file's cells once with the game's map reader.
-#include "tools/check/GLoadTrace.h"
+#include "tools/common/GLoadTrace.h"
 
 #include "world/GMap.h"
 #include "world/GMapReader.h"

@@ -1,12 +1,12 @@
 // GFindingJson.h -- findings as one JSON document, for a program that shows them (the Tiled extension): the record each line prints, as data.
-#ifndef WENDRAKE_TOOLS_CHECK_GFINDINGJSON_H
-#define WENDRAKE_TOOLS_CHECK_GFINDINGJSON_H
+#ifndef WENDRAKE_TOOLS_COMMON_GFINDINGJSON_H
+#define WENDRAKE_TOOLS_COMMON_GFINDINGJSON_H
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tools/check/GFinding.h"
+#include "tools/common/GFinding.h"
 
 // The document wendrake-check --json prints:
 //
@@ -16,7 +16,9 @@
 //      "world": {"x": 22, "y": 17},
 //      "tiled": {"map": "island.tmx", "layer": "rocks", "x": 7, "y": 6}}]}
 //
-// "world" is the world tile (null where the finding names none), "tiled" the
+// "severity" is "error", "warning" or "note" (what a tool did, counted
+// neither way); "line" and "column" are 0 where the finding is about a file
+// as a whole. "world" is the world tile (null where the finding names none), "tiled" the
 // tile and layer of the Tiled map an imported world came from (null where the
 // world has no record of one; "layer" null where no layer decided the cell).
 // "file" and "text" are made Printable, as the lines print them; the map's
@@ -28,6 +30,11 @@ public:
     // `shown` names each finding's file as the document gives it (the path
     // from where the tool was started).
     static std::string Document(const std::vector<GFinding>& findings, int errors, int warnings,
+                                const std::function<std::string(const std::string&)>& shown);
+
+    // The same document from another tool, its name the first key
+    // ({"wendrake-import": 1, ...}).
+    static std::string Document(const std::string& tool, const std::vector<GFinding>& findings, int errors, int warnings,
                                 const std::function<std::string(const std::string&)>& shown);
 
     // One finding, with `file` in place of its File.

@@ -1,12 +1,12 @@
 // GFindings.h -- the findings of one run, in the order found, each line once.
-#ifndef WENDRAKE_TOOLS_CHECK_GFINDINGS_H
-#define WENDRAKE_TOOLS_CHECK_GFINDINGS_H
+#ifndef WENDRAKE_TOOLS_COMMON_GFINDINGS_H
+#define WENDRAKE_TOOLS_COMMON_GFINDINGS_H
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "tools/check/GFinding.h"
+#include "tools/common/GFinding.h"
 
 class GFindings {
 public:

@@ -1,5 +1,5 @@
 // GFinding.cpp -- a finding as one line of text, and the stable names of the codes.
-#include "tools/check/GFinding.h"
+#include "tools/common/GFinding.h"
 
 #include "tools/common/GWords.h"
 
@@ -12,7 +12,16 @@ std::string GFinding::Format(const std::string& file) const {
                 std::to_string(TiledX) + ", " + std::to_string(TiledY) + "))";
     }
     return GWords::Printable(file) + ":" + std::to_string(Line) + ":" + std::to_string(Column) + ": " +
-           (Level == Error ? "error: " : "warning: ") + GWords::Printable(Text + Where);
+           SeverityName(Level) + ": " + GWords::Printable(Text + Where);
+}
+
+const char* GFinding::SeverityName(GFinding::Severity level) {
+    switch (level) {
+    case Error: return "error";
+    case Warning: return "warning";
+    case Note: return "note";
+    }
+    return "warning";
 }
 
 const char* GFinding::Name(GFindingCode code) {
@@ -50,6 +59,13 @@ const char* GFinding::Name(GFindingCode code) {
     case GFindingCode::SheetSize: return "sheet-size";
     case GFindingCode::SourceUnreadable: return "source-unreadable";
     case GFindingCode::SourceStale: return "source-stale";
+    case GFindingCode::ImportWarning: return "import-warning";
+    case GFindingCode::ImportSkipped: return "import-skipped";
+    case GFindingCode::ImportNote: return "import-note";
+    case GFindingCode::ImportRefused: return "import-refused";
+    case GFindingCode::CannotMove: return "cannot-move";
+    case GFindingCode::PlaysBadly: return "plays-badly";
+    case GFindingCode::ExportRefused: return "export-refused";
     }
     return "unknown";
 }

@@ -1,5 +1,5 @@
 // GFindingJson.cpp -- findings written as JSON by hand, one finding a line, through GWords::JsonQuoted.
-#include "tools/check/GFindingJson.h"
+#include "tools/common/GFindingJson.h"
 
 #include "tools/common/GWords.h"
 
@@ -7,7 +7,7 @@ std::string GFindingJson::Object(const GFinding& finding, const std::string& fil
     auto Number = [](long long n) { return std::to_string(n); };
     std::string Out = "{\"file\": " + GWords::JsonQuoted(GWords::Printable(file)) + ", \"line\": " + Number(finding.Line) +
                       ", \"column\": " + Number(finding.Column) + ", \"severity\": \"" +
-                      (finding.Level == GFinding::Error ? "error" : "warning") + "\", \"code\": \"" +
+                      GFinding::SeverityName(finding.Level) + "\", \"code\": \"" +
                       GFinding::Name(finding.Code) + "\", \"text\": " + GWords::JsonQuoted(GWords::Printable(finding.Text));
     Out += ", \"world\": ";
     Out += finding.HasTile ? "{\"x\": " + Number(finding.TileX) + ", \"y\": " + Number(finding.TileY) + "}" : "null";
@@ -24,7 +24,12 @@ std::string GFindingJson::Object(const GFinding& finding, const std::string& fil
 
 std::string GFindingJson::Document(const std::vector<GFinding>& findings, int errors, int warnings,
                                    const std::function<std::string(const std::string&)>& shown) {
-    std::string Out = "{\"wendrake-check\": " + std::to_string(Version) + ", \"errors\": " + std::to_string(errors) +
+    return Document("wendrake-check", findings, errors, warnings, shown);
+}
+
+std::string GFindingJson::Document(const std::string& tool, const std::vector<GFinding>& findings, int errors, int warnings,
+                                   const std::function<std::string(const std::string&)>& shown) {
+    std::string Out = "{" + GWords::JsonQuoted(tool) + ": " + std::to_string(Version) + ", \"errors\": " + std::to_string(errors) +
                       ", \"warnings\": " + std::to_string(warnings) + ", \"findings\": [";
     for (size_t I = 0; I < findings.size(); I++) {
         Out += (I ? ",\n  " : "\n  ") + Object(findings[I], shown(findings[I].File));

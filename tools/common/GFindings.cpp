@@ -1,5 +1,5 @@
 // GFindings.cpp -- keeping each finding once.
-#include "tools/check/GFindings.h"
+#include "tools/common/GFindings.h"
 
 void GFindings::Add(GFinding place, GFinding::Severity level, GFindingCode code, const std::string& text) {
     place.Level = level;
@@ -11,5 +11,6 @@ void GFindings::Add(GFinding place, GFinding::Severity level, GFindingCode code,
 void GFindings::Add(const GFinding& finding) {
     if (!Lines.insert(finding.Format()).second) return;
     Kept.push_back(finding);
-    (finding.Level == GFinding::Error ? ErrorCount : WarningCount)++;
+    if (finding.Level == GFinding::Error) ErrorCount++;
+    if (finding.Level == GFinding::Warning) WarningCount++;
 }

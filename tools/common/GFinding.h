@@ -1,6 +1,6 @@
 // GFinding.h -- one thing a tool found in a world's files: where (file, line, column, world tile), how bad, a stable code and the text for a map maker.
-#ifndef WENDRAKE_TOOLS_CHECK_GFINDING_H
-#define WENDRAKE_TOOLS_CHECK_GFINDING_H
+#ifndef WENDRAKE_TOOLS_COMMON_GFINDING_H
+#define WENDRAKE_TOOLS_COMMON_GFINDING_H
 
 #include <string>
 
@@ -46,17 +46,27 @@ enum class GFindingCode {
     // an imported world's record of its Tiled map (Maps/source.json)
     SourceUnreadable,  ///< not a record the checker reads
     SourceStale,       ///< written for a world of another size
+    // the importer's own (wendrake-import), about the Tiled map as a whole
+    ImportWarning,  ///< what the game shows otherwise than Tiled does
+    ImportSkipped,  ///< what the map holds that the game has no use for
+    ImportNote,     ///< how the map was placed, stacked and written
+    ImportRefused,  ///< the map, or the folder, refused: nothing was written
+    CannotMove,     ///< the world was written, but the player cannot move from its start
+    PlaysBadly,     ///< the player reaches too little of the world's ground
+    // the exporter's own (wendrake-export)
+    ExportRefused,  ///< the world, or the output, refused: nothing was written
 };
 
 struct GFinding {
     enum Severity {
         Error,    ///< the game fails at start-up, or misreads a file
         Warning,  ///< what the game quietly does with odd data
+        Note,     ///< what a tool did, for the map maker to know; counted neither way
     };
 
     std::string File;      ///< as the game names it (the path in the area file, or the area file as given)
-    int Line = 1;          ///< 1-based
-    int Column = 1;        ///< 1-based, a tab counting as one
+    int Line = 1;          ///< 1-based; 0 where the finding is about the file as a whole (the importer's)
+    int Column = 1;        ///< 1-based, a tab counting as one; 0 with Line 0
     bool HasTile = false;  ///< whether TileX, TileY name the world tile it is about
     int TileX = 0;         ///< world tile column (world pixels / 16)
     int TileY = 0;         ///< world tile row
@@ -77,6 +87,8 @@ struct GFinding {
     std::string Format() const { return Format(File); }
     std::string Format(const std::string& file) const;
 
+    // The word for a severity ("error", "warning", "note").
+    static const char* SeverityName(Severity level);
     // The stable name of a code ("cell-misread").
     static const char* Name(GFindingCode code);
 
