@@ -13,17 +13,17 @@
 class GImport {
 public:
     struct Options {
-        std::string Map;             ///< the Tiled map (.tmj, .json or .tmx)
-        std::string Folder;          ///< where to write the world; empty: the working folder, which needs Force
-        bool Force = false;          ///< replace the world the folder holds
-        std::string Sprite;          ///< the sprite sheet to give the world; empty: DefaultSprite
-        std::string DefaultSprite;   ///< the game's own sprite sheet, where the caller found it
-        bool NoSprite = false;       ///< write no sprite sheet
-        long long FillGid = 0;       ///< the map's tile (a global tile id) around a smaller map; 0: its outermost tiles continued
-        bool OpenEdges = false;      ///< keep the world's outermost ring of cells as drawn
-        int Scale = 0;               ///< map pixels to world pixels, 1 to 4; 0: the importer's choice
-        bool CropToStart = false;    ///< leave out what lies before a start object too far in
-        bool NoFix = false;          ///< where the world plays badly, try no other import
+        std::string Map;            ///< the Tiled map (.tmj, .json or .tmx)
+        std::string Folder;         ///< where to write the world; empty: the working folder, which needs Force
+        bool Force = false;         ///< replace the world the folder holds
+        std::string Sprite;         ///< the sprite sheet to give the world; empty: DefaultSprite
+        std::string DefaultSprite;  ///< the game's own sprite sheet, where the caller found it
+        bool NoSprite = false;      ///< write no sprite sheet
+        long long FillGid = 0;      ///< the map's tile (a global tile id) around a smaller map; 0: its outermost tiles continued
+        bool OpenEdges = false;     ///< keep the world's outermost ring of cells as drawn
+        int Scale = 0;              ///< map pixels to world pixels, 1 to 4; 0: the importer's choice
+        bool CropToStart = false;   ///< leave out what lies before a start object too far in
+        bool NoFix = false;         ///< where the world plays badly, try no other import
     };
 
     // One line the importer says, as the program prints it (its name first,

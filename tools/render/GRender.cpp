@@ -111,7 +111,7 @@ int DrawChart(const GRender::Options& opt, const std::string& imageFile, const G
         return 1;
     }
     say(false, Line("wrote %s (%d x %d pixels: the %d cells of the tileset)", opt.Image.c_str(), Chart.Width(), Chart.Height(),
-                Chart.Cells()));
+                    Chart.Cells()));
     return 0;
 }
 
@@ -144,8 +144,8 @@ int GRender::Run(const Options& opt, const Sink& say) {
     // The game's own loader: what it cannot load, the game would not start with.
     if (!theArea.Load(World.Area().c_str())) {
         say(true, Line("wendrake-render: cannot load the area \"%s\" (the game would exit with status 255); "
-                     "run wendrake-check %s to see why",
-                     World.Shown(World.Area()).c_str(), Shown.c_str()));
+                       "run wendrake-check %s to see why",
+                       World.Shown(World.Area()).c_str(), Shown.c_str()));
         theArea.Cleanup();
         SDL_Quit();
         return 1;
@@ -153,7 +153,7 @@ int GRender::Run(const Options& opt, const Sink& say) {
     const int Size = theArea.GetSize();
     if (Size <= 0 || static_cast<int>(theArea.Maps.size()) != Size * Size) {
         say(true, Line("wendrake-render: the area \"%s\" has no maps (Size %d): there is nothing to draw",
-                     World.Shown(World.Area()).c_str(), Size));
+                       World.Shown(World.Area()).c_str(), Size));
         theArea.Cleanup();
         SDL_Quit();
         return 1;
@@ -168,7 +168,7 @@ int GRender::Run(const Options& opt, const Sink& say) {
     GBoxReach Reach(PlayerWidth, PlayerHeight);
     if (opt.Reach && !Reach.Run(StartX, StartY)) {
         say(true, Line("wendrake-render: the player's start box (world (%d, %d)) is blocked: --reach tints nothing",
-                     StartX, StartY));
+                       StartX, StartY));
     }
 
     // Each map is drawn on its own map-sized surface at (0, 0), exactly as the
@@ -208,7 +208,7 @@ int GRender::Run(const Options& opt, const Sink& say) {
     SDL_Quit();
     if (!Ok) {
         say(true, Line("wendrake-render: %s",
-                     Image.Error().empty() ? "cannot make a surface to draw on" : Image.Error().c_str()));
+                       Image.Error().empty() ? "cannot make a surface to draw on" : Image.Error().c_str()));
         return 1;
     }
     say(false, Line("wrote %s (%d x %d pixels)", opt.Image.c_str(), WorldPixels, WorldPixels));

@@ -2084,6 +2084,26 @@ TEST_F(ImportTest, CommandLine) {
     EXPECT_EQ(RunImport(Dir.Path(), "--help").Out.substr(0, Usage.size()), Usage);
 }
 
+// --json: what the import says and the checker's findings as one document on
+// stdout, nothing on stderr; the same decisions (status, files written).
+TEST_F(ImportTest, JsonPrintsTheFindingsAsOneDocumentInTheCheckersForm) {
+    const RunResult Run = RunImport(Dir.Path(), "'" WENDRAKE_SOURCE_DIR "/examples/meadow.tmj' -o world --json");
+    ASSERT_EQ(Run.Status, 0) << Run.Err;
+    EXPECT_EQ(Run.Err, "");
+    EXPECT_EQ(Run.Out.rfind("{\"wendrake-import\": 1, \"errors\": 0, \"warnings\": 0, \"findings\": [", 0), 0u) << Run.Out;
+    EXPECT_NE(Run.Out.find("\"code\": \"import-note\""), std::string::npos) << Run.Out;
+    EXPECT_TRUE(fs::exists(Dir.File("world/Maps/test.area")));
+    const RunResult Refused = RunImport(Dir.Path(), "nowhere.tmj -o world2 --json");
+    EXPECT_EQ(Refused.Status, 1);
+    EXPECT_EQ(Refused.Err, "");
+    EXPECT_EQ(Refused.Out.rfind("{\"wendrake-import\": 1, \"errors\": 1, \"warnings\": 0, \"findings\": [\n  {\"file\": \"nowhere.tmj\", "
+                                "\"line\": 0, \"column\": 0, \"severity\": \"error\", \"code\": \"import-refused\"",
+                                0),
+              0u)
+        << Refused.Out;
+    EXPECT_FALSE(fs::exists(Dir.File("world2")));
+}
+
 TEST_F(ImportTest, TheExampleImportsIntoAPlayableWorld) {
     const RunResult Run = RunImport(Dir.Path(), "'" WENDRAKE_SOURCE_DIR "/examples/meadow.tmj' -o world");
     ASSERT_EQ(Run.Status, 0) << Run.Err;
