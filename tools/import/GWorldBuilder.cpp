@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "tools/import/GCellRule.h"
 #include "tools/import/GCellStack.h"
 #include "analysis/GFirstFrame.h"
 #include "tools/import/GCompositor.h"
@@ -621,7 +622,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
             const size_t I = static_cast<size_t>(Y * map.Width + X);
             Stacked->ThrowAt(I);
             // The record's layer that blocks the whole tile whatever its tiles say.
-            const int TileBlockedBy = CollisionAt.empty() ? -1 : CollisionAt[I] - 1;
+            const int TileBlockedBy = CollisionAt.empty() || CollisionAt[I] == 0 ? GCellRule::NoLayer : CollisionAt[I] - 1;
             // What the tile's cells show, for the warnings about the map's tiles.
             bool Empty = false, BlockedEmpty = false, OnlyKindZero = false;
             for (long long SubY = 0; SubY < K; SubY++) {
@@ -630,33 +631,29 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                     const long long WorldX = Placed.Left + InX, WorldY = Placed.Top + InY;
                     const size_t At = static_cast<size_t>(WorldY * Side + WorldX);
                     const size_t Here = static_cast<size_t>(InY * Placed.Width + InX);  // the cell in the record
-                    int BlockedBy = TileBlockedBy;
-                    if (BlockedBy < 0 && !UnderObjects.empty() && UnderObjects[Here] >= 0) BlockedBy = FirstObjects + UnderObjects[Here];
-                    // Paint has the last word: blocking, or walkable whatever blocks the cell otherwise.
-                    const int Paint = Painted.empty() ? -1 : Painted[Here];
-                    const int PaintedBy = Paint >= 0 ? FirstPaint + Paint / 2 : -1;  // the record's layer of that paint
-                    if (Paint >= 0) BlockedBy = Paint % 2 == 1 ? PaintedBy : -1;
-                    const bool Blocked = BlockedBy >= 0;
-                    GCellStack::Decision D = Stacked->Decide(Spot{I, X, Y, SubX, SubY, At}, Here, Blocked, Report);
-                    if (Paint >= 0 && !Blocked) {
-                        D.Tile.TileKind = D.What == GCellStack::Outcome::Nothing || D.What == GCellStack::Outcome::OnlyKindZero
-                                              ? TileKindEmpty
-                                              : TileKindOrdinary;
+                    GCellRule::Over Over;
+                    Over.CollisionLayer = TileBlockedBy;
+                    if (!UnderObjects.empty() && UnderObjects[Here] >= 0) Over.CollisionObject = FirstObjects + UnderObjects[Here];
+                    if (!Painted.empty() && Painted[Here] >= 0) {
+                        Over.Paint = FirstPaint + Painted[Here] / 2;
+                        Over.PaintBlocks = Painted[Here] % 2 == 1;
                     }
-                    Record.Cells[Here] = GSourceRecord::Mark(PaintedBy >= 0 ? PaintedBy : Blocked ? BlockedBy
-                                                                                      : D.Decided ? D.Decider.Layer
-                                                                                                  : D.TopLayer);
-                    if (!Blocked && D.Decided && !D.Decider.Piece && D.Decider.Word == GTileWord::Blocking && D.Tile.Blocks() &&
+                    const bool Blocked = GCellRule::BlockedBy(Over) != GCellRule::NoLayer;
+                    GCellStack::Decision D = Stacked->Decide(Spot{I, X, Y, SubX, SubY, At}, Here, Blocked, Report);
+                    const GCellRule::Cell Rule = GCellRule::Settle(Over, D, Placed.OnRing(WorldX, WorldY), options.OpenEdges);
+                    Record.Cells[Here] = GSourceRecord::Mark(Rule.Layer);
+                    // Whether the cell blocks but for the ring (which closes only cells that do not).
+                    const bool Blocks = Rule.Tile.Blocks() && !Rule.Closed;
+                    if (!Blocked && D.Decided && !D.Decider.Piece && D.Decider.Word == GTileWord::Blocking && Blocks &&
                         PartlyCoveredAt(Lookup, D.Decider.Gid) && PartlyCovered.insert(D.Decider.Gid).second) {
                         if (Report.PartlyCovered.Count == 0) Report.PartlyCoveredTile = TileInWords(Lookup, D.Decider.Gid);
                         Report.PartlyCovered.Add(X, Y);
                     }
-                    if (D.Tile.Blocks()) Report.BlockingCells++;
-                    // The ring: the player's box can never leave a world whose
-                    // outermost cells all block; an empty one gets the fill cell.
-                    // The first-frame box is seen to below.
-                    const bool Closing = !options.OpenEdges && Placed.OnRing(WorldX, WorldY) && !D.Tile.Blocks();
-                    const bool Nothing = D.What == GCellStack::Outcome::Nothing || D.What == GCellStack::Outcome::OnlyKindZero;
+                    if (Blocks) Report.BlockingCells++;
+                    // The ring closed (GCellRule); an empty cell on it gets the
+                    // fill cell. The first-frame box is seen to below.
+                    const bool Closing = Rule.Closed;
+                    const bool Nothing = Rule.DrawsNothing;
                     Blank[At] = Nothing;
                     if (Closing) {
                         Report.RingClosed++;
@@ -664,9 +661,8 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                             Report.RingEmpty++;
                             ClosedEmpty.push_back(At);
                         }
-                        D.Tile.TileKind = TileKindBlocking;
                     }
-                    Cells[At] = D.Tile;
+                    Cells[At] = Rule.Tile;
                     if (!Closing) {
                         if (D.What == GCellStack::Outcome::Nothing) (Blocked ? BlockedEmpty : Empty) = true;
                         if (D.What == GCellStack::Outcome::OnlyKindZero && !Blocked) OnlyKindZero = true;

@@ -30,15 +30,11 @@ std::string Line(const char* format, Args... args) {
     return Out;
 }
 
-
-constexpr std::uint32_t EmptyColour = GRender::EmptyColour;
 // --start: the player's start box and its first-frame box, outlined this many
 // pixels thick just inside each box.
 constexpr std::uint32_t StartColour = 0xFFFF00;
 constexpr std::uint32_t FirstFrameColour = 0x00FFFF;
 constexpr int OutlinePixels = 2;
-constexpr int PlayerWidth = GRender::PlayerWidth;  // pixels, the player's frame and collision box
-constexpr int PlayerHeight = GRender::PlayerHeight;
 // --reach: the player's box starts here (world pixels).
 constexpr int StartX = GWorldLayout::StartX, StartY = GWorldLayout::StartY;
 // A world of more maps than this tells how far it has got.
