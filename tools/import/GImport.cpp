@@ -17,8 +17,8 @@
 #include "tools/common/GWorldFolder.h"
 #include "tools/import/GImportVerdict.h"
 #include "tools/import/GOutputFolder.h"
-#include "tools/import/GTiledFiles.h"
-#include "tools/import/GTiledReader.h"
+#include "tools/import/tiled/GTiledFiles.h"
+#include "tools/import/tiled/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
 #include "world/GMap.h"
 #include "world/GWorldLayout.h"
@@ -129,7 +129,7 @@ int Import(const GImport::Options& options, Report& report) {
                                  std::string(Here.HoldsWorld() ? " (the working folder holds a world, " + Here.AreaName() + ")" : "") +
                                  ", or --force to write the world into the working folder");
     }
-    GTiledMap Map = GTiledReader::ReadMap(MapFile);
+    GTiledMap Map = GWorldBuilder::ReadMap(MapFile);
     GWorldBuilder::Options Build;
     Build.FillGid = options.FillGid;
     Build.OpenEdges = options.OpenEdges;

@@ -17,9 +17,9 @@
 #include "tools/import/GLayerStacks.h"
 #include "tools/import/GPlacement.h"
 #include "tools/import/GShapeCells.h"
-#include "tools/import/GTiledLayers.h"
-#include "tools/import/GTiledReader.h"
-#include "tools/import/GTiledValues.h"
+#include "tools/import/tiled/GTiledLayers.h"
+#include "tools/import/tiled/GTiledReader.h"
+#include "tools/import/tiled/GTiledValues.h"
 #include "tools/import/GTileObjects.h"
 #include "tools/import/GTileLookup.h"
 #include "tools/import/GTilesetCutter.h"
@@ -755,6 +755,10 @@ void FillAround(const GPlacement& Placed, const std::vector<int>& FillCells, int
 }
 
 }  // namespace
+
+GTiledMap GWorldBuilder::ReadMap(const std::string& file, const GTiledFiles& files) {
+    return GTiledReader::ReadMap(file, files, MaxMapSide);
+}
 
 GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const GTiledFiles& files) {
     const int Scale = CheckMap(map, options.Scale);

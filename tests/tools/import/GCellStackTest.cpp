@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/import/GLayerStacks.h"
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 namespace {
 

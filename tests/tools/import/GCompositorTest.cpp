@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // GTiledLayersTest.cpp -- one layer walk for both formats: the same map as JSON and as TMX reads the same, and imports from memory as from a folder.
 // Built only with the importer (WENDRAKE_TOOLS, and its libraries found).
 #ifdef WENDRAKE_HAVE_IMPORT
-#include "tools/import/GTiledLayers.h"
+#include "tools/import/tiled/GTiledLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/import/GTiledMemoryFiles.h"
-#include "tools/import/GTiledReader.h"
+#include "tools/import/tiled/GTiledMemoryFiles.h"
+#include "tools/import/tiled/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
 #include "support/GFiles.h"
 #include "support/GToolError.h"
@@ -64,7 +64,7 @@ std::string Tmx(const std::string& groundData = "1,2,3,4") {
 // `files`; "" when it builds.
 std::string Refusal(const GTiledFiles& files) {
     try {
-        GWorldBuilder::Build(GTiledReader::ReadMap("maps/m.tmx", files), GWorldBuilder::Options(), files);
+        GWorldBuilder::Build(GWorldBuilder::ReadMap("maps/m.tmx", files), GWorldBuilder::Options(), files);
     } catch (const GToolError& Error) {
         return (Error.File.empty() ? "" : Error.File + ": ") + Error.what();
     }
@@ -86,8 +86,8 @@ protected:
 TEST_F(GTiledLayersTest, JsonAndTmxOfOneMapReadTheSame) {
     const GTiledMemoryFiles FromJson = InMemory("m.tmj", Json);
     const GTiledMemoryFiles FromTmx = InMemory("m.tmx", Tmx());
-    const GTiledMap J = GTiledReader::ReadMap("maps/m.tmj", FromJson);
-    const GTiledMap T = GTiledReader::ReadMap("maps/m.tmx", FromTmx);
+    const GTiledMap J = GWorldBuilder::ReadMap("maps/m.tmj", FromJson);
+    const GTiledMap T = GWorldBuilder::ReadMap("maps/m.tmx", FromTmx);
 
     for (const GTiledMap* Map : {&J, &T}) {
         SCOPED_TRACE(Map->File);
@@ -129,9 +129,9 @@ TEST_F(GTiledLayersTest, JsonAndTmxOfOneMapReadTheSame) {
 TEST_F(GTiledLayersTest, AnImportFromMemoryIsTheImportFromAFolder) {
     Dir.Write("maps/m.tmx", Tmx());
     Dir.WriteTileset("maps/t.bmp", 2, 2, {CellColour(0), CellColour(1), CellColour(2), CellColour(3)});
-    const GWorld FromDisk = GWorldBuilder::Build(GTiledReader::ReadMap(Dir.File("maps/m.tmx")), GWorldBuilder::Options());
+    const GWorld FromDisk = GWorldBuilder::Build(GWorldBuilder::ReadMap(Dir.File("maps/m.tmx")), GWorldBuilder::Options());
     const GTiledMemoryFiles Files = InMemory("m.tmx", Tmx());
-    const GWorld FromMemory = GWorldBuilder::Build(GTiledReader::ReadMap("maps/m.tmx", Files), GWorldBuilder::Options(), Files);
+    const GWorld FromMemory = GWorldBuilder::Build(GWorldBuilder::ReadMap("maps/m.tmx", Files), GWorldBuilder::Options(), Files);
 
     ASSERT_EQ(FromMemory.Maps.size(), FromDisk.Maps.size());
     for (size_t I = 0; I < FromDisk.Maps.size(); I++) {
@@ -177,7 +177,7 @@ TEST_F(GTiledLayersTest, ByDefaultAMapIsDrawnAtTheSmallestWholeScaleAndNotCroppe
 </map>
 )";
     const GTiledMemoryFiles Files = InMemory("m.tmx", Map);
-    const GWorld World = GWorldBuilder::Build(GTiledReader::ReadMap("maps/m.tmx", Files), GWorldBuilder::Options(), Files);
+    const GWorld World = GWorldBuilder::Build(GWorldBuilder::ReadMap("maps/m.tmx", Files), GWorldBuilder::Options(), Files);
     EXPECT_EQ(World.Placement.Scale, 2);
     EXPECT_EQ(World.Placement.TileCells, 1);
     EXPECT_EQ(World.Placement.CropLeft, 0);
@@ -213,7 +213,7 @@ TEST_F(GTiledLayersTest, AGroupPassesItsOffsetAndVisibilityOnInBothFormats) {
     for (const auto& [Name, Text] : {std::make_pair(std::string("m.tmj"), J), std::make_pair(std::string("m.tmx"), X)}) {
         SCOPED_TRACE(Name);
         const GTiledMemoryFiles Files = InMemory(Name, Text);
-        const GTiledMap Map = GTiledReader::ReadMap("maps/" + Name, Files);
+        const GTiledMap Map = GWorldBuilder::ReadMap("maps/" + Name, Files);
         ASSERT_EQ(Map.CollisionObjects.size(), 1u);
         EXPECT_DOUBLE_EQ(Map.CollisionObjects[0].OffsetX, 10);
         EXPECT_DOUBLE_EQ(Map.CollisionObjects[0].OffsetY, 19);
@@ -273,7 +273,7 @@ TEST_F(GTiledLayersTest, AJsonLayersCellsReadAsTheirListDoes) {
         std::string Said;
         std::vector<std::uint32_t> Gids;
         try {
-            const GTiledMap Read = GTiledReader::ReadMap("maps/m.tmj", Files);
+            const GTiledMap Read = GWorldBuilder::ReadMap("maps/m.tmj", Files);
             if (!Read.Layers.empty()) Gids = Read.Layers[0].Gids();
             GWorldBuilder::Build(Read, GWorldBuilder::Options(), Files);
         } catch (const GToolError& Error) {

@@ -1,14 +1,14 @@
 // GTiledLimitsTest.cpp -- the readers' bounds: one depth for nested groups in both formats, every number bounded before arithmetic, the parsed size of a file, the cells decoded, the tileset files read.
 // Built only with the importer (WENDRAKE_TOOLS, and its libraries found).
 #ifdef WENDRAKE_HAVE_IMPORT
-#include "tools/import/GTiledLimits.h"
+#include "tools/import/tiled/GTiledLimits.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tools/import/GTiledReader.h"
+#include "tools/import/tiled/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
 #include "support/GToolError.h"
 #include "tests/support/GameFixture.h"
@@ -52,7 +52,7 @@ protected:
     std::string Refusal(const std::string& name, const std::string& text, bool build = true) {
         const std::string File = Dir.Write(name, text);
         try {
-            const GTiledMap Map = GTiledReader::ReadMap(File);
+            const GTiledMap Map = GWorldBuilder::ReadMap(File);
             if (build) GWorldBuilder::Build(Map, GWorldBuilder::Options());
         } catch (const GToolError& Error) {
             return Error.what();
@@ -242,7 +242,7 @@ TEST_F(GTiledLimitsTest, ALayerOfAnotherSizeIsNotCountedAmongTheCellsDecoded) {
     Text.insert(Text.find("],\n \"tilesets\""),
                 ", {\"type\": \"tilelayer\", \"name\": \"small\", \"width\": 1, \"height\": 1, \"data\": [1]}, "
                 "{\"type\": \"tilelayer\", \"name\": \"again\", \"width\": 2, \"height\": 1, \"data\": [2, 1]}");
-    const GTiledMap Map = GTiledReader::ReadMap(Dir.Write("m.tmj", Text));
+    const GTiledMap Map = GWorldBuilder::ReadMap(Dir.Write("m.tmj", Text));
     ASSERT_EQ(Map.Layers.size(), 3u);
     EXPECT_FALSE(Map.Layers[1].Decoded);
     EXPECT_EQ(Map.Layers[1].Cells, 0);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/import/GTiledMemoryFiles.h"
+#include "tools/import/tiled/GTiledMemoryFiles.h"
 #include "tools/import/GTilesetImage.h"
 #include "support/GFiles.h"
 #include "support/GToolError.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/import/GTiledMemoryFiles.h"
-#include "tools/import/GTiledReader.h"
+#include "tools/import/tiled/GTiledMemoryFiles.h"
+#include "tools/import/tiled/GTiledReader.h"
 #include "tools/common/GSourceRecord.h"
 #include "support/GFiles.h"
 #include "support/GToolError.h"
@@ -96,7 +96,7 @@ protected:
         for (int All = 0; All < 2; All++) {
             options.StackNodes = All ? 1 : 0;
             try {
-                Ways[All] = Everything(GWorldBuilder::Build(GTiledReader::ReadMap("m.tmj", F), options, F));
+                Ways[All] = Everything(GWorldBuilder::Build(GWorldBuilder::ReadMap("m.tmj", F), options, F));
             } catch (const GToolError& Error) {
                 Ways[All] = "refused: " + Error.File + ": " + Error.what();
             }
@@ -238,7 +238,7 @@ TEST_F(GWorldBuilderTest, TheRecordNamesTheLayerThatDecidedEachCell) {
     Top[At(10, 5)] = 4;
     const std::string Objects = Rectangle("walls", 7 * 16 + 1, 5 * 16 + 1, 30, 14) + Rectangle("collisions", 8 * 16 + 1, 5 * 16 + 1, 14, 14);
     const GTiledMemoryFiles F = Files(MapJson(30, 30, {{"ground", Ground}, {"top", Top}, {"collision", Collision}, {"Collision", Second}}, Objects));
-    const GWorld World = GWorldBuilder::Build(GTiledReader::ReadMap("m.tmj", F), GWorldBuilder::Options(), F);
+    const GWorld World = GWorldBuilder::Build(GWorldBuilder::ReadMap("m.tmj", F), GWorldBuilder::Options(), F);
     const GSourceRecord& R = World.Source;
     EXPECT_EQ(R.Layers, (std::vector<std::string>{"ground", "top", "collision", "Collision", "walls", "collisions"}));
     ASSERT_EQ(R.Width, 30);
@@ -265,7 +265,7 @@ TEST_F(GWorldBuilderTest, TheRecordNamesTheLayerThatDecidedEachCell) {
     Many[3].Gids[2] = Many[3].Gids[3] = 1;
     Many[64].Gids[3] = 1;
     const GTiledMemoryFiles G = Files(MapJson(2, 2, Many));
-    const GWorld Deep = GWorldBuilder::Build(GTiledReader::ReadMap("m.tmj", G), GWorldBuilder::Options(), G);
+    const GWorld Deep = GWorldBuilder::Build(GWorldBuilder::ReadMap("m.tmj", G), GWorldBuilder::Options(), G);
     EXPECT_EQ(Deep.Source.Layers.size(), 70u);
     EXPECT_EQ(Deep.Source.Cells, "?Z3?");
 }
@@ -287,14 +287,14 @@ TEST_F(GWorldBuilderTest, ATilesetsSeeThroughColourReadsWithOrWithoutItsAlpha) {
         if (Colour.back() == 'x') {
             std::string Said;
             try {
-                GTiledReader::ReadMap("m.tmj", F);
+                GWorldBuilder::ReadMap("m.tmj", F);
             } catch (const GToolError& Error) {
                 Said = Error.what();
             }
             EXPECT_EQ(Said, "tileset \"t\": \"transparentcolor\" is not a colour");
             continue;
         }
-        const GWorld World = GWorldBuilder::Build(GTiledReader::ReadMap("m.tmj", F), GWorldBuilder::Options(), F);
+        const GWorld World = GWorldBuilder::Build(GWorldBuilder::ReadMap("m.tmj", F), GWorldBuilder::Options(), F);
         // Cell 1 of the game's tileset, row-major in cells of 16 x 16: its first pixel.
         ASSERT_GE(World.TilesetWidth, 32);
         EXPECT_EQ(World.TilesetPixels[16], 0x000000u) << "tile 1's colour, see-through";

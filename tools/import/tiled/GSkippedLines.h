@@ -1,6 +1,6 @@
 // GSkippedLines.h -- the words of the lines the importer gives for what a Tiled map holds that the game has no use for.
-#ifndef WENDRAKE_TOOLS_IMPORT_GSKIPPEDLINES_H
-#define WENDRAKE_TOOLS_IMPORT_GSKIPPEDLINES_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GSKIPPEDLINES_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GSKIPPEDLINES_H
 
 #include <string>
 

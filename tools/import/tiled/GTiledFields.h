@@ -1,6 +1,6 @@
 // GTiledFields.h -- the named fields of one part of a Tiled file (a map, a layer, an object, a tileset entry), read as its format reads them.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDFIELDS_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEDFIELDS_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEDFIELDS_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEDFIELDS_H
 
 #include <string>
 

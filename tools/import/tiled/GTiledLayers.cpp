@@ -1,12 +1,12 @@
 // GTiledLayers.cpp -- groups flattened, tile layers kept, start objects found, the rest said to be skipped.
-#include "tools/import/GTiledLayers.h"
+#include "tools/import/tiled/GTiledLayers.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "tools/import/GShapeCells.h"
-#include "tools/import/GSkippedLines.h"
-#include "tools/import/GTiledLimits.h"
+#include "tools/import/tiled/GSkippedLines.h"
+#include "tools/import/tiled/GTiledLimits.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 

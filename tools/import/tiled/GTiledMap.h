@@ -1,6 +1,6 @@
 // GTiledMap.h -- what the importer keeps of a Tiled map, whichever file format it came from.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDMAP_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEDMAP_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEDMAP_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEDMAP_H
 
 #include <cstdint>
 #include <map>
@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/import/GLayerData.h"
-#include "world/GArea.h"
-#include "world/GMap.h"
+#include "tools/import/tiled/GLayerData.h"
 
 // Tiled's global tile ids: 0 is an empty cell; the four high bits are flip and
 // rotation flags; the rest minus a tileset's firstgid is the tile in that tileset.
@@ -21,9 +19,6 @@ constexpr std::uint32_t GidFlipDiagonal = 0x20000000u;  ///< x and y swapped, ap
 constexpr std::uint32_t GidRotateHex = 0x10000000u;     ///< hexagonal maps only: means nothing on orthogonal ones
 constexpr std::uint32_t GidFlagBits = GidFlipHorizontal | GidFlipVertical | GidFlipDiagonal | GidRotateHex;
 
-// The largest map side the importer reads layer data for, in tiles: the
-// game's largest world. Bigger maps are refused before any layer is decoded.
-constexpr long long TiledMaxSide = static_cast<long long>(GArea::MaxSize) * MapTiles;
 
 // One object of an object layer, or of a tile's collision shapes, in pixels:
 // of the map for a layer's objects, of the tile (its top-left at 0, 0) for a
@@ -146,6 +141,10 @@ struct GTiledObjectLayer {
 // collision objects, paint, and a line for everything it holds that the game
 // has no use for.
 struct GTiledMap {
+    // The largest side, in tiles, whose layers are read (the reader's
+    // caller's bound: the game's largest world); bigger maps are refused
+    // before any layer is decoded.
+    long long MaxSide = 0;
     std::string File;
     std::string Orientation = "orthogonal";
     long long Width = 0, Height = 0;          ///< tiles

@@ -1,9 +1,9 @@
 // GTileProperties.cpp -- a tile's "kind" kept, its true or false blocking words read, its other properties counted.
-#include "tools/import/GTileProperties.h"
+#include "tools/import/tiled/GTileProperties.h"
 
 #include <cctype>
 
-#include "tools/import/GSkippedLines.h"
+#include "tools/import/tiled/GSkippedLines.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 

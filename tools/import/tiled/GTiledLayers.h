@@ -1,12 +1,12 @@
 // GTiledLayers.h -- the one walk over a Tiled map's layers and groups, for both formats.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDLAYERS_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEDLAYERS_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEDLAYERS_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEDLAYERS_H
 
 #include <string>
 #include <vector>
 
-#include "tools/import/GTiledLayerSource.h"
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledLayerSource.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 // Group layers pass their visibility, opacity and offset on to the layers in
 // them and are flattened away; tile layers go to map.Layers in drawing order,

@@ -1,5 +1,5 @@
 // GTiledTmxReader.cpp -- Tiled's XML map and tileset formats, read with tinyxml2.
-#include "tools/import/GTiledTmxReader.h"
+#include "tools/import/tiled/GTiledTmxReader.h"
 
 #include <tinyxml2.h>
 
@@ -9,13 +9,13 @@
 #include <map>
 #include <vector>
 
-#include "tools/import/GLayerData.h"
-#include "tools/import/GSkippedLines.h"
-#include "tools/import/GTileProperties.h"
-#include "tools/import/GTiledFiles.h"
-#include "tools/import/GTiledLayers.h"
-#include "tools/import/GTiledReader.h"
-#include "tools/import/GTiledValues.h"
+#include "tools/import/tiled/GLayerData.h"
+#include "tools/import/tiled/GSkippedLines.h"
+#include "tools/import/tiled/GTileProperties.h"
+#include "tools/import/tiled/GTiledFiles.h"
+#include "tools/import/tiled/GTiledLayers.h"
+#include "tools/import/tiled/GTiledReader.h"
+#include "tools/import/tiled/GTiledValues.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 
@@ -265,7 +265,7 @@ private:
 
 }  // namespace
 
-GTiledMap GTiledTmxReader::ReadMap(const std::string& text, const std::string& file, const GTiledFiles& files) {
+GTiledMap GTiledTmxReader::ReadMap(const std::string& text, const std::string& file, const GTiledFiles& files, long long maxSide) {
     XMLDocument Document;
     Parse(Document, text, file);
     const XMLElement* Root = Document.RootElement();
@@ -275,6 +275,7 @@ GTiledMap GTiledTmxReader::ReadMap(const std::string& text, const std::string& f
     }
     const Attributes A(Root, file, "map");
     GTiledMap Map;
+    Map.MaxSide = maxSide;
     Map.File = file;
     if (!GTiledReader::ReadGrid(A, Map)) return Map;
     GTiledLayers::Walk(TmxLayer(Root, file), Map);

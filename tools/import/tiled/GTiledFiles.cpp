@@ -1,5 +1,5 @@
 // GTiledFiles.cpp -- reading the files a Tiled map names from the disk, as regular files of a bounded size, never waiting to open one.
-#include "tools/import/GTiledFiles.h"
+#include "tools/import/tiled/GTiledFiles.h"
 
 #include <sys/stat.h>
 

@@ -1,11 +1,11 @@
 // GTiledMemoryFiles.h -- files held in memory, by path, for an import that reads no folder.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDMEMORYFILES_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEDMEMORYFILES_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEDMEMORYFILES_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEDMEMORYFILES_H
 
 #include <map>
 #include <string>
 
-#include "tools/import/GTiledFiles.h"
+#include "tools/import/tiled/GTiledFiles.h"
 
 // A map, its tilesets and their images given as bytes under the paths the
 // map names them by (after GTiledFiles::Resolve: "maps/../tiles.png" is

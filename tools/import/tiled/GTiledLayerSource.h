@@ -1,13 +1,13 @@
 // GTiledLayerSource.h -- one layer of a Tiled map (or the map itself, as the holder of its top layers) as either format's reader hands it to the one layer walk.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDLAYERSOURCE_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEDLAYERSOURCE_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEDLAYERSOURCE_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEDLAYERSOURCE_H
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tools/import/GTiledFields.h"
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledFields.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 // The walk (GTiledLayers) reads what both formats hold alike through the
 // layer's Fields (its size, visibility, offset, tint; an object's name and

@@ -1,6 +1,6 @@
 // GTiledValues.h -- the numbers and colours a Tiled file writes as text, read the same way for both formats.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDVALUES_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEDVALUES_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEDVALUES_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEDVALUES_H
 
 #include <cstdint>
 #include <string>

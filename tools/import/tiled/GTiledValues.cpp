@@ -1,5 +1,5 @@
 // GTiledValues.cpp -- whole numbers, fractions and colours as Tiled writes them.
-#include "tools/import/GTiledValues.h"
+#include "tools/import/tiled/GTiledValues.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // GTiledLimits.h -- the bounds that keep reading any Tiled map within the importer's memory and time: nesting, the parsed size of a file, the decoded cells, the tileset files.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDLIMITS_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEDLIMITS_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEDLIMITS_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEDLIMITS_H
 
 #include <string>
 
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 // A file of a few megabytes can ask for gigabytes: thousands of layers of the
 // largest size compress to almost nothing, a parsed JSON number takes 16

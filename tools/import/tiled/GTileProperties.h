@@ -1,12 +1,12 @@
 // GTileProperties.h -- what a tileset's tiles say about themselves in their custom properties, read the same way for both formats.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEPROPERTIES_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEPROPERTIES_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEPROPERTIES_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEPROPERTIES_H
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 // A "kind" property is kept as written, for the builder to judge (GTileLookup);
 // a true or false "collides", "solid", "blocked" or "collision" (in any case)

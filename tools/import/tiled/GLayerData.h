@@ -1,6 +1,6 @@
 // GLayerData.h -- a tile layer's cells from the text Tiled saves them as: CSV, or base64 plain or compressed with zlib, gzip or zstd.
-#ifndef WENDRAKE_TOOLS_IMPORT_GLAYERDATA_H
-#define WENDRAKE_TOOLS_IMPORT_GLAYERDATA_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GLAYERDATA_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GLAYERDATA_H
 
 #include <cstdint>
 #include <memory>

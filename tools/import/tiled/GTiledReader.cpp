@@ -1,12 +1,12 @@
 // GTiledReader.cpp -- the choice between the JSON and the TMX parser.
-#include "tools/import/GTiledReader.h"
+#include "tools/import/tiled/GTiledReader.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "tools/import/GTiledJsonReader.h"
-#include "tools/import/GTiledLimits.h"
-#include "tools/import/GTiledTmxReader.h"
+#include "tools/import/tiled/GTiledJsonReader.h"
+#include "tools/import/tiled/GTiledLimits.h"
+#include "tools/import/tiled/GTiledTmxReader.h"
 #include "support/GToolError.h"
 
 namespace {
@@ -42,11 +42,11 @@ std::string Opening(const std::string& text) {
 
 // The text's nesting and parsed size are checked before a parser sees it
 // (GTiledLimits).
-GTiledMap GTiledReader::ReadMap(const std::string& file, const GTiledFiles& files) {
+GTiledMap GTiledReader::ReadMap(const std::string& file, const GTiledFiles& files, long long maxSide) {
     const std::string Text = files.Read(file);
     switch (Sniff(Text)) {
-    case FileFormat::Json: GTiledLimits::CheckJson(Text, file); return GTiledJsonReader::ReadMap(Text, file, files);
-    case FileFormat::Xml: GTiledLimits::CheckXml(Text, file); return GTiledTmxReader::ReadMap(Text, file, files);
+    case FileFormat::Json: GTiledLimits::CheckJson(Text, file); return GTiledJsonReader::ReadMap(Text, file, files, maxSide);
+    case FileFormat::Xml: GTiledLimits::CheckXml(Text, file); return GTiledTmxReader::ReadMap(Text, file, files, maxSide);
     case FileFormat::Empty: throw GToolError(file, "not a Tiled map: the file is empty");
     default: break;
     }
@@ -71,7 +71,7 @@ GTiledTileset GTiledReader::TilesetFromText(const std::string& text, const std::
 }
 
 bool GTiledReader::SizeReadable(const GTiledMap& map) {
-    return map.Width >= 1 && map.Height >= 1 && map.Width <= TiledMaxSide && map.Height <= TiledMaxSide;
+    return map.Width >= 1 && map.Height >= 1 && map.Width <= map.MaxSide && map.Height <= map.MaxSide;
 }
 
 bool GTiledReader::ReadGrid(const GTiledFields& fields, GTiledMap& map) {

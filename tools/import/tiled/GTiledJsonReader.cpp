@@ -1,16 +1,16 @@
 // GTiledJsonReader.cpp -- Tiled's JSON map and tileset formats, read with nlohmann-json.
-#include "tools/import/GTiledJsonReader.h"
+#include "tools/import/tiled/GTiledJsonReader.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "tools/import/GLayerData.h"
-#include "tools/import/GSkippedLines.h"
-#include "tools/import/GTileProperties.h"
-#include "tools/import/GTiledFiles.h"
-#include "tools/import/GTiledLayers.h"
-#include "tools/import/GTiledReader.h"
-#include "tools/import/GTiledValues.h"
+#include "tools/import/tiled/GLayerData.h"
+#include "tools/import/tiled/GSkippedLines.h"
+#include "tools/import/tiled/GTileProperties.h"
+#include "tools/import/tiled/GTiledFiles.h"
+#include "tools/import/tiled/GTiledLayers.h"
+#include "tools/import/tiled/GTiledReader.h"
+#include "tools/import/tiled/GTiledValues.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 
@@ -378,7 +378,7 @@ private:
 
 }  // namespace
 
-GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& file, const GTiledFiles& files) {
+GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& file, const GTiledFiles& files, long long maxSide) {
     std::vector<PackedCells> Packed;
     const json Root = Parse(text, file, &Packed);
     const Fields F(Root, file, "map");
@@ -386,6 +386,7 @@ GTiledMap GTiledJsonReader::ReadMap(const std::string& text, const std::string& 
     if (Type != "map") throw GToolError(file, "not a Tiled map: its type is " + GWords::Quoted(GTiledValues::Shown(Type)));
 
     GTiledMap Map;
+    Map.MaxSide = maxSide;
     Map.File = file;
     if (!GTiledReader::ReadGrid(F, Map)) return Map;
     GTiledLayers::Walk(JsonLayer(Root, file, true, Packed), Map);

@@ -1,6 +1,7 @@
 // GTiledLimits.cpp -- one pass over a file's text for its nesting and its parsed size, and the running counts of a map's cells and tileset files.
-#include "tools/import/GTiledLimits.h"
+#include "tools/import/tiled/GTiledLimits.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -139,10 +140,12 @@ void GTiledLimits::CheckGroupDepth(int depth, const std::string& group, const st
 
 namespace {
 
-std::string MostCells() {
+// `maxSide`: the largest map's side, in tiles.
+std::string MostCells(long long maxSide) {
+    const long long Side = std::max(1LL, maxSide);
     return std::to_string(GTiledLimits::MaxDecodedCells) + " the importer reads (" +
-           std::to_string(GTiledLimits::MaxDecodedCells / (TiledMaxSide * TiledMaxSide)) + " layers of the largest map, " +
-           std::to_string(TiledMaxSide) + " x " + std::to_string(TiledMaxSide) +
+           std::to_string(GTiledLimits::MaxDecodedCells / (Side * Side)) + " layers of the largest map, " +
+           std::to_string(Side) + " x " + std::to_string(Side) +
            " tiles): merge layers, or remove the ones not drawn";
 }
 
@@ -152,14 +155,14 @@ void GTiledLimits::CheckCellsToDecode(const GTiledMap& map, long long layers, lo
     if (cells <= MaxDecodedCells) return;
     throw GToolError(map.File, "the map's " + GWords::Plural(layers, "tile layer", "tile layers") + " of " +
                                    std::to_string(map.Width) + " x " + std::to_string(map.Height) + " tiles hold " +
-                                   std::to_string(cells) + " cells in all, more than the " + MostCells());
+                                   std::to_string(cells) + " cells in all, more than the " + MostCells(map.MaxSide));
 }
 
 void GTiledLimits::CountCells(GTiledMap& map, const GTiledLayer& layer) {
     map.DecodedCells += layer.Cells;
     if (map.DecodedCells <= MaxDecodedCells) return;
     throw GToolError(map.File, "layer " + GWords::Quoted(layer.Name) + ": the map's tile layers hold more cells than the " +
-                                   MostCells());
+                                   MostCells(map.MaxSide));
 }
 
 void GTiledLimits::CountTilesetFile(GTiledMap& map, const std::string& file, unsigned long long bytes) {

@@ -1,5 +1,5 @@
 // GLayerData.cpp -- CSV, base64, and zlib / gzip (through zlib) and zstd (through libzstd) layer data, bounded by the layer's size.
-#include "tools/import/GLayerData.h"
+#include "tools/import/tiled/GLayerData.h"
 
 #include <zlib.h>
 #include <zstd.h>
@@ -8,7 +8,7 @@
 #include <cctype>
 #include <memory>
 
-#include "tools/import/GTiledValues.h"
+#include "tools/import/tiled/GTiledValues.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 

@@ -1,14 +1,14 @@
 // GTiledReader.h -- read a Tiled map or tileset file, telling JSON from TMX by its first character.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDREADER_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEDREADER_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEDREADER_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEDREADER_H
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tools/import/GTiledFields.h"
-#include "tools/import/GTiledFiles.h"
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledFields.h"
+#include "tools/import/tiled/GTiledFiles.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 // The readers' entry point: it reads a file through GTiledFiles and hands
 // its text to the parser of its format (GTiledJsonReader, GTiledTmxReader),
@@ -18,7 +18,8 @@ class GTiledReader {
 public:
     // A map saved as JSON (.tmj, .json) or TMX (.tmx), with its external
     // tilesets read in, all from `files`.
-    static GTiledMap ReadMap(const std::string& file, const GTiledFiles& files = GTiledFiles::Disk());
+    // Maps more than `maxSide` tiles wide or high are refused by size.
+    static GTiledMap ReadMap(const std::string& file, const GTiledFiles& files, long long maxSide);
 
     // An external tileset (.tsx as XML, .tsj or .json as JSON) named by a map.
     // `skipped` gets a line for each property the game has no use for.
@@ -26,7 +27,7 @@ public:
                                          const GTiledFiles& files = GTiledFiles::Disk());
 
     // Whether the map's width and height are ones whose layers are worth
-    // reading: 1 to TiledMaxSide tiles. Other maps are refused by size.
+    // reading: 1 to map.MaxSide tiles. Other maps are refused by size.
     static bool SizeReadable(const GTiledMap& map);
 
     // What both formats read alike from a map's own fields: its

@@ -1,6 +1,6 @@
 // GTiledFiles.h -- where the importer gets the bytes of the files a Tiled map names: the disk, or files given some other way.
-#ifndef WENDRAKE_TOOLS_IMPORT_GTILEDFILES_H
-#define WENDRAKE_TOOLS_IMPORT_GTILEDFILES_H
+#ifndef WENDRAKE_TOOLS_IMPORT_TILED_GTILEDFILES_H
+#define WENDRAKE_TOOLS_IMPORT_TILED_GTILEDFILES_H
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // GSkippedLines.cpp -- the lines for objects, image layers, properties, offsets and tints the game has no use for.
-#include "tools/import/GSkippedLines.h"
+#include "tools/import/tiled/GSkippedLines.h"
 
 #include "tools/common/GWords.h"
 

@@ -1,5 +1,5 @@
 // GTiledFields.cpp -- a field's refusal, naming the file and the part of it.
-#include "tools/import/GTiledFields.h"
+#include "tools/import/tiled/GTiledFields.h"
 
 #include "support/GToolError.h"
 

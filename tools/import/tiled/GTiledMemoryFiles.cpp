@@ -1,5 +1,5 @@
 // GTiledMemoryFiles.cpp -- files by path, from memory.
-#include "tools/import/GTiledMemoryFiles.h"
+#include "tools/import/tiled/GTiledMemoryFiles.h"
 
 #include <algorithm>
 
