@@ -6,14 +6,13 @@
 # share the machine's moods alike. Leaves the JSON, the plot table and the plot in
 # build-bench/results/. Exits 1 when a figure misses its goal, after printing them all.
 set -euo pipefail
-cd "$(dirname "$0")"
+source "$(dirname "$0")/scripts/lib/preamble.sh" root
 here="$PWD"
 scripts/setup.sh bench
 
-export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
+headless
 cpus="${WENDRAKE_BENCH_CPUS:-$(( $(nproc) - 1 ))}"  # default: the last core
 reps="${WENDRAKE_BENCH_REPETITIONS:-9}"
-jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 bin=build-bench  # the bench preset's folder (CMakePresets.json)
 results="$bin/results"
 pin=(taskset -c "$cpus")

@@ -17,8 +17,7 @@
 # WENDRAKE_WERROR=ON builds it with warnings as errors. Everything but the
 # path goes to stderr, so `zip="$(./package.sh --windows)"` works.
 set -euo pipefail
-cd "$(dirname "$0")"
-jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+source "$(dirname "$0")/scripts/lib/preamble.sh" root
 case "${1:-}" in
   "") ;;
   --windows)

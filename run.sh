@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # run.sh -- set up, build (in build-release/) and start the game, and build the map tools whose libraries are installed, from the repository root.
 set -euo pipefail
-cd "$(dirname "$0")"
+source "$(dirname "$0")/scripts/lib/preamble.sh" root
 # Only what the game needs: each tool is built where its libraries are
 # installed (scripts/setup.sh build installs them), and left out, in one line
 # saying why, where they are not.
@@ -10,7 +10,7 @@ scripts/setup.sh game
 # manual pages and the changelog too, so that `cmake --install build-release`
 # finds everything it installs.
 cmake --preset release | { grep -- '^-- Left out: ' || true; }
-cmake --build --preset release --target wendrake wendrake-tools wendrake-docs -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+cmake --build --preset release --target wendrake wendrake-tools wendrake-docs -j "$jobs" >/dev/null
 # The repository's world, through the launcher as the build folder holds it
 # (build-release/games/wendrake): it starts the game in this folder, on the
 # display there is (the X display DISPLAY names, or Wayland), says "no

@@ -5,7 +5,7 @@
 #   --quick  only the build and the unit and in-process suite (ctest in build/), a minute or so
 # Builds with every core; CMAKE_BUILD_PARALLEL_LEVEL=N uses N.
 set -euo pipefail
-cd "$(dirname "$0")"
+source "$(dirname "$0")/scripts/lib/preamble.sh" root
 quick=0
 case "${1:-}" in
   "") ;;
@@ -15,9 +15,8 @@ case "${1:-}" in
 esac
 scripts/setup.sh test
 
-export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
+headless
 # Every core (CMAKE_BUILD_PARALLEL_LEVEL=N asks for N jobs instead).
-jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # The dev preset (CMakePresets.json): build/, warnings as errors, the tests.
 # Only the lines saying what is left out (and why) are shown.
@@ -65,7 +64,7 @@ scripts/test-windows.sh
 scripts/test-web.sh
 
 # The benchmarks are built, not run: ./bench.sh runs them.
-scripts/build-bench.sh
+scripts/test-bench-build.sh
 
 # Robustness: the whole suite again with ASan + UBSan, the four fuzz targets
 # for a minute each (at once), the game under valgrind's memcheck on the

@@ -21,7 +21,7 @@
 # (scripts/sdl-from-source.sh, scripts/libs-from-source.sh), once. WENDRAKE_PORT=N serves on port N
 # instead of 8000; WENDRAKE_WERROR=ON builds with warnings as errors.
 set -euo pipefail
-root="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/scripts/lib/preamble.sh" here
 bin="$root/build-web"
 
 usage() {
@@ -70,20 +70,17 @@ checker() {
 bytes() { local total=0 f; for f in "$@"; do total=$((total + $(stat -c %s -- "$f"))); done; echo "$total"; }
 kb() { awk -v b="$1" 'BEGIN { printf "%.0f kB", b / 1000 }'; }
 
-# The files of every site, beside the world: the page (page.js bundled into
-# the build's working folder), the game, the offline copy's manifest and
-# icons (sw.js is made from web/sw.js).
-site_files() {
-  echo "$root/web/index.html" "$pack_tmp/page.js" "$root/web/manifest.webmanifest" \
-    "$bin/cmake/wendrake.js" "$bin/cmake/wendrake.wasm" "$bin/icons/icon-192.png" "$bin/icons/icon-512.png"
+# The folders a site's files are taken from, first match first (web/site.js
+# names the files): the page bundled into the build's working folder, the
+# page's own files and the maker's, the game and the maker built, the icons.
+site_sources() {
+  echo "$pack_tmp" "$root/web" "$bin/cmake" "$bin/icons"
 }
-# The maker page's files, which sites have apart from the offline copy: the
-# game page's first visit never fetches them. Its modules are web/maker*.js
-# (web/maker-site.js lists them too, for the sites the maker makes). sw.template.js is web/sw.js as
-# it stands, for the sites the maker makes.
+# The maker page's files in the site, which it has apart from the offline
+# copy: the game page's first visit never fetches them.
 maker_files() {
-  echo "$root/web/maker.html" "$root"/web/maker*.js \
-    "$bin/cmake/wendrake-maker.js" "$bin/cmake/wendrake-maker.wasm" "$bin/sw.template.js"
+  node --input-type=module -e 'import { pathToFileURL } from "node:url";
+    console.log((await import(pathToFileURL(process.argv[1]))).MakerFiles.join("\n"));' "$root/web/site.js"
 }
 
 # The temporary folder of build_site, removed however it ends. A build
@@ -135,20 +132,16 @@ build_site() {
   fi
   printf '%s\n' "$said" | grep -a ': warning: ' | sed 's/^/web.sh: note: /' >&2 || true
 
-  python3 "$root/scripts/pack-site.py" pack "$tmp/world" "$tmp/world.data" || exit 1
-  python3 "$root/scripts/pack-site.py" bundle "$root/web/page.js" "$tmp/page.js" || exit 1
+  node "$root/scripts/site.mjs" bundle "$root/web/page.js" "$tmp/page.js" || exit 1
   mkdir -p "$bin/icons"
   cp -- "$root/packaging/icons/hicolor/192x192/apps/wendrake.png" "$bin/icons/icon-192.png"
   cp -- "$root/packaging/icons/hicolor/512x512/apps/wendrake.png" "$bin/icons/icon-512.png"
   mkdir -p -- "$site"
   site="$(cd -- "$site" && pwd)"
-  cp -- "$root/web/sw.js" "$bin/sw.template.js"
-  local flags=() apart=()
-  # shellcheck disable=SC2207
-  if [ "$maker" = yes ]; then apart=(--apart $(maker_files)); else flags=(--no-maker); fi
+  local flags=()
+  [ "$maker" = yes ] || flags=(--no-maker)
   # shellcheck disable=SC2046
-  python3 "$root/scripts/pack-site.py" site "${flags[@]}" "$site" "$root/web/sw.js" $(site_files) "$tmp/world.data" \
-    "${apart[@]}" >/dev/null || exit 1
+  node "$root/scripts/site.mjs" site "${flags[@]}" "$site" "$tmp/world" $(site_sources) >/dev/null || exit 1
   remove_pack_tmp
   trap - EXIT
 
@@ -168,7 +161,7 @@ build_site() {
   echo "size: $(kb $((game + data + page))) (game $(kb "$game"), world $(kb "$data"), page $(kb "$page")); $(kb "$br") from a host that sends its .br files"
   if [ "$maker" = yes ]; then
     # shellcheck disable=SC2046
-    echo "maker: $(kb "$(bytes $(for f in $(maker_files); do echo "$site/$(basename "$f")"; done))") more, fetched only by maker.html"
+    echo "maker: $(kb "$(bytes $(for f in $(maker_files); do echo "$site/$f"; done))") more, fetched only by maker.html"
   fi
 }
 

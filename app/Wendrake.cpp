@@ -4,6 +4,7 @@
 #include "app/WendrakeIcon.h"
 #include "entity/GEntityCol.h"
 #include "platform/GBrowser.h"
+#include "platform/GDisplay.h"
 #include "platform/GQuitSignal.h"
 #include "view/GCamera.h"
 #include "world/GArea.h"
@@ -67,7 +68,7 @@ bool Wendrake::Init() {
     GQuitSignal::Install();  // Ctrl+C, SIGTERM and a hang-up quit, without SDL's risk of a hang
     SetWindowTitleAndIcon();
 
-    Display = SDL_SetVideoMode(GCamera::DisplayWidth, GCamera::DisplayHeight, DisplayBits, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    Display = SDL_SetVideoMode(GDisplay::Width, GDisplay::Height, GDisplay::Bits, GDisplay::Flags);
     if (Display == nullptr) return false;
     GBrowser::DisplayOpened(Display);  // in a browser, the canvas's byte order; nothing on the desktop
 

@@ -12,10 +12,8 @@
 // handlers.
 class Wendrake : public GEvent {
 public:
-    // The video mode: GCamera::DisplayWidth x DisplayHeight pixels at this depth.
-    // The files the game reads and the player's frame are GWorldLayout's.
-    static constexpr int DisplayBits = 32;  // bits per pixel
-
+    // The video mode is GDisplay's; the files the game reads and the
+    // player's frame are GWorldLayout's.
     Wendrake();
     ~Wendrake() override;
 

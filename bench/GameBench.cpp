@@ -26,6 +26,7 @@
 #include "bench/VisibleBlits.h"
 #include "app/Wendrake.h"
 #include "platform/GClock.h"
+#include "platform/GDisplay.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "support/GPixels.h"
@@ -102,7 +103,7 @@ void RegisterViewBenchmarks() {
     }
     // The pixel-bandwidth limit: every display pixel written once, by one blit.
     benchmark::RegisterBenchmark("Draw/fullscreen", [](benchmark::State& state) {
-        SDL_Surface* Full = GPixels::MakeDisplaySurface(GCamera::DisplayWidth, GCamera::DisplayHeight, 0x285A1E);
+        SDL_Surface* Full = GPixels::MakeDisplaySurface(GDisplay::Width, GDisplay::Height, 0x285A1E);
         for (auto _ : state) {
             SDL_Rect Dst = {0, 0, 0, 0};
             SDL_BlitSurface(Full, nullptr, Display, &Dst);

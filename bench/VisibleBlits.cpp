@@ -1,7 +1,7 @@
 // VisibleBlits.cpp -- which tiles a view shows, as bare blits.
 #include "bench/VisibleBlits.h"
 
-#include "view/GCamera.h"
+#include "platform/GDisplay.h"
 #include "world/GMap.h"
 
 std::vector<Blit> VisibleBlits(GArea& area, int viewX, int viewY) {
@@ -12,7 +12,7 @@ std::vector<Blit> VisibleBlits(GArea& area, int viewX, int viewY) {
     for (int Id = 0; Id < static_cast<int>(area.Maps.size()); Id++) {
         const int MapX = (Id % Size) * MapPixels - viewX;  // screen pixels
         const int MapY = (Id / Size) * MapPixels - viewY;
-        if (MapX >= GCamera::DisplayWidth || MapY >= GCamera::DisplayHeight ||
+        if (MapX >= GDisplay::Width || MapY >= GDisplay::Height ||
             MapX + MapPixels <= 0 || MapY + MapPixels <= 0) {
             continue;
         }
@@ -22,7 +22,7 @@ std::vector<Blit> VisibleBlits(GArea& area, int viewX, int viewY) {
             if (!Tile.Drawn(Cells)) continue;
             const int X = MapX + (T % MapTiles) * TileSize;
             const int Y = MapY + (T / MapTiles) * TileSize;
-            if (X >= GCamera::DisplayWidth || Y >= GCamera::DisplayHeight || X + TileSize <= 0 ||
+            if (X >= GDisplay::Width || Y >= GDisplay::Height || X + TileSize <= 0 ||
                 Y + TileSize <= 0) {
                 continue;
             }

@@ -11,7 +11,7 @@
 # range), and the importer's first line of output; with --before, the
 # ratios of the medians, this build over the other.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../scripts/lib/preamble.sh" root
 before=""
 runs=1
 while [ $# -gt 0 ]; do
@@ -29,7 +29,7 @@ if [ -z "$folder" ]; then
 fi
 [ -x /usr/bin/time ] || { echo "$0: /usr/bin/time is missing (Debian package time)" >&2; exit 1; }
 [ -f "$folder/tilesets.tmj" ] || python3 bench/import-cases.py "$folder"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+headless
 
 # One import of $2 by $1: "status seconds peak-MB", and its first line in $folder/$3.says.
 one() {

@@ -8,8 +8,7 @@
 # 400, 1000 and 160 tiles a side written into build-web/bench-maps/. Leaves
 # the figures in build-web/results/maker.json.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+source "$(dirname "$0")/../scripts/lib/preamble.sh" root
 bin="$root/build-web"
 scripts/setup.sh browser
 if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
@@ -19,7 +18,7 @@ echo "== the site with the maker"
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
 mkdir -p "$bin/results" "$bin/bench-maps"
-source scripts/webserve.sh
+source scripts/lib/site-server.sh
 trap ws_stop EXIT
 ws_start "$bin/sites/maker" "$bin/results/maker-server.log"
 

@@ -16,8 +16,7 @@
 # one headless Chromium (bench/web/frame-bench.mjs) and leaves the figures in
 # build-web/results/web.json.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+source "$(dirname "$0")/../scripts/lib/preamble.sh" root
 bin="$root/build-web"
 scripts/setup.sh browser
 if [ -d /usr/share/nodejs ]; then export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"; fi
@@ -32,7 +31,7 @@ if ! cmake --preset web-bench >"$bin/bench-configure.log" 2>&1; then
   cat "$bin/bench-configure.log" >&2
   exit 1
 fi
-cmake --build "$bin/bench" --target wendrake_web_floor -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+cmake --build "$bin/bench" --target wendrake_web_floor -j "$jobs" >/dev/null
 rm -rf "$bin/sites/floor" "$bin/sites/present" "$bin/sites/plain" "$bin/sites/link" "$bin/sites/before"
 # Copies of the game's site that run another program, or are no site: no
 # offline copy of their own.
@@ -68,7 +67,7 @@ mkdir -p "$bin/results"
 # serve.py counts the bytes it sends, for the transfer of a first visit.
 export WENDRAKE_SERVE_COUNT="$bin/results/served.txt"
 rm -f "$WENDRAKE_SERVE_COUNT"
-source scripts/webserve.sh
+source scripts/lib/site-server.sh
 trap ws_stop EXIT
 ws_start "$bin/sites" "$bin/results/server.log"
 

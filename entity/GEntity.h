@@ -31,9 +31,13 @@ public:
     virtual bool Load(const char* file, int width, int height, int frameCount);
     virtual void Update();  // one frame of motion
     virtual void Render(SDL_Surface* display);
-    virtual void Cleanup();                // free the sprite sheet
-    virtual void Animate();                // facing row, then a step
-    virtual bool Collide(GEntity* other);  // tell other in turn?
+    virtual void Cleanup();  // free the sprite sheet
+    virtual void Animate();  // facing row, then a step
+    // React to touching `other` (the frame's contact pass calls it for each
+    // contact, this entity the one that moved); returning true has the pass
+    // call other->Collide(this) too. The base entity does nothing and
+    // returns false, so by default a touch only stops the mover.
+    virtual bool Collide(GEntity* other);
 
     void Brake();
     // Walk a displacement (speeds, scaled here by the speed factor) in steps

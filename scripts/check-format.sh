@@ -8,7 +8,7 @@
 # few lines differently: the check is made with the one Debian 12 ships (14),
 # which `scripts/setup.sh test` installs; the version used is printed on failure.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/preamble.sh" root
 scripts/setup.sh need test-format || { echo "format check: not run: clang-format is missing" >&2; exit 1; }
 
 files=()

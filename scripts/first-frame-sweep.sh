@@ -9,16 +9,15 @@
 # the first frame left the player's box and whether the run then held every
 # check (ok) or failed one (its message). See docs/robustness.md.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root="$(pwd)"
+source "$(dirname "$0")/lib/preamble.sh" root
 data="${1:-$root}"
 seeds="${2:-16}"
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target wendrake-soak -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+cmake --build --preset dev --target wendrake-soak -j "$jobs" >/dev/null
 
 cd "$data"
-export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
+headless
 printf '%-8s %-6s %-5s %-28s %s\n' "gap ms" "arrow" "seed" "box after the first frame" "then"
 for gap in 500 560 600 800 1000 1500 2000 2400 2600 2800 2900 3000 4000 6000 10000 30000 60000; do
   for seed in $(seq 1 "$seeds"); do

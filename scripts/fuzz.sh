@@ -12,8 +12,7 @@
 # fuzz/corpus/<target> are read, never written); anything found lands in
 # $FUZZ_BUILD/run/<target>/artifacts and makes the script fail.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root="$(pwd)"
+source "$(dirname "$0")/lib/preamble.sh" root
 seconds="${1:-60}"
 workers="${2:-1}"
 nice_level="${FUZZ_NICE:-0}"
@@ -23,7 +22,7 @@ read -r -a targets <<<"${FUZZ_TARGETS:-map area sprite tiled}"
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
   # The fuzz preset (CMakePresets.json: clang, sanitized), in $build.
   cmake --preset fuzz -B "$build" >/dev/null
-  cmake --build "$build" --target wendrake-fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+  cmake --build "$build" --target wendrake-fuzz -j "$jobs" >/dev/null
 fi
 
 # allocator_may_return_null: SDL's bitmap reader asks for whatever size a
@@ -32,7 +31,7 @@ fi
 # code allocates only through new, which still reports.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:allocator_may_return_null=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
+headless
 
 pids=()
 for t in "${targets[@]}"; do

@@ -7,19 +7,19 @@
 # Prints BUILD_FOLDER/libs/prefix, which holds include/ and lib/ (libz.a,
 # libpng16.a, libzstd.a, libtinyxml2.a). The first run fetches the source
 # packages zlib, libpng1.6, libzstd and tinyxml2 through apt, with a deb-src
-# list of its own (scripts/source-package.sh; the system's apt setup is not
+# list of its own (scripts/lib/source-package.sh; the system's apt setup is not
 # touched), and compiles the files each library's own build would, with the
 # target's compiler (a minute, once); later runs only print the folder, until
-# this script or scripts/source-package.sh changes. nlohmann-json is headers
+# this script or scripts/lib/source-package.sh changes. nlohmann-json is headers
 # only: Debian's nlohmann-json3-dev, as the desktop build uses them, are
 # copied in. Needs the target's compiler (emscripten, or mingw-w64), apt with
 # dpkg-dev (dpkg-source) and nlohmann-json3-dev.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/lib/preamble.sh" here
 target="${1:-}"
 # The target's compilers, the cache and apt with a private source list
-# (scripts/source-package.sh); say, fail.
-source "$root/scripts/source-package.sh"
+# (scripts/lib/source-package.sh); say, fail.
+source "$root/scripts/lib/source-package.sh"
 src_build_begin "$target" libs "${2:-$root/build-$target}" libtinyxml2.a
 json=/usr/include/nlohmann/json.hpp
 [ -f "$json" ] || fail "nlohmann-json's headers are missing ($json; scripts/setup.sh build installs nlohmann-json3-dev)"

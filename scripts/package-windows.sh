@@ -17,9 +17,8 @@
 # zip lists them in one order, so the same tree gives the same zip.
 # WENDRAKE_WERROR=ON builds with warnings as errors. Logs stay in build-windows/.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
-jobs="${1:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
+source "$(dirname "$0")/lib/preamble.sh" root
+jobs="${1:-$jobs}"
 out="$root/build-windows"
 say() { echo "package.sh --windows: $*" >&2; }
 fail() { say "$*"; exit 1; }

@@ -14,21 +14,20 @@
 # own (made from the archives this machine's apt already uses, kept in
 # BUILD_FOLDER/sdl/apt/; the system's apt setup is not touched), and builds
 # it (a minute or two); later runs only print the folder, until this script
-# or scripts/source-package.sh changes. Needs the target's compiler
+# or scripts/lib/source-package.sh changes. Needs the target's compiler
 # (emscripten, or mingw-w64) and apt with dpkg-dev (dpkg-source).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/lib/preamble.sh" here
 target="${1:-}"
 # The target's compilers, the cache and apt with a private source list
-# (scripts/source-package.sh); say, fail.
-source "$root/scripts/source-package.sh"
+# (scripts/lib/source-package.sh); say, fail.
+source "$root/scripts/lib/source-package.sh"
 src_build_begin "$target" sdl "${2:-$root/build-$target}" libSDL.a
 
 apt_dir="$top/apt"
 say "fetching the source package libsdl1.2 through apt (a deb-src entry in $apt_dir)"
 src_apt_setup "$apt_dir"
 tree="$(src_apt_source "$apt_dir" libsdl1.2 "$top/src")"
-jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 say "building $(basename "$tree") for $target_name (a minute or two, once)"
 disable_audio=""

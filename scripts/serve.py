@@ -211,6 +211,12 @@ async def run(folder, port):
     return 0
 
 
+async def finish(tasks):
+    """Waits for cancelled tasks to end, then one more turn for the sockets they closed."""
+    await asyncio.gather(*tasks, return_exceptions=True)
+    await asyncio.sleep(0)
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
@@ -227,6 +233,15 @@ def main():
     try:
         return loop.run_until_complete(run(folder, port))
     finally:
+        # Connections still open when the server stops (silent clients, a
+        # browser's kept-alive ones) have tasks of their own: cancel them and
+        # let them close their sockets while the loop still runs, since a
+        # socket closed after the loop is gone raises "Event loop is closed".
+        pending = asyncio.all_tasks(loop)
+        for task in pending:
+            task.cancel()
+        loop.run_until_complete(finish(pending))
+        loop.run_until_complete(loop.shutdown_asyncgens())
         loop.close()
 
 

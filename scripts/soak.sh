@@ -8,19 +8,18 @@
 # Fails, with a description of the frame, on the first broken check; see
 # tests/soak/SoakMain.cpp for what is checked.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root="$(pwd)"
+source "$(dirname "$0")/lib/preamble.sh" root
 frames="${1:-1000000}"
 seed="${2:-}"
 data="${3:-$root}"
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target wendrake-soak -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+cmake --build --preset dev --target wendrake-soak -j "$jobs" >/dev/null
 
 args=(--frames "$frames" --quiet)
 [ -n "$seed" ] && args+=(--seed "$seed")
 cd "$data"
-export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
+headless
 start=$(date +%s)
 "$root/build/wendrake-soak" "${args[@]}"
 echo "  $(( $(date +%s) - start )) s of wall time"

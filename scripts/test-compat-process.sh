@@ -9,7 +9,7 @@
 # the two libraries read bitmaps differently, and each kind must give the
 # same pixels on both.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/preamble.sh" root
 scripts/setup.sh need test-window || { echo "compat process tests: not run: a tool above is missing" >&2; exit 1; }
 
 compat="$(scripts/sdl12-compat.sh build)"

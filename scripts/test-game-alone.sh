@@ -14,8 +14,7 @@
 # said in a "Left out:" line), and the game must build and run on the dummy
 # drivers until SIGTERM ends it with status 0.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root="$(pwd)"
+source "$(dirname "$0")/lib/preamble.sh" root
 bin_dir="$root/build-alone"
 rm -rf "$bin_dir"
 mkdir -p "$bin_dir/pkgconfig" "$bin_dir/bin"
@@ -43,20 +42,14 @@ if ! "${alone[@]}" cmake --preset alone >"$log" 2>&1; then
 fi
 sed -n 's/^-- Left out: /  left out: /p' "$log"
 
-failures=0
-fail() {
-  echo "  FAIL: $*"
-  failures=$((failures + 1))
-}
 # Nothing beyond the game may have found what it needs: were one of these
 # targets there, some library was in view after all and the check proves nothing.
 targets="$("${alone[@]}" cmake --build "$bin_dir" --target help)"
-for target in wendrake_maptools wendrake-import wendrake_tests wendrake-xclose; do
+for target in wendrake_common wendrake-import wendrake_tests wendrake-xclose; do
   if grep -qE "^\.\.\. $target( |$)" <<<"$targets"; then fail "$target was configured: a library it needs was in view"; fi
 done
 grep -qE '^\.\.\. wendrake( |$)' <<<"$targets" || fail "the configure has no game target"
 
-jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 if ! "${alone[@]}" cmake --build "$bin_dir" --target wendrake -j "$jobs" >"$bin_dir/build.log" 2>&1; then
   cat "$bin_dir/build.log" >&2
   fail "the game did not build (log in $bin_dir/build.log)"

@@ -13,8 +13,7 @@
 # ("definitely" or "indirectly") fails the run. Memory SDL keeps reachable
 # until exit (its thread's mutex) is not a loss and needs no suppression.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root="$(pwd)"
+source "$(dirname "$0")/lib/preamble.sh" root
 data="${1:-$root}"
 # The world folder's names are owned by world/GWorldLayout.h.
 [ -f "$data/Maps/test.area" ] && [ -f "$data/Resource/ninja.bmp" ] || {
@@ -23,9 +22,9 @@ data="${1:-$root}"
 }
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target wendrake wendrake-soak -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+cmake --build --preset dev --target wendrake wendrake-soak -j "$jobs" >/dev/null
 
-export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
+headless
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full

@@ -12,15 +12,9 @@
 # has a time limit, so that a fault fails the test instead of hanging it.
 # Needs scripts/packages/test-package.txt.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/preamble.sh" root
 scripts/setup.sh need test-package || { echo "package test: not run: a tool above is missing" >&2; exit 1; }
-export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
-
-failures=0
-fail() {
-  echo "  FAIL: $*"
-  failures=$((failures + 1))
-}
+headless
 
 # Runs "$@" for at most $1 seconds (then SIGTERM, and SIGKILL 5 s later);
 # its status, or 124 when it ran out of time.

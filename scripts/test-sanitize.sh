@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # test-sanitize.sh -- build everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/ (the sanitize preset) and run the whole suite there; any report fails.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root="$(pwd)"
+source "$(dirname "$0")/lib/preamble.sh" root
 
-export SDL_VIDEODRIVER=dummy SDL_VIDEO_DRIVER=dummy SDL_AUDIODRIVER=dummy
-jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+headless
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs" >/dev/null
 

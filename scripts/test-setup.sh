@@ -13,15 +13,9 @@
 # are not the tool (a namesake, one that fails), which must count as missing,
 # also for a stage's own check (setup.sh need), which installs nothing.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib/preamble.sh" root
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-
-failures=0
-fail() {
-  echo "  FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # The machine's commands less the Debian package tools.
 bin="$tmp/bin"

@@ -24,8 +24,7 @@
 # says SKIPPED and why, and exits 0; where no X server starts, so does the
 # window part.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+source "$(dirname "$0")/lib/preamble.sh" root
 build="$root/build"
 out="$build/tiled-test"
 
@@ -38,8 +37,8 @@ if ! command -v tiled >/dev/null 2>&1; then
 fi
 
 XS_SCREEN=1280x800x24  # holds Tiled's window at TS_WIDTH x TS_HEIGHT
-source scripts/xsession.sh
-source scripts/tiledsession.sh
+source scripts/lib/xsession.sh
+source scripts/lib/tiledsession.sh
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -59,12 +58,6 @@ if ! ts_headless --version >"$out/version.txt" 2>&1; then
   exit 0
 fi
 echo "tiled test: $(head -n 1 "$out/version.txt")"
-
-failures=0
-fail() {
-  echo "  FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Whether worlds $1 and $2 hold the same map files with the same cells
 # (whatever their layout of lines and spaces); says what differs.

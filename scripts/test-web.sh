@@ -5,9 +5,12 @@
 # Needs a built build/ (wendrake-shotcheck, wendrake-firstframe,
 # wendrake-check) and what scripts/setup.sh test installs (emscripten,
 # node-acorn, dpkg-dev, chromium, Node.js and npm). Writes a small generated
-# world, packs it into a site with ./web.sh build, and makes the sites that
-# cannot play from it: a world whose sprite sheet is not a bitmap and one
-# without its tileset (packed by scripts/pack-site.py directly, since
+# world, packs it into a site with ./web.sh build (and into one without the
+# maker, both held byte for byte against what the maker page's path through
+# the site builder makes of the same world: tests/web/site-both-ways.mjs),
+# and makes the sites that cannot play from it: a world whose sprite sheet
+# is not a bitmap and one without its tileset (copied by
+# scripts/pack-site.py and packed by scripts/site.mjs directly, since
 # ./web.sh build refuses them), a site without its world.data, and sites
 # with hostile world.data files (tests/web/hostile-worlds.py). The browser
 # test runs twice: with the game in a worker drawing on the canvas, and with
@@ -25,8 +28,7 @@
 # Worlds, sites and canvas shots stay in build/web-test/. Where Chromium cannot start it says SKIPPED and why, and
 # exits 0.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+source "$(dirname "$0")/lib/preamble.sh" root
 build="$root/build"
 out="$build/web-test"
 started=$SECONDS
@@ -43,6 +45,11 @@ node tests/web/testworld.mjs "$out/world"
 export WENDRAKE_WERROR=ON                      # as the desktop build in ./test.sh
 export WENDRAKE_CHECK="$build/wendrake-check"  # the checker web.sh build runs the world through
 ./web.sh build "$out/world" -o "$out/sites/game" | sed 's/^/  /'
+./web.sh build --no-maker "$out/world" -o "$out/site-no-maker" >"$out/no-maker.log" 2>&1 ||
+  { cat "$out/no-maker.log" >&2; exit 1; }
+echo "browser test: the site both ways, ./web.sh build's and the maker page's"
+node tests/web/site-both-ways.mjs "$out/world" "$out/sites/game" "$out/site-no-maker" ||
+  { echo "browser test: the two ways to make a site differ"; exit 1; }
 # For each form the page runs in (a worker drawing on the canvas, and the
 # page's own thread): a copy of the site for the offline test, which takes
 # its folder away from the server, and a site with the same site rebuilt from
@@ -63,7 +70,7 @@ bad_site() {
   cp -R "$out/sites/game" "$out/sites/bad/$name"
   rm -f "$out/sites/bad/$name/sw.js"  # a copy of another site: no offline copy of its own
   python3 scripts/pack-site.py stage "$out/$name" "$out/$name-copy"
-  python3 scripts/pack-site.py pack "$out/$name-copy" "$out/sites/bad/$name/world.data"
+  node scripts/site.mjs pack "$out/$name-copy" "$out/sites/bad/$name/world.data"
 }
 mkdir -p "$out/sites/bad"
 cp -R "$out/world" "$out/broken"
@@ -85,7 +92,7 @@ python3 tests/web/serve-test.py
 
 npm ci --no-audit --no-fund --loglevel=error >"$out/npm.log" 2>&1 || { cat "$out/npm.log" >&2; exit 1; }
 
-source scripts/webserve.sh
+source scripts/lib/site-server.sh
 trap ws_stop EXIT
 ws_start "$out/sites" "$out/server.log"
 

@@ -10,13 +10,12 @@
 # scripts/sdl12-compat.sh). Screenshots and logs stay in build/window-test/.
 # Where no X server can start it says SKIPPED and why, and exits 0.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+source "$(dirname "$0")/lib/preamble.sh" root
 data="$(cd "${1:-$root}" && pwd)"
 build="$root/build"
 out="$build/window-test"
 XS_GAME="$build/wendrake"
-source scripts/xsession.sh
+source scripts/lib/xsession.sh
 
 # The tools it drives the window with, each asked (a convert that is not
 # ImageMagick's would leave every check without its screenshot).
@@ -44,12 +43,6 @@ if ! xs_start_server "$out/xvfb.log"; then
   echo "window test: SKIPPED: no X server: $XS_WHY"
   exit 0
 fi
-
-failures=0
-fail() {
-  echo "  FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # A fresh copy of the data for each start, so the game only ever sees what ships.
 fresh_data() {

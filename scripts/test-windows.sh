@@ -10,8 +10,8 @@
 # (PE32+) and needs no DLL but Windows' own; the game's is of the GUI
 # subsystem (no console), the tools of the console's. Then under Wine, in a
 # prefix made for the run (build/windows-test/prefix) and Xvfb (started as
-# scripts/xsession.sh starts it):
-#   - the window scenario (scripts/xsession.sh) on the browser test's small
+# scripts/lib/xsession.sh starts it):
+#   - the window scenario (scripts/lib/xsession.sh) on the browser test's small
 #     world (tests/web/testworld.mjs), given to wendrake.exe as a folder with
 #     a name in Windows' form (a drive letter, backslashes, letters outside
 #     ASCII): the start picture, walks right and down with real keys, the
@@ -34,12 +34,11 @@
 # Where Wine cannot run here it says SKIPPED and why, after the checks that
 # need no Wine, and exits 0. Logs, shots and worlds stay in build/windows-test/.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+source "$(dirname "$0")/lib/preamble.sh" root
 build="$root/build"
 out="$build/windows-test"
 started=$SECONDS
-source scripts/xsession.sh
+source scripts/lib/xsession.sh
 XS_SHOTCHECK="$build/wendrake-shotcheck"
 XS_XCLOSE="$build/wendrake-xclose"
 XS_CLOSE_LIMIT=15  # Wine takes a second or two to end a process
@@ -50,11 +49,6 @@ done
 rm -rf "$out"
 mkdir -p "$out"
 
-failures=0
-fail() {
-  echo "  FAIL: $*"
-  failures=$((failures + 1))
-}
 finish() {
   if [ "$failures" -ne 0 ]; then
     echo "windows test: $failures check(s) failed; logs, shots and worlds in $out"

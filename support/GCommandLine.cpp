@@ -1,7 +1,7 @@
 // GCommandLine.cpp -- getopt_long under the one set of conventions.
 #include "support/GCommandLine.h"
 
-#include "app/WendrakeVersion.h"
+#include "support/WendrakeVersion.h"
 
 #include <getopt.h>
 

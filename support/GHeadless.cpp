@@ -3,8 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/Wendrake.h"
-#include "view/GCamera.h"
+#include "platform/GDisplay.h"
 
 void GHeadless::SetEnvironment(const char* name, const char* value, bool replace) {
 #ifdef _WIN32
@@ -22,8 +21,7 @@ void GHeadless::UseDummyDrivers(bool override) {
 
 SDL_Surface* GHeadless::StartVideo() {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return nullptr;
-    SDL_Surface* Display = SDL_SetVideoMode(GCamera::DisplayWidth, GCamera::DisplayHeight, Wendrake::DisplayBits,
-                                            SDL_HWSURFACE | SDL_DOUBLEBUF);
+    SDL_Surface* Display = SDL_SetVideoMode(GDisplay::Width, GDisplay::Height, GDisplay::Bits, GDisplay::Flags);
     if (Display == nullptr) SDL_Quit();  // SDL_GetError still says why
     return Display;
 }

@@ -16,8 +16,8 @@ public:
     // only _putenv_s, which SDL's getenv there reads).
     static void SetEnvironment(const char* name, const char* value, bool replace);
 
-    // Start SDL's video and set the game's video mode (GCamera::DisplayWidth x
-    // DisplayHeight x Wendrake::DisplayBits) on the driver the environment
+    // Start SDL's video and set the game's video mode (GDisplay: Width x
+    // Height pixels, Bits deep) on the driver the environment
     // names: SDL_DisplayFormat, and so every image load, needs a mode. The
     // display surface, or null (SDL stopped again; SDL_GetError says why).
     static SDL_Surface* StartVideo();

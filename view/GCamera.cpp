@@ -58,8 +58,8 @@ void GCamera::Hold() {
     TargetY = &Y;
 }
 
-int GCamera::MaxViewX() { return theArea.GetSize() * MapPixels - DisplayWidth; }
-int GCamera::MaxViewY() { return theArea.GetSize() * MapPixels - DisplayHeight; }
+int GCamera::MaxViewX() { return theArea.GetSize() * MapPixels - GDisplay::Width; }
+int GCamera::MaxViewY() { return theArea.GetSize() * MapPixels - GDisplay::Height; }
 
 void GCamera::PinTopLeft() { SetPos(0, 0); }
 void GCamera::PinBottomRight() { SetPos(MaxViewX(), MaxViewY()); }

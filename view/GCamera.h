@@ -2,6 +2,8 @@
 #ifndef WENDRAKE_VIEW_GCAMERA_H
 #define WENDRAKE_VIEW_GCAMERA_H
 
+#include "platform/GDisplay.h"
+
 // The camera either stands at its own position or follows two float variables
 // (normally an entity's X and Y). What it follows, or its own position, is the
 // raw view origin; in centred mode (TargetMode Centred) each followed axis also gets
@@ -11,11 +13,10 @@
 // screen column sx, and an entity's sprite is at world X + OffsetX().
 class GCamera {
 public:
-    // The display the view fills: the game's window, pixels.
-    static constexpr int DisplayWidth = 640;
-    static constexpr int DisplayHeight = 480;
-    static constexpr int CentreX = DisplayWidth / 2;  // the centring offsets, pixels
-    static constexpr int CentreY = DisplayHeight / 2;
+    // The view fills the display (GDisplay, pixels); the centring offsets
+    // are half of it, pixels.
+    static constexpr int CentreX = GDisplay::Width / 2;
+    static constexpr int CentreY = GDisplay::Height / 2;
     // The TargetMode that centres the view on what the camera follows.
     static constexpr int Centred = 1;
 

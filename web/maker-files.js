@@ -79,16 +79,6 @@ export async function readGiven(given) {
   return { files, texts };
 }
 
-// The importer's "X: cannot read...: No such file or directory", said as
-// which given file names X.
-export function missingFile(line, texts) {
-  const m = /^wendrake-import: (.+?): cannot read(?: the image of tileset .*| the map's tileset)?: (?:No such file or directory|not among the files given)$/.exec(line);
-  if (!m) return null;
-  const missing = m[1], base = missing.split('/').pop();
-  const namer = Object.keys(texts).find((name) => texts[name].indexOf(base) >= 0);
-  return (namer || 'the map') + ' names ' + missing + ': add it';
-}
-
 // The name downloads are given: the map's, without its folder and extension.
 export function worldName(mapPath) {
   return mapPath.split('/').pop().replace(/\.[^.]*$/, '').replace(/[^A-Za-z0-9._-]+/g, '_') || 'world';

@@ -1,5 +1,5 @@
 // maker-tiled.js -- the paint given back to Tiled: painted tiles as rectangles on an object layer of their own, written into the map's own text (TMX or JSON) with the rest of it left as it was, and the zip of the map with its tilesets and images.
-import { zip } from './maker-zip.js';
+import { zip } from './zip.js';
 
 // The layer's name, which the importer reads (tools/import), and its colour in Tiled.
 export const PaintLayer = 'wendrake paint';

@@ -1,8 +1,10 @@
 // sw.js -- the site's offline copy: a service worker that keeps every file of the site in a cache named after their hashes, and serves the site from it.
 //
-// ./web.sh build writes this file into each site with the marks below filled
-// in: the site's files and their SHA-256, the files kept apart (the maker
-// page's) and theirs, and a version made from them all. A rebuilt site
+// The site builder (web/site.js, run by ./web.sh build and by the maker page)
+// writes this file into each site with its first three lines of code filled
+// in: a version made from the hashes of all the site's files, the files of
+// the offline copy and their SHA-256, and the files kept apart (the maker
+// page's) and theirs. As it stands here it is unbuilt and keeps nothing. A rebuilt site
 // therefore has a new sw.js, which the browser notices on the next visit; the
 // new worker fetches the files again, checks every one against its hash, and
 // once all are in, takes over and deletes the old cache (the site's own: other
@@ -10,14 +12,17 @@
 // noticed plays the old copy; the one after plays the new.
 // The files kept apart are fetched only once maker.html has been opened
 // (never by the game page's first visit), checked the same way, and kept
-// from then on, across rebuilds too. A site whose worker was written without
-// the apart mark (the maker page's own downloads) keeps none.
+// from then on, across rebuilds too; with them a copy of this worker's own
+// script, which the maker fills in again for the sites it makes.
 'use strict';
 
-const Version = '@VERSION@';
-const Files = @FILES@;
-const Apart = /*@APART@*/ {};
+const Version = 'unbuilt';
+const Files = {};
+const Apart = {};
 const ApartOpener = 'maker.html';
+// This worker's own script, kept with the files apart: the maker fills it in
+// again for the sites it makes, with the network gone too.
+const Script = 'sw.js';
 const scope = new URL(self.registration.scope);
 // A host may hold several sites: each keeps its own copies, named after its
 // folder, and replaces only those.
@@ -63,6 +68,11 @@ async function keepApart() {
     if (!(await cache.match(urlOf(name)))) missing[name] = Apart[name];
   }
   await keep(cache, missing);
+  if (await cache.match(urlOf(Script))) return;
+  // The script as served, if it is still this one.
+  const response = await fetch(new Request(urlOf(Script), { cache: 'no-cache' }));
+  const text = response.ok ? await response.clone().text() : '';
+  if (text.includes(`const Version = '${Version}';`)) await cache.put(urlOf(Script), response);
 }
 
 // Whether an earlier copy of the site kept the files apart: a rebuilt site
@@ -94,8 +104,9 @@ self.addEventListener('activate', (event) => {
 });
 
 // The site's own files come from the cache; the page's address itself (the
-// folder, with or without a query) is index.html. A file kept apart comes
-// from the cache once it is there, else from the network; opening their
+// folder, with or without a query) is index.html. A file kept apart, and the
+// worker's own script (which a page asks for only to make a site of it), come
+// from the cache once they are there, else from the network; opening their
 // opener keeps them all. Anything else goes to the network as usual.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
@@ -106,7 +117,7 @@ self.addEventListener('fetch', (event) => {
   const own = Object.prototype.hasOwnProperty;
   if (own.call(Apart, name)) {
     if (name === ApartOpener) event.waitUntil(keepApart().catch((error) => console.debug(`${ApartOpener} not kept: ${error}`)));
-  } else if (!own.call(Files, name)) {
+  } else if (!own.call(Files, name) && !(name === Script && own.call(Apart, ApartOpener))) {
     return;
   }
   event.respondWith((async () => {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "view/GCamera.h"
+#include "platform/GDisplay.h"
 
 // The one place these facts are written down: the game opens its files by
 // these names, and every tool, test and benchmark that reads or writes a
@@ -60,9 +60,9 @@ public:
 
     // The start box: where the player's frame has its top-left, in world
     // pixels, once the camera follows it: its view origin (0, 0) plus the
-    // camera's centring offsets.
-    static constexpr int StartX = GCamera::CentreX;
-    static constexpr int StartY = GCamera::CentreY;
+    // camera's centring offsets, half the display (GCamera::CentreX, CentreY).
+    static constexpr int StartX = GDisplay::Width / 2;
+    static constexpr int StartY = GDisplay::Height / 2;
     // The first-frame box: where the very first movement test looks, before
     // the camera has a target and its offsets are still 0 (world pixels).
     static constexpr int FirstFrameX = 0;

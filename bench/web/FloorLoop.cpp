@@ -12,16 +12,14 @@
 #include <vector>
 
 #include "bench/VisibleBlits.h"
-#include "app/Wendrake.h"
 #include "platform/GBrowser.h"
-#include "view/GCamera.h"
+#include "platform/GDisplay.h"
 #include "world/GArea.h"
 #include "world/GWorldLayout.h"
 
 int main(int, char*[]) {
     if (SDL_Init(SDL_INIT_EVERYTHING) < 0) return -1;
-    SDL_Surface* Display = SDL_SetVideoMode(GCamera::DisplayWidth, GCamera::DisplayHeight, Wendrake::DisplayBits,
-                                            SDL_HWSURFACE | SDL_DOUBLEBUF);
+    SDL_Surface* Display = SDL_SetVideoMode(GDisplay::Width, GDisplay::Height, GDisplay::Bits, GDisplay::Flags);
     if (Display == nullptr) return -1;
     GBrowser::DisplayOpened(Display);  // as the game does
     if (!theArea.Load(GWorldLayout::AreaFile)) return -1;

@@ -29,6 +29,7 @@
 
 #include "tests/shotcheck/RgbImage.h"
 #include "tests/shotcheck/WorldPicture.h"
+#include "platform/GDisplay.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "view/GCamera.h"
@@ -38,8 +39,8 @@ namespace {
 
 // The window and the sprite sheet as the game makes them (the constants are
 // the game's; the pictures compared are read from the data files alone).
-constexpr int ScreenWidth = GCamera::DisplayWidth;            // pixels
-constexpr int ScreenHeight = GCamera::DisplayHeight;          // pixels
+constexpr int ScreenWidth = GDisplay::Width;                  // pixels
+constexpr int ScreenHeight = GDisplay::Height;                // pixels
 constexpr int FrameWidth = GWorldLayout::PlayerFrameWidth;    // pixels, one sprite frame
 constexpr int FrameHeight = GWorldLayout::PlayerFrameHeight;  // pixels
 constexpr int FramesPerRow = GWorldLayout::SheetColumns;

@@ -605,10 +605,11 @@ async function offlineAndInstallable(browser, sitesDir) {
     `kept ${JSON.stringify(await kept(page))} of ${JSON.stringify(apart)}`);
   await page.goto(`${siteUrl}maker.html`);
   await page.waitForFunction(() => document.body.dataset.state === 'empty', Wait);
-  await page.waitForFunction(async (n) => (await Promise.all(n.map((x) => caches.match(x)))).every(Boolean), Wait, apart)
-    .catch(() => null);
+  await page.waitForFunction(async (n) => (await Promise.all(n.map((x) => caches.match(x)))).every(Boolean), Wait,
+    [...apart, 'sw.js']).catch(() => null);
   const keptAll = await kept(page);
   expect(keptAll.length === apart.length, 'once opened, the maker\'s files are in the offline copy', `kept ${JSON.stringify(keptAll)}`);
+  const siteWorker = readFileSync(join(sitesDir, folder, 'sw.js'), 'utf8');
   renameSync(join(sitesDir, folder), join(sitesDir, `${folder}-gone`));
   try {
     await page.setOfflineMode(true);
@@ -619,6 +620,17 @@ async function offlineAndInstallable(browser, sitesDir) {
     await Promise.all([page.waitForNavigation(), page.click('#maker-link')]);
     const maker = await page.waitForFunction(() => document.body.dataset.state === 'empty', Wait).then(() => true, () => false);
     expect(maker, 'with the network off, "Make your own world" opens the maker', 'it did not open');
+    // The maker makes its sites from the site's own sw.js, kept with its files.
+    const worker = await page.evaluate(async () => {
+      try {
+        const r = await fetch('sw.js', { cache: 'no-cache' });
+        return r.ok ? await r.text() : `status ${r.status}`;
+      } catch (error) {
+        return String(error);
+      }
+    });
+    expect(worker === siteWorker, 'with the network off, the maker has the site\'s own sw.js to make sites with',
+      worker.slice(0, 200));
   } finally {
     await page.setOfflineMode(false);
     renameSync(join(sitesDir, `${folder}-gone`), join(sitesDir, folder));

@@ -11,6 +11,8 @@
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { gunzipSync } from 'node:zlib';
+import { siteFiles } from '../../web/maker-site.js';
 import { canvasPixels, launch, sleep, watchStates } from './browser.mjs';
 import { canvasBmp } from './testworld.mjs';
 import { Good, islandLayers } from './makermaps.mjs';
@@ -53,6 +55,28 @@ async function downloadOf(page, selector, name) {
   rmSync(join(downloads, name), { force: true });
   await page.click(selector);
   return downloaded(name);
+}
+
+// The site zip as the site builder makes it under Node.js on the same inputs
+// (the served site's files, the desktop importer's world, which the world
+// zip holds byte for byte), byte for byte; ./web.sh build's path is held
+// against the same one (tests/web/site-both-ways.mjs). The page packs with
+// the browser's own gzip: the zip's world.data stands in for Node's where it
+// unpacks to exactly the pack the builder made.
+async function sameSiteUnderNode(siteZip, world) {
+  const zipped = new Map([...siteZip].map(([n, b]) => [n.replace(/^[^/]*-site\//, ''), b]));
+  const served = globalThis.fetch;
+  globalThis.fetch = (name, options) => served(new URL(name, url), options);
+  let packed = false;
+  const mine = await siteFiles([...world].map(([path, bytes]) => ({ path, bytes: new Uint8Array(bytes) })), false, async (pack) => {
+    packed = gunzipSync(zipped.get('world.data')).equals(Buffer.from(pack));
+    return new Uint8Array(zipped.get('world.data'));
+  }).finally(() => { globalThis.fetch = served; });
+  const names = Object.keys(mine).sort(), theirs = [...zipped.keys()].sort();
+  const differ = names.filter((n) => !zipped.has(n) || !zipped.get(n).equals(Buffer.from(mine[n])));
+  expect(packed && JSON.stringify(names) === JSON.stringify(theirs) && !differ.length,
+    'the site zip is the site builder\'s site of the world, byte for byte', `packed the same world: ${packed}; the zip's ` +
+    `${theirs.join(' ')}; the builder's ${names.join(' ')}; differing: ${differ.join(' ')}`);
 }
 
 async function give(page, folder, names) {
@@ -181,6 +205,7 @@ async function main() {
   const names = [...siteZip.keys()].map((n) => n.replace(/^island-site\//, ''));
   expect(['index.html', 'page.js', 'wendrake.js', 'wendrake.wasm', 'world.data', 'sw.js'].every((n) => names.includes(n)) &&
     !names.includes('maker.html'), 'the site zip holds the game\'s page and files and no maker', names.join(', '));
+  await sameSiteUnderNode(siteZip, theirs);
   const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', join(siteFolder, 'island-site')],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   try {
@@ -236,7 +261,7 @@ async function main() {
 
   await paintChecks({ page, browser, url, expect, give, desktop, downloaded: downloadOf, out, watchStates });
   const modules = readdirSync('web').filter((n) => /^maker.*\.js$/.test(n)).sort();
-  const listed = await page.evaluate(async () => (await import('./maker-site.js')).MakerFiles);
+  const listed = await page.evaluate(async () => (await import('./site.js')).MakerFiles);
   expect(modules.every((n) => listed.includes(n)), 'a site with the maker holds every module of the maker', modules.filter((n) => !listed.includes(n)).join(', '));
 
   await browser.close();

@@ -130,7 +130,7 @@ printf "export function plain() {}\n" >"$out/modules/plain.js"
 printf "export const lines = \`one\ntwo\`;\n" >"$out/modules/lines.js"
 for case in "default.js:cannot bundle" "missing.js:imports nothing, which plain.js does not export" \
   "lines.js:a template string spans lines"; do
-  said="$(python3 "$root/scripts/pack-site.py" bundle "$out/modules/${case%%:*}" "$out/modules/out.js" 2>&1)" && status=0 || status=$?
+  said="$(node "$root/scripts/site.mjs" bundle "$out/modules/${case%%:*}" "$out/modules/out.js" 2>&1)" && status=0 || status=$?
   if [ "$status" -ne 1 ] || ! grep -qF "${case#*:}" <<<"$said"; then
     fail "bundler on ${case%%:*}: status $status: $said"
   else

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/Wendrake.h"
-#include "app/WendrakeVersion.h"
+#include "support/WendrakeVersion.h"
 #include "support/GCommandLine.h"
 #include "support/GFileSystem.h"
 #include "support/GHeadless.h"

@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "tools/launcher/GTiledExtension.h"
-#include "app/WendrakeVersion.h"
+#include "support/WendrakeVersion.h"
 #include "support/GCommandLine.h"
 #include "tools/common/GWords.h"
 #include "tools/launcher/GStartFailure.h"

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
+#include "platform/GDisplay.h"
 #include "support/GHeadless.h"
 #include "tools/check/GAreaCheck.h"
 #include "tools/common/GWords.h"
-#include "view/GCamera.h"
 #include "world/GWorldLayout.h"
 
 std::string GStartFailure::AsPrinted(const std::string& line) {
@@ -66,7 +66,7 @@ std::vector<std::string> GStartFailure::Explain(const std::string& world, const 
     }
     if (Errors.empty()) {
         return {Start + "the display starts and wendrake-check finds no error in " + world + "; the display may have refused a " +
-                std::to_string(GCamera::DisplayWidth) + " x " + std::to_string(GCamera::DisplayHeight) + " window"};
+                std::to_string(GDisplay::Width) + " x " + std::to_string(GDisplay::Height) + " window"};
     }
     std::vector<std::string> Lines = {Start + Errors[0]};
     if (Errors.size() > 1) {

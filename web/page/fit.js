@@ -1,6 +1,7 @@
 // fit.js -- the game's picture, the pad and the controls line placed and sized to fit any window.
 
-// The game's display, pixels.
+// The game's display, pixels: platform/GDisplay.h's (as is the canvas in
+// index.html); tests/platform/GDisplayTest.cpp holds both to it.
 export const Width = 640;
 export const Height = 480;
 

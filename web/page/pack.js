@@ -1,16 +1,9 @@
-// pack.js -- the packed world (world.data, written by scripts/pack-site.py): downloaded, unpacked and checked as it streams in, within the bounds ./web.sh build packs a world in.
+// pack.js -- the packed world (world.data, written by the site builder, web/site.js): downloaded, unpacked and checked as it streams in, within the bounds ./web.sh build packs a world in.
 
-// The pack, little-endian: gzip around "WDRKWLD1", a u32 file count, then
-// per file a u16 path length, the UTF-8 path, a u32 size and the bytes.
-const Magic = 'WDRKWLD1';
-// What ./web.sh build puts in a site at most (scripts/pack-site.py): 256 MiB
-// of files, 16 MiB of paths and their headers, and folders 32 deep inside
-// Maps/ and Resource/. A pack beyond them is no world of a site's; nothing of
-// it is unpacked further.
-export const MaxWorldBytes = 256 * 1024 * 1024;
-export const MaxIndexBytes = 16 * 1024 * 1024;
-const MaxDepth = 32;
-const WorldFolders = ['Maps', 'Resource'];
+import { Magic, MaxDepth, MaxIndexBytes, MaxWorldBytes, WorldFolders } from '../world-pack.js';
+
+// A pack beyond the bounds of world-pack.js is no world of a site's; nothing
+// of it is unpacked further.
 const MiB = 1024 * 1024;
 
 // A world.data the page refuses; the message says what is wrong with it.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WendrakeVersion.h"
+#include "support/WendrakeVersion.h"
 #include "tests/support/GameFixture.h"
 
 namespace fs = std::filesystem;

@@ -225,7 +225,18 @@ TEST(LauncherProcess, TheGameStartsWithStopSignalsUnblockedAndIgnoredOnesStayIgn
         const pid_t Game = WaitForGame(Pid);
         ASSERT_GT(Game, 0) << "the game did not start";
 
-        const std::string Blocked = GProcess::StatusField(Game, "SigBlk");
+        // A mask the game started with stays; a blocked moment passes: glibc
+        // blocks every signal in a thread that creates another for the
+        // time of the clone, and on the compatibility layer SDL2 starts its
+        // threads after its own SIGTERM handler is in place, which is what
+        // WaitForGame waits for. So the mask is read until it shows no stop
+        // signal blocked, for at most a second.
+        std::string Blocked = GProcess::StatusField(Game, "SigBlk");
+        const auto AnyStopBlocked = [&] { return BitSet(Blocked, SIGTERM) || BitSet(Blocked, SIGINT) || BitSet(Blocked, SIGHUP); };
+        for (int Tries = 0; Tries < 500 && AnyStopBlocked(); ++Tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Blocked = GProcess::StatusField(Game, "SigBlk");
+        }
         const std::string GameIgnores = GProcess::StatusField(Game, "SigIgn");
         const std::string LauncherIgnores = GProcess::StatusField(Pid, "SigIgn");
         for (int Sig : {SIGTERM, SIGINT, SIGHUP}) {

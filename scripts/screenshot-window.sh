@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
-# screenshot.sh -- take a real screenshot of the game into docs/screenshot.png: the ninja mid-walk on the lake's bridge.
+# screenshot-window.sh -- take a real screenshot of the game into docs/screenshot.png: the ninja mid-walk on the lake's bridge.
 #
-# Usage: [WALK="KEY SECONDS ..."] scripts/screenshot.sh [DATA-DIR] [OUT.png]
+# Usage: [WALK="KEY SECONDS ..."] scripts/screenshot-window.sh [DATA-DIR] [OUT.png]
 #   DATA-DIR holds the Maps/ and Resource/ to play (default: the repository's);
 #   OUT.png defaults to docs/screenshot.png; WALK the keys held in turn
 #   (default "Down 3.8 Right 2.3", the shipped world's walk to the bridge).
 # Builds the game if needed, plays it in a private Xvfb with held arrow keys,
 # as a player would, and grabs the window while a key is still held.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+source "$(dirname "$0")/lib/preamble.sh" root
 data="$(cd "${1:-$root}" && pwd)"
 shot="${2:-$root/docs/screenshot.png}"
 XS_GAME="$root/build/wendrake"
-source scripts/xsession.sh
+source scripts/lib/xsession.sh
 
 scripts/setup.sh test
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target wendrake -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+cmake --build --preset dev --target wendrake -j "$jobs" >/dev/null
 
 play="$(mktemp -d)"
 log="$(mktemp)"

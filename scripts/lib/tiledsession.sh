@@ -2,8 +2,8 @@
 #
 # Tiled is driven only as a map maker drives it: its command line, and in
 # its window the mouse and keys through the X server. Needs tiled
-# (scripts/packages/test-tiled.txt) and, for the window, what xsession.sh
-# needs; source xsession.sh first. Callers set `root` (the repository) and
+# (scripts/packages/test-tiled.txt) and, for the window, what lib/xsession.sh
+# needs; source lib/xsession.sh first. Callers set `root` (the repository) and
 # use `set -euo pipefail`.
 
 TS_PID=""      # Tiled in its window

@@ -1,24 +1,23 @@
 #!/usr/bin/env bash
-# tiled-screenshot.sh -- take a real screenshot of the Tiled editor with the extension into docs/tiled.png: the island example with a rock on the player's start, the finding in the Issues panel, and the extension's Map menu.
+# screenshot-tiled.sh -- take a real screenshot of the Tiled editor with the extension into docs/tiled.png: the island example with a rock on the player's start, the finding in the Issues panel, and the extension's Map menu.
 #
-# Usage: scripts/tiled-screenshot.sh [OUT.png]
+# Usage: scripts/screenshot-tiled.sh [OUT.png]
 #   OUT.png defaults to docs/tiled.png.
 # Builds the tools if needed, installs the extension from the build into
 # scratch folders, opens the map in Tiled's window in a private Xvfb, checks
 # it with Shift+F5, picks the finding in the Issues panel (which selects its
 # tile) and opens the Map menu, as a map maker would, then grabs the screen.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+source "$(dirname "$0")/lib/preamble.sh" root
 shot="${1:-$root/docs/tiled.png}"
 build="$root/build"
 XS_SCREEN=1280x800x24
-source scripts/xsession.sh
-source scripts/tiledsession.sh
+source scripts/lib/xsession.sh
+source scripts/lib/tiledsession.sh
 
 scripts/setup.sh test
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target wendrake-tools -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+cmake --build --preset dev --target wendrake-tools -j "$jobs" >/dev/null
 
 tmp="$(mktemp -d)"
 cleanup() {
@@ -48,11 +47,11 @@ awk '
 ' "$root/examples/island/island.tmx" >"$map/island.tmx"
 
 if ! xs_start_server "$tmp/xvfb.log"; then
-  echo "tiled-screenshot: cannot start an X server: $XS_WHY" >&2
+  echo "screenshot-tiled: cannot start an X server: $XS_WHY" >&2
   exit 1
 fi
 if ! ts_start_window "$map/island.tmx" "$tmp/tiled.log"; then
-  echo "tiled-screenshot: $TS_WHY" >&2
+  echo "screenshot-tiled: $TS_WHY" >&2
   exit 1
 fi
 ts_key shift+F5
@@ -61,7 +60,7 @@ for i in $(seq 100); do
   sleep 0.1
 done
 if ! grep -qF '[start-blocked]' "$TS_CACHE/log.txt"; then
-  echo "tiled-screenshot: the check found no blocked start: $(cat "$TS_CACHE/log.txt")" >&2
+  echo "screenshot-tiled: the check found no blocked start: $(cat "$TS_CACHE/log.txt")" >&2
   exit 1
 fi
 ts_activate_issue start-blocked
@@ -71,4 +70,4 @@ sleep 1
 mkdir -p "$(dirname "$shot")"
 # A palette of 256 colours keeps the picture sharp and small.
 xwd -silent -root | convert xwd:- -alpha off -strip -colors 256 "PNG8:$shot"
-echo "tiled-screenshot: $shot"
+echo "screenshot-tiled: $shot"

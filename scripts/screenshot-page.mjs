@@ -1,6 +1,6 @@
-// web-screenshot.mjs -- the game's page in headless Chromium, the ninja walked from the start onto the bridge, as a PNG (scripts/web-screenshot.sh runs it).
+// screenshot-page.mjs -- the game's page in headless Chromium, the ninja walked from the start onto the bridge, as a PNG (scripts/screenshot-page.sh runs it).
 //
-// Usage: node scripts/web-screenshot.mjs SITE-URL OUT.png
+// Usage: node scripts/screenshot-page.mjs SITE-URL OUT.png
 import { launch, sleep } from '../tests/web/browser.mjs';
 
 const [url, out] = process.argv.slice(2);

@@ -1,4 +1,4 @@
-# webserve.sh -- sourced by the browser test, the browser benchmark and the page screenshot: a site folder served on a free port of 127.0.0.1.
+# site-server.sh -- sourced by the browser test, the browser benchmark and the page screenshot: a site folder served on a free port of 127.0.0.1.
 #
 # Callers use `set -euo pipefail` and stop the server with ws_stop (an EXIT
 # trap is the usual place).
@@ -11,7 +11,7 @@ WS_URL=""
 # Returns 1, the log on stderr, when it does not start.
 ws_start() {
   local folder="$1" log="$2" here
-  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"  # scripts/
   python3 "$here/serve.py" "$folder" 0 >"$log" 2>&1 &
   WS_PID=$!
   for _ in $(seq 300); do

@@ -1,4 +1,4 @@
-// maker-hash.js -- the maker page's checksums: CRC-32 for zip entries, SHA-256 for the offline copy's versions and for knowing the same files when they are given again.
+// hash.js -- checksums: CRC-32 for zip entries, SHA-256 for the offline copy's versions and for knowing the same files when they are given again.
 
 let crcTable = null;
 export function crc32(bytes) {
@@ -57,10 +57,12 @@ export function sha256Here(bytes) {
   return h.map((x) => x.toString(16).padStart(8, '0')).join('');
 }
 
-// SHA-256 in hex: the browser's own where the page is in a secure context, else sha256Here.
+// SHA-256 in hex: the platform's own where there is one (a page in a secure
+// context, Node.js), else sha256Here.
 export async function sha256(bytes) {
-  if (self.crypto && crypto.subtle && self.isSecureContext) {
-    const digest = await crypto.subtle.digest('SHA-256', bytes);
+  const subtle = globalThis.crypto && globalThis.crypto.subtle;
+  if (subtle && globalThis.isSecureContext !== false) {
+    const digest = await subtle.digest('SHA-256', bytes);
     return Array.from(new Uint8Array(digest), (x) => x.toString(16).padStart(2, '0')).join('');
   }
   return sha256Here(bytes);

@@ -1,5 +1,5 @@
-// maker-zip.js -- the zip files the maker page gives: each entry deflated by the browser where that is smaller, names in UTF-8, dated 1980-01-01 so that the same files always zip to the same bytes.
-import { crc32 } from './maker-hash.js';
+// zip.js -- the zip files the maker page gives: each entry deflated by the browser where that is smaller, names in UTF-8, dated 1980-01-01 so that the same files always zip to the same bytes.
+import { crc32 } from './hash.js';
 
 const Dos1980 = 0x0021;  // 1980-01-01 as an MS-DOS date
 
