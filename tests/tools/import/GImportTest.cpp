@@ -156,6 +156,33 @@ TEST_F(GImportTest, AWorldThePlayerCannotMoveInIsWrittenWithStatusThreeAndItsVer
     EXPECT_TRUE(Blocked->HasTile);
 }
 
+// The smallest maps are read and placed in a world of one map; a map of no
+// tiles is refused.
+TEST_F(GImportTest, MapsOfOneTileAWideAreImportedAndMapsOfNoneAreRefused) {
+    struct Case {
+        int Width, Height;
+        int Status;
+    };
+    for (const Case& C : {Case{1, 1, 0}, Case{1, 3, 0}, Case{3, 1, 0}, Case{0, 3, 1}, Case{3, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(C.Width) + " x " + std::to_string(C.Height));
+        std::string Data;
+        for (int I = 0; I < C.Width * C.Height; I++) Data += std::string(I ? "," : "") + "1";
+        const std::string W = std::to_string(C.Width), H = std::to_string(C.Height);
+        const std::string Map = "{\"type\": \"map\", \"orientation\": \"orthogonal\", \"width\": " + W + ", \"height\": " + H +
+                                ", \"tilewidth\": 16, \"tileheight\": 16, \"infinite\": false, \"layers\": [{\"type\": "
+                                "\"tilelayer\", \"name\": \"ground\", \"width\": " +
+                                W + ", \"height\": " + H + ", \"data\": [" + Data +
+                                "]}], \"tilesets\": [{\"firstgid\": 1, \"name\": \"t\", \"tilewidth\": 16, \"tileheight\": 16, "
+                                "\"columns\": 4, \"tilecount\": 8, \"image\": \"t.bmp\"}]}\n";
+        GImport::Options Options = Into("w" + W + "x" + H);
+        Options.NoFix = true;
+        const GImport::Result R = Import(Map, Options);
+        EXPECT_EQ(R.Status == 1, C.Status == 1);
+        EXPECT_EQ(Has(R, GFindingCode::ImportRefused), C.Status == 1);
+        EXPECT_EQ(fs::exists(Dir.File("w" + W + "x" + H + "/Maps/test.area")), C.Status != 1);
+    }
+}
+
 TEST_F(GImportTest, AWorldWrittenWithNoSpriteSheetHasNoFindingOfItsMissingSheet) {
     GImport::Options Options = Into("w");
     Options.NoSprite = true;
