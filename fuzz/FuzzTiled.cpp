@@ -16,8 +16,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "tools/import/GImportVerdict.h"
-#include "tools/import/GTiledLimits.h"
-#include "tools/import/GTiledReader.h"
+#include "tools/import/tiled/GTiledLimits.h"
+#include "tools/import/tiled/GTiledReader.h"
 #include "tools/import/GWorldBuilder.h"
 #include "support/GFiles.h"
 #include "support/GTestImages.h"
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // Every failure is a GToolError, which the importer reports and exits 1;
     // anything else escaping (a JSON library's type error, say) is a fault.
     try {
-        const GTiledMap Map = GTiledReader::ReadMap(MapPath);
+        const GTiledMap Map = GWorldBuilder::ReadMap(MapPath);
         // A map of a size the importer refuses has none of its layers read;
         // the others no more cells than the importer decodes in all.
         FUZZ_CHECK(Map.DecodedCells <= GTiledLimits::MaxDecodedCells);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ToolProcess.h"
+#include "tests/tools/ToolProcess.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "tools/check/GCellDiagnosis.h"
+#include "tools/common/GCellDiagnosis.h"
 #include "entity/GPlayer.h"
 #include "analysis/GBoxReach.h"
 #include "analysis/GFirstFrame.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/check/GFinding.h"
-#include "tools/check/GFindings.h"
-#include "tools/check/GLoadTrace.h"
+#include "tools/common/GFinding.h"
+#include "tools/common/GFindings.h"
+#include "tools/common/GLoadTrace.h"
 #include "world/GArea.h"
 #include "world/GWorldLayout.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/check/GAreaCheck.h"
-#include "tools/check/GFindingJson.h"
+#include "tools/common/GFindingJson.h"
 #include "support/GCommandLine.h"
 #include "support/GHeadless.h"
 #include "tools/common/GWords.h"

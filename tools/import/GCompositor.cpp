@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledMap.h"
 #include "tools/import/GTilesetCutter.h"
 #include "world/GTile.h"
 

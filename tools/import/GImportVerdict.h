@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "tools/import/GTiledFiles.h"
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledFiles.h"
+#include "tools/import/tiled/GTiledMap.h"
 #include "tools/import/GWorld.h"
 #include "tools/import/GWorldBuilder.h"
 

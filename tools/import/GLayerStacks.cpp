@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 namespace {
 

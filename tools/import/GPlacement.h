@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledMap.h"
 #include "world/GTile.h"
 
 // Each map pixel becomes Scale x Scale world pixels, so that a map tile of

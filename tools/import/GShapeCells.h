@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 // A grid of Width x Height cells of CellSide pixels, its top-left at pixel
 // (0, 0). A cell is marked when its centre lies inside a shape: rectangles

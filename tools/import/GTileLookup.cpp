@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "tools/import/GShapeCells.h"
-#include "tools/import/GTiledValues.h"
+#include "tools/import/tiled/GTiledValues.h"
 #include "support/GToolError.h"
 #include "tools/common/GWords.h"
 #include "world/GTile.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/import/GTiledFiles.h"
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledFiles.h"
+#include "tools/import/tiled/GTiledMap.h"
 
 // Everything about a tileset the game cannot use is refused with a GToolError
 // naming its file: tiles of another size than the map's, an image

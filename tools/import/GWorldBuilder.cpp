@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "tools/import/GCellRule.h"
 #include "tools/import/GCellStack.h"
 #include "analysis/GFirstFrame.h"
 #include "tools/import/GCompositor.h"
@@ -16,9 +17,9 @@
 #include "tools/import/GLayerStacks.h"
 #include "tools/import/GPlacement.h"
 #include "tools/import/GShapeCells.h"
-#include "tools/import/GTiledLayers.h"
-#include "tools/import/GTiledReader.h"
-#include "tools/import/GTiledValues.h"
+#include "tools/import/tiled/GTiledLayers.h"
+#include "tools/import/tiled/GTiledReader.h"
+#include "tools/import/tiled/GTiledValues.h"
 #include "tools/import/GTileObjects.h"
 #include "tools/import/GTileLookup.h"
 #include "tools/import/GTilesetCutter.h"
@@ -534,48 +535,44 @@ std::string FileName(const std::string& path) {
     return GFileSystem::Text(GFileSystem::Path(path).filename());
 }
 
-}  // namespace
+// The world's cells as the cell rule made them, and what the tileset and the
+// fill still need of them.
+struct MadeCells {
+    std::vector<GTile> Cells;                         ///< Side x Side, row-major
+    std::vector<char> Blank;                          ///< cells that draw nothing
+    std::vector<std::vector<GDrawnTile>> Composites;  ///< each distinct composite, in the order found
+    std::vector<size_t> CompositeCellsAt;             ///< cells whose index is a composite number, to renumber
+    std::vector<size_t> ClosedEmpty;                  ///< empty cells closed on the ring, drawn as the fill cell
+};
 
-GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const GTiledFiles& files) {
-    const int Scale = CheckMap(map, options.Scale);
-    GWorld World;
-    World.Skipped = map.Skipped;
-    const Layers Picked = PickLayers(map, World.Skipped);
-    std::vector<std::uint32_t> BaseCells;
-    const std::vector<GTilesetCutter::Set> Sets = GTilesetCutter::Cut(map, Scale, files, BaseCells);
-    const long long BaseCount = static_cast<long long>(BaseCells.size() / CellPixels);
-    const GPlacement Placed = GPlacement::Of(map, Scale, options.CropToStart, World.Warnings, World.Notes);
+// The record of where each cell came from (Maps/source.json): where the map
+// lies, and its layers as the cell rule counts them (GCellRule), no cell
+// marked yet.
+void StartRecord(const GTiledMap& map, const Layers& Picked, const GPlacement& Placed, GSourceRecord& Record) {
+    const long long K = Placed.TileCells;
+    Record.Map = FileName(map.File);
+    Record.Size = static_cast<int>(Placed.Size);
+    Record.Left = Placed.Left;
+    Record.Top = Placed.Top;
+    Record.Width = Placed.Width;
+    Record.Height = Placed.Height;
+    Record.TileCells = K;
+    Record.CropLeft = Placed.CropLeft;
+    Record.CropTop = Placed.CropTop;
+    for (const DrawnLayer& Layer : Picked.All) Record.Layers.push_back(Layer.Name());
+    for (const GTiledLayer* Layer : Picked.Collision) Record.Layers.push_back(Layer->Name);
+    for (const GTiledCollisionObjects& Collision : map.CollisionObjects) Record.Layers.push_back(Collision.Name);
+    for (const GTiledPaint& Paint : map.Paint) Record.Layers.push_back(Paint.Name);
+    Record.Cells.assign(static_cast<size_t>(Placed.Width * Placed.Height), GSourceRecord::Mark(GCellRule::NoLayer));
+}
+
+// Every cell of the map, stacked and decided by the cell rule, marked in
+// the record; the composites numbered from 0.
+MadeCells MakeCells(const GTiledMap& map, const Layers& Picked, const GTileLookup& Lookup, const GTileObjects& Objects,
+                    const GPlacement& Placed, const GWorldBuilder::Options& options, long long BaseCount, GSourceRecord& Record,
+                    GImportReport& Report) {
     const long long K = Placed.TileCells;  // world cells a side of one map tile
-    const GTileLookup Lookup(Sets, K);
-    if (map.Starts.empty() && map.OtherPoints == 1) World.Notes.push_back(StartHint(map));
-
-    // The fill: one of the map's own tiles, or (by default) the map's edges
-    // continued outward. A plain dark cell after every other is drawn where
-    // there is nothing else to draw (an empty cell closed on the ring, an
-    // empty cell at the map's edge continued).
-    const std::vector<int> FillCells = options.FillGid != 0 ? FillCellsOf(map, Lookup, options.FillGid, K) : std::vector<int>();
     const long long Side = Placed.Side();  // world cells a side
-    if (!Placed.Padded() && options.FillGid != 0) World.Skipped.push_back("--fill: the map fills the world, nothing is padded");
-    // The fill tile's cell at world cell (x, y): its pattern repeats from the map's first tile.
-    auto FillAt = [&](long long x, long long y) {
-        const long long SubX = ((x - Placed.Left) % K + K) % K, SubY = ((y - Placed.Top) % K + K) % K;
-        return FillCells[static_cast<size_t>(SubY * K + SubX)];
-    };
-
-    // The tile objects' pieces, drawn where Tiled shows them; their pixels
-    // follow the tilesets' cells.
-    GImportReport Report;
-    Report.OpenEdges = options.OpenEdges;
-    std::vector<int> ObjectLayerAt(map.ObjectLayers.size(), -1);
-    for (size_t L = 0; L < Picked.All.size(); L++) {
-        if (Picked.All[L].Objects != nullptr) ObjectLayerAt[static_cast<size_t>(Picked.All[L].Objects - map.ObjectLayers.data())] = static_cast<int>(L);
-    }
-    const GTileObjects Objects(map, Placed, Lookup, ObjectLayerAt, BaseCells, Report);
-    if (Objects.Outside() > 0) {
-        World.Skipped.push_back(GWords::Plural(Objects.Outside(), "tile object lies", "tile objects lie") +
-                                " wholly outside the map: the game draws only what is on it");
-    }
-
     // Every cell of the map: the visible layers' tiles bottom to top, stacked
     // (GCellStack); each distinct composite is numbered in the order found.
     // The record names the drawn layers, then the collision layers, then the
@@ -593,27 +590,15 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                     options.StackNodes > 0 ? options.StackNodes
                                            : std::max<long long>(1LL << 20, PlacedCells * static_cast<long long>(Picked.All.size()) / 8));
     Stacked->CountAnimated(Report);
-    std::vector<GTile> Cells(static_cast<size_t>(Side * Side));
-    std::vector<char> Blank(static_cast<size_t>(Side * Side), 0);  // cells that draw nothing
-    std::unordered_map<std::string, std::uint32_t> Stacks;         // stack -> composite number
-    std::vector<std::vector<GDrawnTile>> Composites;
-    std::vector<size_t> CompositeCellsAt;  // cells whose index is a composite number, to renumber
-    std::vector<size_t> ClosedEmpty;       // empty cells closed on the ring, drawn as the fill cell
-    GSourceRecord& Record = World.Source;
-    Record.Map = FileName(map.File);
-    Record.Size = static_cast<int>(Placed.Size);
-    Record.Left = Placed.Left;
-    Record.Top = Placed.Top;
-    Record.Width = Placed.Width;
-    Record.Height = Placed.Height;
-    Record.TileCells = K;
-    Record.CropLeft = Placed.CropLeft;
-    Record.CropTop = Placed.CropTop;
-    for (const DrawnLayer& Layer : Picked.All) Record.Layers.push_back(Layer.Name());
-    for (const GTiledLayer* Layer : Picked.Collision) Record.Layers.push_back(Layer->Name);
-    for (const GTiledCollisionObjects& Collision : map.CollisionObjects) Record.Layers.push_back(Collision.Name);
-    for (const GTiledPaint& Paint : map.Paint) Record.Layers.push_back(Paint.Name);
-    Record.Cells.assign(static_cast<size_t>(Placed.Width * Placed.Height), GSourceRecord::Mark(-1));
+    MadeCells Made;
+    std::vector<GTile>& Cells = Made.Cells;
+    std::vector<char>& Blank = Made.Blank;
+    Cells.resize(static_cast<size_t>(Side * Side));
+    Blank.assign(static_cast<size_t>(Side * Side), 0);
+    std::unordered_map<std::string, std::uint32_t> Stacks;  // stack -> composite number
+    std::vector<std::vector<GDrawnTile>>& Composites = Made.Composites;
+    std::vector<size_t>& CompositeCellsAt = Made.CompositeCellsAt;
+    std::vector<size_t>& ClosedEmpty = Made.ClosedEmpty;
     std::set<std::uint32_t> PartlyCovered;
     std::uint32_t LastDrawn = 0, LastComposite = 0;  // the last composite's drawn tiles (StackedCells::DrawnOf), and its number
     for (long long Y = Placed.CropTop; Y < map.Height; Y++) {
@@ -621,7 +606,7 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
             const size_t I = static_cast<size_t>(Y * map.Width + X);
             Stacked->ThrowAt(I);
             // The record's layer that blocks the whole tile whatever its tiles say.
-            const int TileBlockedBy = CollisionAt.empty() ? -1 : CollisionAt[I] - 1;
+            const int TileBlockedBy = CollisionAt.empty() || CollisionAt[I] == 0 ? GCellRule::NoLayer : CollisionAt[I] - 1;
             // What the tile's cells show, for the warnings about the map's tiles.
             bool Empty = false, BlockedEmpty = false, OnlyKindZero = false;
             for (long long SubY = 0; SubY < K; SubY++) {
@@ -630,33 +615,29 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                     const long long WorldX = Placed.Left + InX, WorldY = Placed.Top + InY;
                     const size_t At = static_cast<size_t>(WorldY * Side + WorldX);
                     const size_t Here = static_cast<size_t>(InY * Placed.Width + InX);  // the cell in the record
-                    int BlockedBy = TileBlockedBy;
-                    if (BlockedBy < 0 && !UnderObjects.empty() && UnderObjects[Here] >= 0) BlockedBy = FirstObjects + UnderObjects[Here];
-                    // Paint has the last word: blocking, or walkable whatever blocks the cell otherwise.
-                    const int Paint = Painted.empty() ? -1 : Painted[Here];
-                    const int PaintedBy = Paint >= 0 ? FirstPaint + Paint / 2 : -1;  // the record's layer of that paint
-                    if (Paint >= 0) BlockedBy = Paint % 2 == 1 ? PaintedBy : -1;
-                    const bool Blocked = BlockedBy >= 0;
-                    GCellStack::Decision D = Stacked->Decide(Spot{I, X, Y, SubX, SubY, At}, Here, Blocked, Report);
-                    if (Paint >= 0 && !Blocked) {
-                        D.Tile.TileKind = D.What == GCellStack::Outcome::Nothing || D.What == GCellStack::Outcome::OnlyKindZero
-                                              ? TileKindEmpty
-                                              : TileKindOrdinary;
+                    GCellRule::Over Over;
+                    Over.CollisionLayer = TileBlockedBy;
+                    if (!UnderObjects.empty() && UnderObjects[Here] >= 0) Over.CollisionObject = FirstObjects + UnderObjects[Here];
+                    if (!Painted.empty() && Painted[Here] >= 0) {
+                        Over.Paint = FirstPaint + Painted[Here] / 2;
+                        Over.PaintBlocks = Painted[Here] % 2 == 1;
                     }
-                    Record.Cells[Here] = GSourceRecord::Mark(PaintedBy >= 0 ? PaintedBy : Blocked ? BlockedBy
-                                                                                      : D.Decided ? D.Decider.Layer
-                                                                                                  : D.TopLayer);
-                    if (!Blocked && D.Decided && !D.Decider.Piece && D.Decider.Word == GTileWord::Blocking && D.Tile.Blocks() &&
+                    const bool Blocked = GCellRule::BlockedBy(Over) != GCellRule::NoLayer;
+                    GCellStack::Decision D = Stacked->Decide(Spot{I, X, Y, SubX, SubY, At}, Here, Blocked, Report);
+                    const GCellRule::Cell Rule = GCellRule::Settle(Over, D, Placed.OnRing(WorldX, WorldY), options.OpenEdges);
+                    Record.Cells[Here] = GSourceRecord::Mark(Rule.Layer);
+                    // Whether the cell blocks but for the ring (which closes only cells that do not).
+                    const bool Blocks = Rule.Tile.Blocks() && !Rule.Closed;
+                    if (!Blocked && D.Decided && !D.Decider.Piece && D.Decider.Word == GTileWord::Blocking && Blocks &&
                         PartlyCoveredAt(Lookup, D.Decider.Gid) && PartlyCovered.insert(D.Decider.Gid).second) {
                         if (Report.PartlyCovered.Count == 0) Report.PartlyCoveredTile = TileInWords(Lookup, D.Decider.Gid);
                         Report.PartlyCovered.Add(X, Y);
                     }
-                    if (D.Tile.Blocks()) Report.BlockingCells++;
-                    // The ring: the player's box can never leave a world whose
-                    // outermost cells all block; an empty one gets the fill cell.
-                    // The first-frame box is seen to below.
-                    const bool Closing = !options.OpenEdges && Placed.OnRing(WorldX, WorldY) && !D.Tile.Blocks();
-                    const bool Nothing = D.What == GCellStack::Outcome::Nothing || D.What == GCellStack::Outcome::OnlyKindZero;
+                    if (Blocks) Report.BlockingCells++;
+                    // The ring closed (GCellRule); an empty cell on it gets the
+                    // fill cell. The first-frame box is seen to below.
+                    const bool Closing = Rule.Closed;
+                    const bool Nothing = Rule.DrawsNothing;
                     Blank[At] = Nothing;
                     if (Closing) {
                         Report.RingClosed++;
@@ -664,9 +645,8 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
                             Report.RingEmpty++;
                             ClosedEmpty.push_back(At);
                         }
-                        D.Tile.TileKind = TileKindBlocking;
                     }
-                    Cells[At] = D.Tile;
+                    Cells[At] = Rule.Tile;
                     if (!Closing) {
                         if (D.What == GCellStack::Outcome::Nothing) (Blocked ? BlockedEmpty : Empty) = true;
                         if (D.What == GCellStack::Outcome::OnlyKindZero && !Blocked) OnlyKindZero = true;
@@ -694,31 +674,37 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
             if (OnlyKindZero) Report.OnlyKindZero.Add(X, Y);
         }
     }
-    Stacked.reset();
+    return Made;
+}
 
-    // The first-frame box: the closed ring holds every arrow's first step
-    // from it (GFirstFrame); with open edges, where the map does not, the
-    // first map's top row and left column are closed as the ring would be.
-    if (options.OpenEdges) {
-        GArea FirstMaps = AroundTheFirstFrame(Cells, Placed);
-        GFirstFrame::Step LetThrough;
-        if (GFirstFrame::FirstLetThrough(FirstMaps, LetThrough)) {
-            for (long long I = 0; I < std::min<long long>(Side, MapTiles); I++) {
-                // Row 0's cell I, then column 0's (the corner, once blocking, is not counted twice).
-                for (const size_t At : {static_cast<size_t>(I), static_cast<size_t>(I * Side)}) {
-                    if (!Placed.Covers(static_cast<long long>(At) % Side, static_cast<long long>(At) / Side) || Cells[At].Blocks()) continue;
-                    if (Blank[At]) ClosedEmpty.push_back(At);
-                    Cells[At].TileKind = TileKindBlocking;
-                    Report.FirstFrameClosed++;
-                }
-            }
+// With open edges, the first-frame box: the closed ring holds every arrow's
+// first step from it (GFirstFrame); where the map does not, the first map's
+// top row and left column are closed as the ring would be.
+void CloseFirstFrame(MadeCells& Made, const GPlacement& Placed, GImportReport& Report) {
+    std::vector<GTile>& Cells = Made.Cells;
+    const long long Side = Placed.Side();
+    GArea FirstMaps = AroundTheFirstFrame(Cells, Placed);
+    GFirstFrame::Step LetThrough;
+    if (!GFirstFrame::FirstLetThrough(FirstMaps, LetThrough)) return;
+    for (long long I = 0; I < std::min<long long>(Side, MapTiles); I++) {
+        // Row 0's cell I, then column 0's (the corner, once blocking, is not counted twice).
+        for (const size_t At : {static_cast<size_t>(I), static_cast<size_t>(I * Side)}) {
+            if (!Placed.Covers(static_cast<long long>(At) % Side, static_cast<long long>(At) / Side) || Cells[At].Blocks()) continue;
+            if (Made.Blank[At]) Made.ClosedEmpty.push_back(At);
+            Cells[At].TileKind = TileKindBlocking;
+            Report.FirstFrameClosed++;
         }
     }
-    const bool Dark = FillCells.empty() && (!ClosedEmpty.empty() || (Placed.Padded() && Placed.ContinuesBlank(Blank)));
-
-    // The game's tileset: the tilesets' cells, the composites, then the dark
-    // fill cell; as wide as the widest tileset (no wider than the cells need,
-    // wider where the game's largest bitmap would otherwise be too high).
+}
+// The game's tileset: the tilesets' cells, the composites, then the dark
+// fill cell where `dark`; as wide as the widest tileset (no wider than the
+// cells need, wider where the game's largest bitmap would otherwise be too
+// high). The composites' cells renumbered after the tilesets' BaseCount
+// cells (BaseCells holds the tile objects' pieces after them); the dark
+// cell's index returned.
+int PackTileset(const GTiledMap& map, const std::vector<GTilesetCutter::Set>& Sets, const std::vector<std::uint32_t>& BaseCells,
+                long long BaseCount, bool Dark, MadeCells& Made, GWorld& World) {
+    const std::vector<std::vector<GDrawnTile>>& Composites = Made.Composites;
     const long long Total = BaseCount + static_cast<long long>(Composites.size()) + (Dark ? 1 : 0);
     if (Total > MaxCells) TooManyCells(map, BaseCount, Composites.size());
     long long WidestColumns = 1;
@@ -733,33 +719,94 @@ GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const 
         GCompositor::Composite(Composites[C], BaseCells, Drawing);
         Tileset.Place(BaseCount + static_cast<long long>(C), Drawing);
     }
-    for (size_t At : CompositeCellsAt) Cells[At].TileIndex += static_cast<int>(BaseCount);
+    for (size_t At : Made.CompositeCellsAt) Made.Cells[At].TileIndex += static_cast<int>(BaseCount);
     const int DarkCell = static_cast<int>(Total - 1);
     if (Dark) {
-        std::fill(Drawing, Drawing + CellPixels, FillColour);
+        std::fill(Drawing, Drawing + CellPixels, GWorldBuilder::FillColour);
         Tileset.Place(DarkCell, Drawing);
     }
     World.CellCount = static_cast<int>(Total);
     World.TilesetWidth = Tileset.Width();
     World.TilesetHeight = Tileset.Height();
     World.TilesetPixels = std::move(Tileset.Pixels());
+    return DarkCell;
+}
 
-    // The world around the map: blocking, so that it stays closed.
+// The world around the map, blocking, so that it stays closed: the fill
+// tile's cells (its pattern repeating from the map's first tile), or the
+// map's edges continued; and the empty cells closed on the ring, drawn as the
+// fill cell.
+void FillAround(const GPlacement& Placed, const std::vector<int>& FillCells, int DarkCell, MadeCells& Made) {
+    const long long K = Placed.TileCells, Side = Placed.Side();
+    std::vector<GTile>& Cells = Made.Cells;
     if (Placed.Padded()) {
         if (!FillCells.empty()) Placed.Fill(Cells, FillCells);
-        else Placed.Continue(Cells, Blank, DarkCell);
+        else Placed.Continue(Cells, Made.Blank, DarkCell);
     }
-    for (size_t At : ClosedEmpty) {
+    for (size_t At : Made.ClosedEmpty) {
         const long long X = static_cast<long long>(At) % Side, Y = static_cast<long long>(At) / Side;
-        Cells[At] = GTile{FillCells.empty() ? DarkCell : FillAt(X, Y), TileKindBlocking};
+        if (!FillCells.empty()) {
+            const long long SubX = ((X - Placed.Left) % K + K) % K, SubY = ((Y - Placed.Top) % K + K) % K;
+            Cells[At] = GTile{FillCells[static_cast<size_t>(SubY * K + SubX)], TileKindBlocking};
+        } else {
+            Cells[At] = GTile{DarkCell, TileKindBlocking};
+        }
+    }
+}
+
+}  // namespace
+
+GTiledMap GWorldBuilder::ReadMap(const std::string& file, const GTiledFiles& files) {
+    return GTiledReader::ReadMap(file, files, MaxMapSide);
+}
+
+GWorld GWorldBuilder::Build(const GTiledMap& map, const Options& options, const GTiledFiles& files) {
+    const int Scale = CheckMap(map, options.Scale);
+    GWorld World;
+    World.Skipped = map.Skipped;
+    const Layers Picked = PickLayers(map, World.Skipped);
+    std::vector<std::uint32_t> BaseCells;
+    const std::vector<GTilesetCutter::Set> Sets = GTilesetCutter::Cut(map, Scale, files, BaseCells);
+    const long long BaseCount = static_cast<long long>(BaseCells.size() / CellPixels);
+    const GPlacement Placed = GPlacement::Of(map, Scale, options.CropToStart, World.Warnings, World.Notes);
+    const GTileLookup Lookup(Sets, Placed.TileCells);
+    if (map.Starts.empty() && map.OtherPoints == 1) World.Notes.push_back(StartHint(map));
+
+    // The fill: one of the map's own tiles, or (by default) the map's edges
+    // continued outward. A plain dark cell after every other is drawn where
+    // there is nothing else to draw (an empty cell closed on the ring, an
+    // empty cell at the map's edge continued).
+    const std::vector<int> FillCells =
+        options.FillGid != 0 ? FillCellsOf(map, Lookup, options.FillGid, Placed.TileCells) : std::vector<int>();
+    if (!Placed.Padded() && options.FillGid != 0) World.Skipped.push_back("--fill: the map fills the world, nothing is padded");
+
+    // The tile objects' pieces, drawn where Tiled shows them; their pixels
+    // follow the tilesets' cells.
+    GImportReport Report;
+    Report.OpenEdges = options.OpenEdges;
+    std::vector<int> ObjectLayerAt(map.ObjectLayers.size(), -1);
+    for (size_t L = 0; L < Picked.All.size(); L++) {
+        if (Picked.All[L].Objects != nullptr) ObjectLayerAt[static_cast<size_t>(Picked.All[L].Objects - map.ObjectLayers.data())] = static_cast<int>(L);
+    }
+    const GTileObjects Objects(map, Placed, Lookup, ObjectLayerAt, BaseCells, Report);
+    if (Objects.Outside() > 0) {
+        World.Skipped.push_back(GWords::Plural(Objects.Outside(), "tile object lies", "tile objects lie") +
+                                " wholly outside the map: the game draws only what is on it");
     }
 
-    Report.Composites = static_cast<long long>(Composites.size());
-    Report.CompositeCells = static_cast<long long>(CompositeCellsAt.size());
+    StartRecord(map, Picked, Placed, World.Source);
+    MadeCells Made = MakeCells(map, Picked, Lookup, Objects, Placed, options, BaseCount, World.Source, Report);
+    if (options.OpenEdges) CloseFirstFrame(Made, Placed, Report);
+    const bool Dark = FillCells.empty() && (!Made.ClosedEmpty.empty() || (Placed.Padded() && Placed.ContinuesBlank(Made.Blank)));
+    const int DarkCell = PackTileset(map, Sets, BaseCells, BaseCount, Dark, Made, World);
+    FillAround(Placed, FillCells, DarkCell, Made);
+
+    Report.Composites = static_cast<long long>(Made.Composites.size());
+    Report.CompositeCells = static_cast<long long>(Made.CompositeCellsAt.size());
     Report.Warnings(World.Warnings);
     Report.Notes(Placed, options.FillGid, World.Notes);
-    GWorldFiles::Make(Cells, static_cast<int>(Placed.Size), World);
-    World.Cells = std::move(Cells);
+    GWorldFiles::Make(Made.Cells, static_cast<int>(Placed.Size), World);
+    World.Cells = std::move(Made.Cells);
     World.Placement = Placed;
     return World;
 }

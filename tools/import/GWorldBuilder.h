@@ -3,10 +3,13 @@
 #define WENDRAKE_TOOLS_IMPORT_GWORLDBUILDER_H
 
 #include <cstdint>
+#include <string>
 
-#include "tools/import/GTiledFiles.h"
-#include "tools/import/GTiledMap.h"
+#include "tools/import/tiled/GTiledFiles.h"
+#include "tools/import/tiled/GTiledMap.h"
 #include "tools/import/GWorld.h"
+#include "world/GArea.h"
+#include "world/GMap.h"
 
 // Everything the game cannot show is refused with a GToolError, before a
 // single file is written; what it shows otherwise (empty cells, animated
@@ -41,6 +44,14 @@ public:
         // memory; 0 for the default, where that is so.
         long long StackNodes = 0;
     };
+
+    // The largest map side the importer reads layer data for, in tiles: the
+    // game's largest world.
+    static constexpr long long MaxMapSide = static_cast<long long>(GArea::MaxSize) * MapTiles;
+
+    // A Tiled map read through `files` (GTiledReader), refused by size
+    // beyond MaxMapSide.
+    static GTiledMap ReadMap(const std::string& file, const GTiledFiles& files = GTiledFiles::Disk());
 
     // The world of `map`, its tileset images read through `files`.
     static GWorld Build(const GTiledMap& map, const Options& options, const GTiledFiles& files = GTiledFiles::Disk());

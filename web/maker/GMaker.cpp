@@ -1,4 +1,4 @@
-// GMaker.cpp -- the maker page's entry points: the importer's, checker's and renderer's own code run on the page's files, and the C functions the page's worker calls.
+// GMaker.cpp -- the maker page's entry points: the importer, the checker and the renderer called as libraries on the page's files, and the C functions the page's worker calls.
 #include "web/maker/GMaker.h"
 
 #include <SDL.h>
@@ -14,26 +14,19 @@
 
 #include "analysis/GBoxReach.h"
 #include "tools/check/GAreaCheck.h"
+#include "tools/common/GFindingJson.h"
+#include "tools/import/GImport.h"
+#include "tools/render/GRender.h"
 #include "support/GFiles.h"
 #include "support/GHeadless.h"
 #include "world/GWorldLayout.h"
 #include "web/maker/ShippedSprite.h"
 
-int WendrakeImportMain(int argc, char** argv);
-int WendrakeRenderMain(int argc, char** argv);
-
 namespace {
 
-// argv for a tool's main: the words, each a C string that lives as long as `words`.
-int RunMain(int (*toolMain)(int, char**), std::vector<std::string> words) {
-    std::vector<char*> Argv;
-    for (std::string& Word : words) Argv.push_back(Word.data());
-    Argv.push_back(nullptr);
-    const int Status = toolMain(static_cast<int>(words.size()), Argv.data());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    return Status;
-}
+// A line a tool says, where its program would print it: the worker reads
+// stdout and stderr.
+void Print(bool toError, const std::string& line) { std::fprintf(toError ? stderr : stdout, "%s\n", line.c_str()); }
 
 // Runs in `folder` and goes back to where it was, however it ends.
 struct InFolder {
@@ -48,6 +41,7 @@ struct InFolder {
 }  // namespace
 
 std::unique_ptr<GWorldPicture> GMaker::Picture;
+std::string GMaker::ImportJson;
 std::vector<std::uint8_t> GMaker::WorldKinds;
 std::vector<std::uint8_t> GMaker::ImportKinds;
 std::vector<std::uint8_t> GMaker::Pixels;
@@ -70,11 +64,20 @@ int GMaker::Import(const std::string& folder, const std::string& map, const std:
         return 1;
     }
     const InFolder Here(folder);
-    std::vector<std::string> Words = {"wendrake-import", map, "-o", out, "--sprite", sprite.empty() ? ShippedSprite : sprite};
-    if (scale > 0) Words.insert(Words.end(), {"--scale", std::to_string(scale)});
-    if (crop) Words.push_back("--crop-to-start");
-    if (quick) Words.push_back("--no-fix");
-    return RunMain(WendrakeImportMain, Words);
+    GImport::Options Options;
+    Options.Map = map;
+    Options.Folder = out;
+    Options.Sprite = sprite.empty() ? ShippedSprite : sprite;
+    Options.Scale = scale > 0 ? scale : 0;
+    Options.CropToStart = crop;
+    Options.NoFix = quick;
+    const GImport::Result Result = GImport::Run(Options);
+    for (const GImport::Said& Said : Result.Lines) Print(Said.ToError, Said.Line);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ImportJson = GFindingJson::Document(GImport::Me, Result.Findings, Result.Errors, Result.Warnings,
+                                        [](const std::string& file) { return file; });
+    return Result.Status;
 }
 
 std::string GMaker::Check(const std::string& folder) {
@@ -160,10 +163,14 @@ const std::uint8_t* GMaker::Draw(const GWorldPicture::View& view) {
 
 int GMaker::Render(const std::string& folder, const std::string& image, bool reach) {
     const InFolder Here(folder);
-    std::vector<std::string> Words = {"wendrake-render", "-o", image};
-    if (reach) Words.push_back("--reach");
+    GRender::Options Options;
+    Options.Image = image;
+    Options.Reach = reach;
     GHeadless::UseDummyDrivers();
-    return RunMain(WendrakeRenderMain, Words);
+    const int Status = GRender::Run(Options, Print);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    return Status;
 }
 
 // The calls the worker makes (web/maker-worker.js), by these names.
@@ -175,6 +182,9 @@ EMSCRIPTEN_KEEPALIVE int MakerImport(const char* folder, const char* map, const 
                                      int quick) {
     return GMaker::Import(folder, map, sprite, out, scale, crop != 0, quick != 0);
 }
+
+// The last import's findings, as wendrake-import --json prints them.
+EMSCRIPTEN_KEEPALIVE const char* MakerImportFindings() { return GMaker::ImportFindings().c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* MakerCheck(const char* folder) {
     static std::string Json;

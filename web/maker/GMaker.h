@@ -1,4 +1,4 @@
-// GMaker.h -- what the maker page's worker calls: import a Tiled map with wendrake-import, check the world with the checker, draw it with wendrake-render, all in the page's own file system.
+// GMaker.h -- what the maker page's worker calls: import a Tiled map with the importer (GImport), check the world with the checker, draw it with the renderer (GRender), all in the page's own file system.
 #ifndef WENDRAKE_WEB_MAKER_GMAKER_H
 #define WENDRAKE_WEB_MAKER_GMAKER_H
 
@@ -9,14 +9,15 @@
 
 #include "tools/common/GWorldPicture.h"
 
-// The tools run as they do on the desktop, on files the page wrote into its
-// file system (Emscripten's, in memory): their words go to the page through
-// stdout and stderr, their files stay there for the page to read back.
+// The tools' libraries run as the desktop's programs run them, on files the
+// page wrote into its file system (Emscripten's, in memory): the lines they
+// say go to the page through stdout and stderr, as the programs print them,
+// their files stay there for the page to read back.
 class GBoxReach;
 
 class GMaker {
 public:
-    // wendrake-import MAP -o OUT --sprite SPRITE (the game's own sprite sheet
+    // The import wendrake-import MAP -o OUT --sprite SPRITE does (the game's own sprite sheet
     // where `sprite` is empty) [--scale SCALE, where it is 1 or more]
     // [--crop-to-start, where `crop`] [--no-fix, where `quick`: the import
     // after a stroke of paint, which says whether the world plays but tries
@@ -26,6 +27,8 @@ public:
     // its start).
     static int Import(const std::string& folder, const std::string& map, const std::string& sprite, const std::string& out,
                       int scale = 0, bool crop = false, bool quick = false);
+    // The last Import's findings, the document wendrake-import --json prints.
+    static const std::string& ImportFindings() { return ImportJson; }
 
     // The checker's findings on the world in `folder`, as JSON: counts of
     // errors and warnings, then each finding with its file, line, column,
@@ -52,7 +55,7 @@ public:
     // buffer that lives until the next Draw; null without a world.
     static const std::uint8_t* Draw(const GWorldPicture::View& view);
 
-    // wendrake-render -o IMAGE [--reach] in `folder`; its exit status.
+    // What wendrake-render -o IMAGE [--reach] does in `folder`; its exit status.
     static int Render(const std::string& folder, const std::string& image, bool reach);
 
     // Where the game's own sprite sheet is put for the importer.
@@ -62,6 +65,7 @@ private:
     static bool WriteShippedSprite();
     static void Keep(GArea& area, const GBoxReach* reach);
 
+    static std::string ImportJson;                  ///< ImportFindings
     static std::unique_ptr<GWorldPicture> Picture;  ///< the last checked world, with the player's reach
     static std::vector<std::uint8_t> WorldKinds;    ///< its kinds (Kinds)
     static std::vector<std::uint8_t> ImportKinds;   ///< the import's (KeepAsImported)
