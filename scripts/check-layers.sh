@@ -11,6 +11,9 @@
 #   analysis/      the game's rules worked out over a world: the game but app/
 #   tools/common/  what the map tools share: the game but app/, support/ and
 #                  analysis/, never another tool's folder
+#   tools/import/tiled/  the Tiled model and its readers: no game header but
+#                  platform/'s file opening, support/, tools/common/ and the
+#                  importer's own
 # Only quoted includes that name a folder are rules' business; <...> are the
 # system's. CTest runs this (the Layers test), so ./test.sh --quick holds it.
 set -euo pipefail
@@ -27,6 +30,7 @@ rules=(
   "support: platform world support"
   "analysis: platform world view entity analysis"
   "tools/common: platform world view entity support analysis tools/common"
+  "tools/import/tiled: platform support tools/common tools/import"
 )
 
 bad=0
